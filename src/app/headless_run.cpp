@@ -1,0 +1,80 @@
+// Headless loop: fixed frame time, wall-clock and allocation figures after warm-up, one JSON line.
+#include "app/headless_run.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <exception>
+#include <iostream>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/core/alloc_counter.h"
+#include "platform/core/engine.h"
+#include "scenes/scene_registry.h"
+
+namespace kv::app {
+namespace {
+
+constexpr double kFrameSeconds = 1.0 / 60.0;
+constexpr int64_t kDefaultHeadlessFrames = 600;
+
+double percentile(std::vector<float>& samples, double p) {
+    if (samples.empty()) return 0.0;
+    const size_t k = std::min(samples.size() - 1, static_cast<size_t>(p * (samples.size() - 1) + 0.5));
+    std::nth_element(samples.begin(), samples.begin() + static_cast<std::ptrdiff_t>(k), samples.end());
+    return samples[k];
+}
+
+}  // namespace
+
+int runHeadless(Engine& engine, const Options& options) {
+    const int64_t frames = options.frames >= 0 ? options.frames : kDefaultHeadlessFrames;
+    // Figures are taken after the first minute (or the first half of a shorter run).
+    const int64_t warmup = std::min<int64_t>(3600, frames / 2);
+    std::vector<float> frameMicros;
+    frameMicros.reserve(static_cast<size_t>(std::max<int64_t>(0, frames - warmup)));
+    uint64_t allocsAtWarmup = 0;
+    uint64_t objectsAtWarmup = 0;
+    int64_t ran = 0;
+    nlohmann::json fault = nullptr;
+    try {
+        for (; ran < frames && !engine.quitRequested(); ++ran) {
+            if (ran == warmup) {
+                allocsAtWarmup = heapAllocations();
+                objectsAtWarmup = engine.objectsCreated();
+            }
+            const auto begin = std::chrono::steady_clock::now();
+            engine.runFrame(kFrameSeconds);
+            const auto end = std::chrono::steady_clock::now();
+            if (ran >= warmup)
+                frameMicros.push_back(std::chrono::duration<float, std::micro>(end - begin).count());
+        }
+    } catch (const std::exception& e) {
+        fault = e.what();
+    }
+    const uint64_t measuredFrames = frameMicros.size();
+    const uint64_t allocs = measuredFrames ? heapAllocations() - allocsAtWarmup : 0;
+
+    nlohmann::json summary;
+    summary["scene"] = engine.activeScene() ? engine.activeScene()->name() : "";
+    summary["frames"] = ran;
+    summary["sim_seconds"] = engine.time().time();
+    summary["objects_created"] = measuredFrames ? engine.objectsCreated() - objectsAtWarmup : 0;
+    summary["frame_us_median"] = percentile(frameMicros, 0.5);
+    summary["frame_us_p99"] = percentile(frameMicros, 0.99);
+    summary["allocs_per_frame"] = measuredFrames ? static_cast<double>(allocs) / measuredFrames : 0.0;
+    scenes::fillSummary(engine, summary);
+    summary["fault"] = fault;
+    std::cout << summary.dump() << std::endl;
+    return fault.is_null() ? 0 : 3;
+}
+
+int runWindowed(Engine& engine, const Options& options) {
+    (void)engine, (void)options;
+    std::fprintf(stderr, "kestrova: no window system is built yet; use --headless\n");
+    return 2;
+}
+
+}  // namespace kv::app

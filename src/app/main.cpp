@@ -1,0 +1,34 @@
+// Entry point: options, services, scenes, then the headless or windowed frame loop.
+#include <cstdio>
+#include <iostream>
+
+#include "app/headless_run.h"
+#include "app/options.h"
+#include "app/services_setup.h"
+#include "platform/core/engine.h"
+#include "platform/log/log.h"
+#include "scenes/scene_registry.h"
+
+int main(int argc, char** argv) {
+    const kv::app::ParseResult parsed = kv::app::parseOptions(argc, argv);
+    if (!parsed.options) return parsed.exitCode;
+    const kv::app::Options& options = *parsed.options;
+
+    kv::Engine engine({.headless = options.headless, .seed = options.seed});
+    scenes::registerAll(engine);
+    const std::string sceneName = options.scene.empty() ? scenes::launchSceneName() : options.scene;
+    if (!engine.hasScene(sceneName)) {
+        std::string known;
+        for (int i = 0; i < engine.sceneCount(); ++i) known += (i ? ", " : "") + engine.sceneNameAt(i);
+        std::fprintf(stderr, "kestrova: --scene: unknown scene '%s' (known: %s)\n", sceneName.c_str(), known.c_str());
+        return 2;
+    }
+    std::string error;
+    if (!kv::app::installServices(engine, options, error)) {
+        std::fprintf(stderr, "kestrova: %s\n", error.c_str());
+        return 2;
+    }
+    engine.loadSceneNow(sceneName);
+    if (options.headless) return kv::app::runHeadless(engine, options);
+    return kv::app::runWindowed(engine, options);
+}

@@ -1,0 +1,34 @@
+// Command-line options of the kestrova binary.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace kv::app {
+
+struct Options {
+    bool headless = false;
+    std::string scene;  // empty: the launch scene
+    int64_t frames = -1;  // -1: until quit (a headless run defaults to 600)
+    uint64_t seed = 1;
+    std::string prefsPath;  // empty: the default store file
+    bool offline = false;
+    bool autoplay = false;
+    std::string ads = "fill";
+    std::string screenshot;
+    bool fpsLabel = false;
+    std::string recordPath;
+    std::string inputPath;
+};
+
+// Parsed options, or the exit code to leave with (0 after --help / --version, 2 after an error,
+// which has been printed as one line on stderr).
+struct ParseResult {
+    std::optional<Options> options;
+    int exitCode = 0;
+};
+
+ParseResult parseOptions(int argc, char** argv);
+
+}  // namespace kv::app

@@ -1,0 +1,606 @@
+// The frame loop and the bookkeeping behind components: waking, enabling, starting, routines,
+// delayed calls, scene loads and deferred destruction.
+#include "platform/core/engine.h"
+
+#include <algorithm>
+
+#include "platform/log/log.h"
+
+namespace kv {
+namespace {
+Engine* currentEngine = nullptr;
+}  // namespace
+
+Engine* Engine::current() { return currentEngine; }
+
+Engine::Engine(EngineConfig config)
+    : config_(config), random_(config.seed), pool_(*this) {
+    currentEngine = this;
+    active_ = std::make_unique<Scene>(*this, "", -1);
+    persistent_ = std::make_unique<Scene>(*this, "DontDestroyOnLoad", -1);
+    routines_.reserve(64);
+    delayedCalls_.reserve(64);
+    pendingStart_.reserve(256);
+}
+
+Engine::~Engine() {
+    for (auto& s : systems_) s->shutdown(*this);
+    for (Scene* scene : {active_.get(), persistent_.get()})
+        for (auto& o : scene->objects_)
+            if (!o->transform().parent()) markDestroy(*o);
+    flushDestroys();
+    sweepRoutines();
+    while (!systems_.empty()) systems_.pop_back();
+    if (currentEngine == this) currentEngine = nullptr;
+}
+
+// ---- components -------------------------------------------------------------------------
+
+void Engine::componentAttached(Component& c) {
+    if (c.callbacks_ & kUpdate) updateList_.push_back(&c);
+    if (c.callbacks_ & kLateUpdate) lateList_.push_back(&c);
+    if (c.callbacks_ & kFixedUpdate) fixedList_.push_back(&c);
+    if (c.callbacks_ & kOnGUI) guiList_.push_back(&c);
+    if (buildDepth_ > 0)
+        pendingWake_.push_back(&c);
+    else if (c.gameObject().activeInHierarchy())
+        wake(c);
+}
+
+void Engine::endBuild() {
+    if (--buildDepth_ > 0) return;
+    for (size_t i = 0; i < pendingWake_.size(); ++i) {
+        Component* c = pendingWake_[i];
+        if (!c->destroyPending_ && c->gameObject().activeInHierarchy()) wake(*c);
+    }
+    pendingWake_.clear();
+}
+
+void Engine::wake(Component& c) {
+    if (c.awoken_) return;
+    c.awoken_ = true;
+    c.Awake();
+    if (!c.destroyPending_ && c.enabled_ && c.gameObject().activeInHierarchy()) enable(c);
+}
+
+void Engine::enable(Component& c) {
+    if (c.live_) return;
+    c.live_ = true;
+    c.OnEnable();
+    if (!c.started_) pendingStart_.push_back(&c);
+}
+
+void Engine::disable(Component& c) {
+    if (!c.live_) return;
+    c.live_ = false;
+    c.OnDisable();
+}
+
+void Engine::objectActivityChanged(GameObject& object, bool wasActive) {
+    // Index loop: a callback may add components to this very object.
+    for (size_t i = 0; i < object.components_.size(); ++i) {
+        Component& c = *object.components_[i];
+        if (c.destroyPending_) continue;
+        if (object.activeInHierarchy_) {
+            if (!c.awoken_) {
+                if (buildDepth_ > 0) {
+                    if (std::find(pendingWake_.begin(), pendingWake_.end(), &c) == pendingWake_.end())
+                        pendingWake_.push_back(&c);
+                } else {
+                    wake(c);
+                }
+            } else if (c.enabled_) {
+                enable(c);
+            }
+        } else if (wasActive) {
+            disable(c);
+            stopAllRoutines(c);
+        }
+    }
+}
+
+void Engine::runPendingStarts() {
+    for (size_t i = 0; i < pendingStart_.size(); ++i) {
+        Component* c = pendingStart_[i];
+        if (c->live_ && !c->started_ && !c->destroyPending_) {
+            c->started_ = true;
+            c->Start();
+        }
+    }
+    pendingStart_.clear();
+}
+
+// ---- the frame --------------------------------------------------------------------------
+
+void Engine::runFrame(double realSeconds) {
+    phase_ = FramePhase::BeginFrame;
+    const double real = realSeconds < 0.0 ? 0.0 : realSeconds;
+    ++time_.frameCount_;
+    time_.unscaledDeltaTime_ = static_cast<float>(real);
+    time_.unscaledTime_ += real;
+    const double scaled = std::min<double>(real, time_.maximumDeltaTime_) * time_.timeScale_;
+    time_.deltaTime_ = static_cast<float>(scaled);
+    time_.time_ += scaled;
+    for (auto& s : systems_) s->beginFrame(*this);
+    runPendingStarts();
+
+    phase_ = FramePhase::FixedUpdate;
+    fixedAccumulator_ += scaled;
+    const double step = time_.fixedDeltaTime_;
+    int steps = 0;
+    while (fixedAccumulator_ + 1e-9 >= step) {
+        if (steps == config_.maxFixedStepsPerFrame) {
+            fixedAccumulator_ = 0.0;  // a long hitch is dropped rather than caught up in a burst
+            break;
+        }
+        time_.inFixedStep_ = true;
+        time_.fixedTime_ += step;
+        const size_t n = fixedList_.size();
+        for (size_t i = 0; i < n; ++i) {
+            Component* c = fixedList_[i];
+            if (c->live_ && c->started_ && !c->destroyPending_) c->FixedUpdate();
+        }
+        for (auto& s : systems_) s->fixedStep(*this, static_cast<float>(step));
+        time_.inFixedStep_ = false;
+        fixedAccumulator_ -= step;
+        ++steps;
+    }
+    runPendingStarts();
+
+    phase_ = FramePhase::Update;
+    {
+        const size_t n = updateList_.size();
+        for (size_t i = 0; i < n; ++i) {
+            Component* c = updateList_[i];
+            if (c->live_ && c->started_ && !c->destroyPending_) c->Update();
+        }
+    }
+    for (auto& s : systems_) s->update(*this);
+
+    phase_ = FramePhase::Routines;
+    runRoutines(false);
+    runDelayedCalls();
+
+    phase_ = FramePhase::LateUpdate;
+    {
+        const size_t n = lateList_.size();
+        for (size_t i = 0; i < n; ++i) {
+            Component* c = lateList_[i];
+            if (c->live_ && c->started_ && !c->destroyPending_) c->LateUpdate();
+        }
+    }
+
+    if (!config_.headless) {
+        phase_ = FramePhase::Render;
+        for (auto& s : systems_) s->render(*this);
+    }
+
+    phase_ = FramePhase::Gui;
+    for (GuiPass pass : {GuiPass::Layout, GuiPass::Repaint}) {
+        guiPass_ = pass;
+        const size_t n = guiList_.size();
+        for (size_t i = 0; i < n; ++i) {
+            Component* c = guiList_[i];
+            if (c->live_ && c->started_ && !c->destroyPending_) c->OnGUI();
+        }
+    }
+    for (auto& s : systems_) s->gui(*this);
+
+    phase_ = FramePhase::EndOfFrame;
+    runRoutines(true);
+
+    phase_ = FramePhase::SceneLoad;
+    applyPendingLoad();
+
+    phase_ = FramePhase::Destroy;
+    flushDestroys();
+    sweepRoutines();
+
+    for (auto& s : systems_) s->endFrame(*this);
+    phase_ = FramePhase::Idle;
+}
+
+// ---- routines ---------------------------------------------------------------------------
+
+RoutineId Engine::startRoutine(Component& owner, Routine routine) {
+    Routine::Handle handle = routine.release();
+    if (!handle) return 0;
+    if (!owner.gameObject().activeInHierarchy() || owner.destroyPending_) {
+        log::errorf("Routine not started: object '{}' is inactive", owner.gameObject().name());
+        handle.destroy();
+        return 0;
+    }
+    const RoutineId id = nextRoutineId_++;
+    routines_.push_back({handle, &owner, id, 0, 0.0, false, false});
+    resumeRoutine(routines_.back());
+    return id;
+}
+
+void Engine::resumeRoutine(RoutineEntry& entry) {
+    // The entry may move while the routine runs (it can start others), so find it again by index.
+    const size_t index = static_cast<size_t>(&entry - routines_.data());
+    Routine::Handle handle = entry.handle;
+    entry.running = true;
+    handle.resume();
+    RoutineEntry& after = routines_[index];
+    after.running = false;
+    if (handle.done() || after.stopped) {
+        handle.destroy();
+        after.handle = {};
+        after.stopped = true;
+        routinesDirty_ = true;
+        return;
+    }
+    scheduleAfterSuspend(after);
+}
+
+void Engine::scheduleAfterSuspend(RoutineEntry& entry) {
+    const auto& promise = entry.handle.promise();
+    const uint64_t frame = time_.frameCount_;
+    switch (promise.wait) {
+        case WaitKind::EndOfFrame:
+            entry.readyFrame = phase_ == FramePhase::EndOfFrame ? frame + 1 : frame;
+            break;
+        case WaitKind::ScaledSeconds:
+            entry.readyFrame = frame + 1;
+            entry.wakeAt = time_.time_ + promise.seconds;
+            break;
+        case WaitKind::RealSeconds:
+            entry.readyFrame = frame + 1;
+            entry.wakeAt = time_.unscaledTime_ + promise.seconds;
+            break;
+        default:
+            entry.readyFrame = frame + 1;
+            break;
+    }
+}
+
+void Engine::runRoutines(bool endOfFrame) {
+    const uint64_t frame = time_.frameCount_;
+    const size_t n = routines_.size();
+    for (size_t i = 0; i < n; ++i) {
+        RoutineEntry& e = routines_[i];
+        if (!e.handle || e.stopped || e.running || e.readyFrame > frame) continue;
+        auto& promise = e.handle.promise();
+        bool ready = false;
+        switch (promise.wait) {
+            case WaitKind::EndOfFrame: ready = endOfFrame; break;
+            case WaitKind::NextFrame: ready = !endOfFrame; break;
+            case WaitKind::ScaledSeconds: ready = !endOfFrame && time_.time_ + 1e-9 >= e.wakeAt; break;
+            case WaitKind::RealSeconds: ready = !endOfFrame && time_.unscaledTime_ + 1e-9 >= e.wakeAt; break;
+            case WaitKind::Until: ready = !endOfFrame && promise.until && promise.until(); break;
+            case WaitKind::None: ready = !endOfFrame; break;
+        }
+        if (ready) resumeRoutine(routines_[i]);
+    }
+    sweepRoutines();
+}
+
+void Engine::sweepRoutines() {
+    if (!routinesDirty_) return;
+    if (std::any_of(routines_.begin(), routines_.end(), [](const RoutineEntry& e) { return e.running; })) return;
+    std::erase_if(routines_, [](const RoutineEntry& e) { return !e.handle; });
+    routinesDirty_ = false;
+}
+
+void Engine::stopRoutine(Component& owner, RoutineId id) {
+    for (RoutineEntry& e : routines_) {
+        if (e.id != id || e.owner != &owner || !e.handle) continue;
+        e.stopped = true;
+        if (!e.running) {
+            e.handle.destroy();
+            e.handle = {};
+        }
+        routinesDirty_ = true;
+    }
+}
+
+void Engine::stopAllRoutines(Component& owner) {
+    for (RoutineEntry& e : routines_) {
+        if (e.owner != &owner || !e.handle || e.stopped) continue;
+        e.stopped = true;
+        if (!e.running) {
+            e.handle.destroy();
+            e.handle = {};
+        }
+        routinesDirty_ = true;
+    }
+}
+
+// ---- delayed calls ----------------------------------------------------------------------
+
+void Engine::addDelayedCall(Component& owner, std::string_view name, float delay, float repeat,
+                            std::function<void()> call) {
+    if (owner.destroyPending_ || !call) return;
+    delayedCalls_.push_back(std::make_unique<DelayedCall>(DelayedCall{
+        &owner, std::string(name), time_.time_ + std::max(0.0f, delay), repeat, time_.frameCount_ + 1,
+        std::move(call), false}));
+}
+
+void Engine::runDelayedCalls() {
+    const size_t n = delayedCalls_.size();
+    for (size_t i = 0; i < n; ++i) {
+        DelayedCall& d = *delayedCalls_[i];  // the pointee stays put even if the vector grows
+        if (d.cancelled || d.notBeforeFrame > time_.frameCount_ || time_.time_ + 1e-9 < d.due) continue;
+        if (d.repeat > 0.0f) {
+            d.due += d.repeat;
+            if (d.due <= time_.time_) d.due = time_.time_ + d.repeat;
+        } else {
+            d.cancelled = true;
+            delayedDirty_ = true;
+        }
+        d.call();
+    }
+    if (delayedDirty_) {
+        std::erase_if(delayedCalls_, [](const auto& d) { return d->cancelled; });
+        delayedDirty_ = false;
+    }
+}
+
+void Engine::cancelDelayedCalls(const Component& owner, std::string_view name, bool allNames) {
+    for (auto& d : delayedCalls_)
+        if (d->owner == &owner && !d->cancelled && (allNames || d->name == name)) {
+            d->cancelled = true;
+            delayedDirty_ = true;
+        }
+}
+
+bool Engine::hasDelayedCall(const Component& owner, std::string_view name, bool anyName) const {
+    return std::any_of(delayedCalls_.begin(), delayedCalls_.end(), [&](const auto& d) {
+        return d->owner == &owner && !d->cancelled && (anyName || d->name == name);
+    });
+}
+
+// ---- objects ----------------------------------------------------------------------------
+
+GameObject* Engine::createObject(std::string name, GameObject* parent) {
+    Scene& scene = parent ? parent->scene() : *active_;
+    return scene.createObject(std::move(name), parent);
+}
+
+GameObject* Engine::instantiate(std::string_view templateName, const glm::vec3& position, const glm::quat& rotation,
+                                Transform* parent) {
+    const TemplateBuilder* builder = templates_.find(templateName);
+    if (!builder) {
+        log::errorf("Unknown template '{}'", templateName);
+        return nullptr;
+    }
+    beginBuild();
+    GameObject* root = createObject(std::string(templateName), parent ? &parent->gameObject() : nullptr);
+    root->transform().setPosition(position);
+    root->transform().setRotation(rotation);
+    (*builder)(*root);
+    endBuild();
+    return root;
+}
+
+void Engine::destroy(GameObject* object, float delaySeconds) {
+    if (!object || object->destroyPending_) return;
+    if (delaySeconds > 0.0f) {
+        timedDestroys_.push_back({Ref<GameObject>(object), time_.time_ + delaySeconds});
+        return;
+    }
+    markDestroy(*object);
+}
+
+void Engine::destroy(Component* component) {
+    if (!component || component->destroyPending_) return;
+    component->destroyPending_ = true;
+    componentDestroyQueue_.push_back(component);
+}
+
+void Engine::markDestroy(GameObject& object) {
+    if (object.destroyPending_) return;
+    object.destroyPending_ = true;
+    for (auto& c : object.components_) c->destroyPending_ = true;
+    for (Transform* child : object.transform_.children()) markDestroy(child->gameObject());
+    destroyQueue_.push_back(&object);
+}
+
+void Engine::destroyNow(GameObject& object) {
+    for (auto& c : object.components_) {
+        if (c->live_) {
+            c->live_ = false;
+            c->OnDisable();
+        }
+        stopAllRoutines(*c);
+        cancelDelayedCalls(*c, {}, true);
+        if (c->awoken_) c->OnDestroy();
+    }
+}
+
+void Engine::flushDestroys() {
+    if (!timedDestroys_.empty()) {
+        for (auto& t : timedDestroys_)
+            if (GameObject* o = t.object.get(); o && time_.time_ + 1e-9 >= t.due) {
+                markDestroy(*o);
+                t.object.reset();
+            }
+        std::erase_if(timedDestroys_, [](const TimedDestroy& t) { return !t.object; });
+    }
+    if (destroyQueue_.empty() && componentDestroyQueue_.empty()) return;
+
+    // Callbacks first, until no callback asks for more destruction.
+    std::vector<GameObject*> objects;
+    std::vector<Component*> components;
+    while (!destroyQueue_.empty() || !componentDestroyQueue_.empty()) {
+        std::vector<GameObject*> batch;
+        batch.swap(destroyQueue_);
+        for (GameObject* o : batch) destroyNow(*o);
+        objects.insert(objects.end(), batch.begin(), batch.end());
+        std::vector<Component*> cbatch;
+        cbatch.swap(componentDestroyQueue_);
+        for (Component* c : cbatch) {
+            if (c->gameObject().destroyPending_) continue;  // goes with its object
+            if (c->live_) {
+                c->live_ = false;
+                c->OnDisable();
+            }
+            stopAllRoutines(*c);
+            cancelDelayedCalls(*c, {}, true);
+            if (c->awoken_) c->OnDestroy();
+            components.push_back(c);
+        }
+    }
+
+    auto dead = [](Component* c) { return c->destroyPending_; };
+    for (auto* list : {&updateList_, &lateList_, &fixedList_, &guiList_, &pendingStart_}) std::erase_if(*list, dead);
+    std::erase_if(delayedCalls_, [](const auto& d) { return d->cancelled; });
+    delayedDirty_ = false;
+    sweepRoutines();
+
+    for (Component* c : components) {
+        auto& owned = c->gameObject().components_;
+        std::erase_if(owned, [c](const auto& p) { return p.get() == c; });
+    }
+
+    // Unlink the dying subtrees from survivors, then let the scenes free them.
+    for (GameObject* o : objects) {
+        Transform& t = o->transform_;
+        if (t.parent_ && !t.parent_->gameObject().destroyPending_) t.detachFromParent();
+    }
+    for (GameObject* o : objects) {
+        o->transform_.parent_ = nullptr;
+        o->transform_.children_.clear();
+    }
+    for (Scene* scene : {active_.get(), persistent_.get()})
+        std::erase_if(scene->objects_, [](const auto& o) { return o->destroyPending_; });
+}
+
+void Engine::dontDestroyOnLoad(GameObject* object) {
+    if (!object) return;
+    GameObject& root = object->transform().root()->gameObject();
+    if (&root.scene() == persistent_.get()) return;
+    std::vector<GameObject*> subtree;
+    std::function<void(GameObject&)> collect = [&](GameObject& o) {
+        subtree.push_back(&o);
+        for (Transform* child : o.transform().children()) collect(child->gameObject());
+    };
+    collect(root);
+    for (GameObject* o : subtree)
+        if (auto owned = o->scene().take(o)) persistent_->adopt(std::move(owned));
+}
+
+void Engine::forEachObject(const std::function<void(GameObject&)>& visit) const {
+    for (Scene* scene : {persistent_.get(), active_.get()})
+        for (const auto& o : scene->objects_)
+            if (!o->destroyPending_) visit(*o);
+}
+
+GameObject* Engine::findWithTag(std::string_view tag) const {
+    for (Scene* scene : {active_.get(), persistent_.get()})
+        for (const auto& o : scene->objects_)
+            if (!o->destroyPending_ && o->activeInHierarchy() && o->tag() == tag) return o.get();
+    return nullptr;
+}
+
+std::vector<GameObject*> Engine::findAllWithTag(std::string_view tag) const {
+    std::vector<GameObject*> found;
+    for (Scene* scene : {active_.get(), persistent_.get()})
+        for (const auto& o : scene->objects_)
+            if (!o->destroyPending_ && o->activeInHierarchy() && o->tag() == tag) found.push_back(o.get());
+    return found;
+}
+
+GameObject* Engine::find(std::string_view name) const {
+    for (Scene* scene : {active_.get(), persistent_.get()})
+        for (const auto& o : scene->objects_)
+            if (!o->destroyPending_ && o->activeInHierarchy() && o->name() == name) return o.get();
+    return nullptr;
+}
+
+// ---- scenes -----------------------------------------------------------------------------
+
+void Engine::registerScene(std::string name, SceneBuilder builder) {
+    registry_.push_back({std::move(name), std::move(builder)});
+}
+
+int Engine::indexOf(std::string_view name) const {
+    for (size_t i = 0; i < registry_.size(); ++i)
+        if (registry_[i].name == name) return static_cast<int>(i);
+    return -1;
+}
+
+bool Engine::hasScene(std::string_view name) const { return indexOf(name) >= 0; }
+
+std::string Engine::sceneNameAt(int buildIndex) const {
+    return buildIndex >= 0 && buildIndex < sceneCount() ? registry_[buildIndex].name : std::string();
+}
+
+bool Engine::loadSceneNow(std::string_view name) {
+    const int index = indexOf(name);
+    if (index < 0) {
+        log::errorf("Scene '{}' couldn't be loaded: no scene of that name is registered", name);
+        return false;
+    }
+    buildScene(index);
+    return true;
+}
+
+bool Engine::loadScene(std::string_view name) {
+    const int index = indexOf(name);
+    if (index < 0) {
+        log::errorf("Scene '{}' couldn't be loaded: no scene of that name is registered", name);
+        return false;
+    }
+    pendingLoad_ = index;
+    return true;
+}
+
+bool Engine::loadScene(int buildIndex) {
+    if (buildIndex < 0 || buildIndex >= sceneCount()) {
+        log::errorf("Scene with build index {} couldn't be loaded: {} scenes are registered", buildIndex,
+                    sceneCount());
+        return false;
+    }
+    pendingLoad_ = buildIndex;
+    return true;
+}
+
+std::shared_ptr<AsyncLoad> Engine::loadSceneAsync(std::string_view name) {
+    const int index = indexOf(name);
+    if (index < 0) {
+        log::errorf("Scene '{}' couldn't be loaded: no scene of that name is registered", name);
+        return nullptr;
+    }
+    pendingAsync_ = std::make_shared<AsyncLoad>();
+    pendingAsyncIndex_ = index;
+    return pendingAsync_;
+}
+
+void Engine::applyPendingLoad() {
+    if (pendingLoad_ >= 0) {
+        const int index = std::exchange(pendingLoad_, -1);
+        buildScene(index);
+        return;
+    }
+    if (!pendingAsync_) return;
+    if (!pendingAsync_->ready_) {
+        pendingAsync_->ready_ = true;
+        pendingAsync_->progress_ = 0.9f;
+    }
+    if (!pendingAsync_->allowSceneActivation) return;
+    std::shared_ptr<AsyncLoad> load = std::move(pendingAsync_);
+    buildScene(pendingAsyncIndex_);
+    load->progress_ = 1.0f;
+    load->done_ = true;
+}
+
+void Engine::unloadActive() {
+    for (auto& o : active_->objects_)
+        if (!o->transform().parent()) markDestroy(*o);
+    flushDestroys();
+}
+
+void Engine::buildScene(int buildIndex) {
+    for (auto& s : systems_) s->sceneUnloading(*this);
+    unloadActive();
+    pool_.clear();
+    active_ = std::make_unique<Scene>(*this, registry_[buildIndex].name, buildIndex);
+    beginBuild();
+    registry_[buildIndex].builder(*active_);
+    endBuild();
+    for (auto& s : systems_) s->sceneLoaded(*this);
+}
+
+}  // namespace kv

@@ -1,0 +1,45 @@
+// The preference store: string keys holding one int or one string each, kept in an SQLite file.
+// Reads come from memory; writes are kept in memory and committed in one transaction by commit().
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace kv {
+
+class Engine;
+
+class PrefsStore {
+public:
+    // Opens (or creates) the store file. Never fails: a file that is not a database or fails its
+    // integrity check is moved aside as "<file>.corrupt-<timestamp>" and a fresh one is made; a
+    // place that cannot be written gives an in-memory store. Each case is reported on the log and stderr.
+    static std::unique_ptr<PrefsStore> open(const std::filesystem::path& file);
+    static std::unique_ptr<PrefsStore> inMemory();
+    // $XDG_DATA_HOME/kestrova/prefs.sqlite3 when XDG_DATA_HOME is absolute, else ~/.local/share/kestrova/...
+    static std::filesystem::path defaultPath();
+    // The store registered with the engine's services; a process-wide in-memory one if none is.
+    static PrefsStore& of(Engine& engine);
+
+    virtual ~PrefsStore() = default;
+
+    // A key holds one type; reading it as the other type returns the default.
+    virtual int getInt(std::string_view key, int defaultValue) const = 0;
+    virtual void setInt(std::string_view key, int value) = 0;
+    virtual std::string getString(std::string_view key, std::string_view defaultValue) const = 0;
+    virtual void setString(std::string_view key, std::string_view value) = 0;
+    virtual bool hasKey(std::string_view key) const = 0;
+
+    // Writes every change since the last commit in one transaction; does nothing without changes.
+    virtual void commit() = 0;
+    virtual bool hasPendingWrites() const = 0;
+    // False for the in-memory fallback.
+    virtual bool persistent() const = 0;
+    virtual const std::filesystem::path& path() const = 0;
+    // Number of transactions committed so far (for tests and benchmarks).
+    virtual int commitCount() const = 0;
+};
+
+}  // namespace kv

@@ -1,0 +1,15 @@
+// The build list: the order here gives each scene its build index.
+#include "scenes/scene_registry.h"
+
+#include "platform/core/engine.h"
+#include "scenes/sandbox_scene.h"
+
+namespace scenes {
+
+void registerAll(kv::Engine& engine) { engine.registerScene("Sandbox", buildSandbox); }
+
+const char* launchSceneName() { return "Sandbox"; }
+
+void fillSummary(kv::Engine& engine, nlohmann::json& summary) { (void)engine, (void)summary; }
+
+}  // namespace scenes
