@@ -16,10 +16,11 @@ function(kv_library target folder)
   endif()
 endfunction()
 
-# kv_tests(<folder under tests/> DEPS <targets>...)
+# kv_tests(<folder under tests/> [RUNS_BINARY] DEPS <targets>...)
 # Each .cpp file of the folder becomes one test program, so a failure names its unit.
+# RUNS_BINARY: the tests start build/kestrova, so it must be built first.
 function(kv_tests folder)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "RUNS_BINARY" "" "DEPS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/${folder}/*_test.cpp)
   file(GLOB support CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/${folder}/support/*.cpp)
   string(REPLACE "/" "_" prefix ${folder})
@@ -32,7 +33,10 @@ function(kv_tests folder)
     target_compile_definitions(${exe} PRIVATE
       KESTROVA_BINARY="$<TARGET_FILE:kestrova>"
       KESTROVA_TEST_TMP="${CMAKE_BINARY_DIR}/test-tmp")
-    add_dependencies(${exe} kestrova)
+    set_target_properties(${exe} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+    if(ARG_RUNS_BINARY)
+      add_dependencies(${exe} kestrova)
+    endif()
     gtest_discover_tests(${exe} DISCOVERY_MODE PRE_TEST TEST_PREFIX "${prefix}." PROPERTIES TIMEOUT 300)
   endforeach()
 endfunction()
