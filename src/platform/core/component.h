@@ -85,6 +85,7 @@ private:
     bool awoken_ = false;
     bool started_ = false;
     bool live_ = false;
+    bool listed_ = false;  // in the engine's per-callback lists (from its first enable on)
     bool destroyPending_ = false;
 };
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "platform/core/prototypes.h"
 #include "platform/log/log.h"
 
 namespace kv {
@@ -37,10 +38,6 @@ Engine::~Engine() {
 // ---- components -------------------------------------------------------------------------
 
 void Engine::componentAttached(Component& c) {
-    if (c.callbacks_ & kUpdate) updateList_.push_back(&c);
-    if (c.callbacks_ & kLateUpdate) lateList_.push_back(&c);
-    if (c.callbacks_ & kFixedUpdate) fixedList_.push_back(&c);
-    if (c.callbacks_ & kOnGUI) guiList_.push_back(&c);
     if (buildDepth_ > 0)
         pendingWake_.push_back(&c);
     else if (c.gameObject().activeInHierarchy())
@@ -66,6 +63,14 @@ void Engine::wake(Component& c) {
 void Engine::enable(Component& c) {
     if (c.live_) return;
     c.live_ = true;
+    // Listed on first enable only: a component that never wakes (a prototype's) is never listed.
+    if (!c.listed_) {
+        c.listed_ = true;
+        if (c.callbacks_ & kUpdate) updateList_.push_back(&c);
+        if (c.callbacks_ & kLateUpdate) lateList_.push_back(&c);
+        if (c.callbacks_ & kFixedUpdate) fixedList_.push_back(&c);
+        if (c.callbacks_ & kOnGUI) guiList_.push_back(&c);
+    }
     c.OnEnable();
     if (!c.started_) pendingStart_.push_back(&c);
 }
@@ -596,6 +601,7 @@ void Engine::buildScene(int buildIndex) {
     for (auto& s : systems_) s->sceneUnloading(*this);
     unloadActive();
     pool_.clear();
+    if (Prototypes* prototypes = services_.get<Prototypes>()) prototypes->clear();
     active_ = std::make_unique<Scene>(*this, registry_[buildIndex].name, buildIndex);
     beginBuild();
     registry_[buildIndex].builder(*active_);
