@@ -1,0 +1,38 @@
+// The renderer: draws every camera's view of the enabled mesh renderers (instanced by mesh and
+// material), then live particles as billboards. Runs in the engine's render hook, so never headless.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "platform/core/engine_system.h"
+
+namespace kv {
+
+struct RenderStats {
+    int drawCalls = 0;       // glDraw* calls in the last frame
+    int instances = 0;       // objects drawn in the last frame
+    int64_t triangles = 0;   // triangles drawn in the last frame
+    int culled = 0;          // renderers skipped by the frustum test in the last frame
+};
+
+class RenderSystem : public EngineSystem {
+public:
+    RenderSystem();
+    ~RenderSystem() override;
+
+    // Draws the frame into the current GL context (made by the window).
+    void render(Engine& engine) override;
+    void shutdown(Engine& engine) override;
+
+    // Draws once into the current context outside the engine's loop (tests).
+    void drawFrame(Engine& engine);
+    const RenderStats& stats() const { return stats_; }
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+    RenderStats stats_;
+};
+
+}  // namespace kv

@@ -1,0 +1,50 @@
+// The SDL2 window with its OpenGL 3.3 core context (through libepoxy), vsync and fullscreen toggle.
+#pragma once
+
+#include <memory>
+#include <string>
+
+struct SDL_Window;
+
+namespace kv {
+
+struct WindowConfig {
+    std::string title = "Kestrova";
+    int width = 1280;  // landscape, like the phone it stands for
+    int height = 720;
+    bool resizable = true;
+    bool vsync = true;
+    bool hidden = false;  // tests draw into a window nobody sees
+};
+
+class Window {
+public:
+    // Opens the window and its GL context and makes the context current. nullptr with a one-line
+    // reason when there is no display or no usable GL (the caller reports it).
+    static std::unique_ptr<Window> open(const WindowConfig& config, std::string& error);
+    ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    SDL_Window* sdlWindow() const { return window_; }
+    void* glContext() const { return context_; }
+    // Drawable size in pixels (also kept in Screen).
+    int width() const { return width_; }
+    int height() const { return height_; }
+    // Re-reads the drawable size after a resize and updates Screen.
+    void refreshSize();
+    bool fullscreen() const { return fullscreen_; }
+    void setFullscreen(bool on);
+    void toggleFullscreen() { setFullscreen(!fullscreen_); }
+    void swap();
+
+private:
+    Window() = default;
+    SDL_Window* window_ = nullptr;
+    void* context_ = nullptr;
+    int width_ = 0;
+    int height_ = 0;
+    bool fullscreen_ = false;
+};
+
+}  // namespace kv

@@ -1,0 +1,47 @@
+// The window's engine system: pumps SDL events each frame (to input, to listeners such as the UI,
+// quit on close, F11 fullscreen), swaps buffers at the end of the frame and writes the screenshot.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/engine_system.h"
+#include "platform/window/window.h"
+
+union SDL_Event;
+
+namespace kv {
+
+class WindowSystem : public EngineSystem {
+public:
+    using EventListener = std::function<void(const SDL_Event&)>;
+
+    explicit WindowSystem(std::unique_ptr<Window> window);
+    ~WindowSystem() override;
+
+    Window& window() { return *window_; }
+    // Every SDL event is handed to each listener, in the order added, before the game sees the frame.
+    void addEventListener(EventListener listener);
+    // Writes the picture of the frame that ends when `frame` (the engine's frame count) ends.
+    void requestScreenshot(std::string path, uint64_t frame);
+    // Empty after success; otherwise why the screenshot could not be written.
+    const std::string& screenshotError() const { return screenshotError_; }
+    bool screenshotWritten() const { return screenshotWritten_; }
+
+    void beginFrame(Engine& engine) override;
+    void endFrame(Engine& engine) override;
+    void shutdown(Engine& engine) override;
+
+private:
+    std::unique_ptr<Window> window_;
+    std::vector<EventListener> listeners_;
+    std::string screenshotPath_;
+    uint64_t screenshotFrame_ = 0;
+    std::string screenshotError_;
+    bool screenshotWritten_ = false;
+};
+
+}  // namespace kv
