@@ -7,6 +7,7 @@
 #pragma once
 
 #include <coroutine>
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <functional>
@@ -24,6 +25,11 @@ public:
         WaitKind wait = WaitKind::None;
         double seconds = 0.0;
         std::function<bool()> until;
+
+        // Routine frames come from recycled blocks, so starting routines at steady state
+        // (one per laid tile, per lane change) does not touch the heap.
+        static void* operator new(std::size_t size);
+        static void operator delete(void* frame, std::size_t size) noexcept;
 
         Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
         std::suspend_always initial_suspend() noexcept { return {}; }
