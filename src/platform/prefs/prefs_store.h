@@ -22,23 +22,29 @@ public:
     static std::filesystem::path defaultPath();
     // The store registered with the engine's services; a process-wide in-memory one if none is.
     static PrefsStore& of(Engine& engine);
+    // Why a file the player named cannot serve as the store ("" when it can): it exists and is a
+    // directory or another non-regular file, cannot be read, or holds something that is not SQLite.
+    // A missing file, or one whose directory cannot be made, is fine here: open() deals with those.
+    static std::string checkNamedFile(const std::filesystem::path& file);
 
     virtual ~PrefsStore() = default;
 
     // A key holds one type; reading it as the other type returns the default.
     virtual int getInt(std::string_view key, int defaultValue) const = 0;
+    // Setting a key with the other type replaces its value and its type.
     virtual void setInt(std::string_view key, int value) = 0;
     virtual std::string getString(std::string_view key, std::string_view defaultValue) const = 0;
     virtual void setString(std::string_view key, std::string_view value) = 0;
     virtual bool hasKey(std::string_view key) const = 0;
 
     // Writes every change since the last commit in one transaction; does nothing without changes.
+    // A failed write is reported once and kept pending for the next commit.
     virtual void commit() = 0;
     virtual bool hasPendingWrites() const = 0;
     // False for the in-memory fallback.
     virtual bool persistent() const = 0;
     virtual const std::filesystem::path& path() const = 0;
-    // Number of transactions committed so far (for tests and benchmarks).
+    // Number of commits that wrote something so far (for tests and benchmarks).
     virtual int commitCount() const = 0;
 };
 
