@@ -1,0 +1,29 @@
+// Drives every enabled Animator once per frame, after the components' Update, with scaled time.
+#pragma once
+
+#include <vector>
+
+#include "platform/core/engine_system.h"
+
+namespace kv {
+
+class Animator;
+class Engine;
+
+class AnimatorSystem : public EngineSystem {
+public:
+    void update(Engine& engine) override;
+
+    // Used by Animator as it is enabled and disabled; not for game code.
+    void attach(Animator& animator);
+    void detach(Animator& animator);
+    size_t count() const { return animators_.size(); }
+
+private:
+    std::vector<Animator*> animators_;
+};
+
+// Adds the animator system to the engine once and registers it as a service; returns it.
+AnimatorSystem& installAnimators(Engine& engine);
+
+}  // namespace kv

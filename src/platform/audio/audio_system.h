@@ -1,0 +1,55 @@
+// The audio service: owns the output device (or the null output) and the clip library, and renders
+// every enabled AudioSource at the end of each frame.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "platform/audio/audio_backend.h"
+#include "platform/audio/audio_clip_library.h"
+#include "platform/core/engine_system.h"
+
+namespace kv {
+
+class AudioListener;
+class AudioSource;
+class Engine;
+
+class AudioSystem : public EngineSystem {
+public:
+    explicit AudioSystem(std::unique_ptr<AudioBackend> backend);
+    ~AudioSystem() override;
+
+    AudioBackend& backend() { return *backend_; }
+    // False on the null output (headless, or no device could be opened).
+    bool hasDevice() const { return hasDevice_; }
+    AudioClipLibrary& clips() { return clips_; }
+
+    void endFrame(Engine&) override;
+    void shutdown(Engine&) override;
+
+    // Used by AudioSource and AudioListener as they are enabled and disabled; not for game code.
+    void attach(AudioSource& source);
+    void detach(AudioSource& source);
+    void attach(AudioListener& listener);
+    void detach(AudioListener& listener);
+    // Renders one source now (its voices start, change or end on the output).
+    void render(AudioSource& source);
+    void silence(AudioSource& source);
+
+private:
+    float listenerGain() const;
+
+    std::unique_ptr<AudioBackend> backend_;
+    bool hasDevice_ = false;
+    AudioClipLibrary clips_;
+    std::vector<AudioSource*> sources_;
+    std::vector<AudioListener*> listeners_;
+};
+
+// Adds the audio system to the engine once and registers it (and its clip library) as services.
+// Headless runs get the null output; otherwise OpenAL Soft is opened, falling back to the null
+// output with one log line when no device opens. Returns the installed system.
+AudioSystem& installAudio(Engine& engine, bool headless);
+
+}  // namespace kv
