@@ -24,6 +24,7 @@ public:
     bool clearColor = true;  // false: keep what earlier cameras drew, clear depth only
     float depth = 0.0f;      // cameras draw in increasing depth order
 
+    ~Camera() override;
     void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;

@@ -14,6 +14,7 @@ public:
     glm::vec3 color{1.0f, 0.96f, 0.88f};
     float intensity = 1.0f;
 
+    ~Light() override;
     void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;

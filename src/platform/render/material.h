@@ -35,6 +35,9 @@ public:
     // Blended after the opaque objects, back to front, without depth writes; colour alpha applies.
     bool transparent() const { return transparent_; }
     void setTransparent(bool t) { transparent_ = t; }
+    // Draws both faces of each triangle (thin cards, flat signs); otherwise back faces are culled.
+    bool doubleSided() const { return doubleSided_; }
+    void setDoubleSided(bool d) { doubleSided_ = d; }
 
     // Named vector parameters. Setting an existing name allocates nothing, so it is safe per frame.
     void setVector(std::string_view name, const glm::vec4& value);
@@ -51,6 +54,7 @@ private:
     glm::vec4 color_;
     Shader shader_;
     bool transparent_ = false;
+    bool doubleSided_ = false;
     std::vector<std::pair<std::string, glm::vec4>> vectors_;
 };
 

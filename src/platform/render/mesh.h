@@ -37,6 +37,7 @@ public:
         uint32_t vao = 0, vbo = 0, ibo = 0, instanceVbo = 0;
         uint64_t uploadedVersion = 0;
         int32_t indexCount = 0;
+        uint32_t context = 0;  // generation of the GL context the names belong to (0: none)
     };
     Gpu& gpu() const { return gpu_; }
 

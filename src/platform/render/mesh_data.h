@@ -38,7 +38,9 @@ struct Bounds {
 
 struct MeshData {
     std::vector<Vertex> vertices;
-    std::vector<uint32_t> indices;  // triangles, three per face, counter-clockwise seen from outside
+    // Triangles, three indices per face, CLOCKWISE seen from outside (the world is left-handed:
+    // +X right, +Y up, +Z forward), so cross(b - a, c - a) points out of the surface.
+    std::vector<uint32_t> indices;
 
     bool empty() const { return indices.empty(); }
     size_t triangleCount() const { return indices.size() / 3; }

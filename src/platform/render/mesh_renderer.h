@@ -21,6 +21,7 @@ public:
     MeshRenderer() = default;
     MeshRenderer(MeshPtr mesh, MaterialPtr material) : sharedMesh(std::move(mesh)), sharedMaterial(std::move(material)) {}
 
+    ~MeshRenderer() override;
     void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;
@@ -39,6 +40,11 @@ public:
 
     // Enabled renderers on active objects, for the renderer to draw.
     static const std::vector<MeshRenderer*>& allRenderers();
+
+private:
+    const Mesh* ownMesh_ = nullptr;  // the copy made by mesh(), while sharedMesh still names it
+    const Material* ownMaterial_ = nullptr;
+    int slot_ = -1;  // place in the list of enabled renderers
 };
 
 }  // namespace kv

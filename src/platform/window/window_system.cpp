@@ -1,0 +1,66 @@
+// Event pump, buffer swap and the end-of-run screenshot.
+#include "platform/window/window_system.h"
+
+#include <SDL.h>
+
+#include "platform/core/engine.h"
+#include "platform/input/input_system.h"
+#include "platform/log/log.h"
+#include "platform/render/screenshot.h"
+
+namespace kv {
+
+WindowSystem::WindowSystem(std::unique_ptr<Window> window) : window_(std::move(window)) {}
+
+WindowSystem::~WindowSystem() = default;
+
+void WindowSystem::addEventListener(EventListener listener) { listeners_.push_back(std::move(listener)); }
+
+void WindowSystem::requestScreenshot(std::string path, uint64_t frame) {
+    screenshotPath_ = std::move(path);
+    screenshotFrame_ = frame;
+    screenshotWritten_ = false;
+    screenshotError_.clear();
+}
+
+void WindowSystem::beginFrame(Engine& engine) {
+    InputSystem* input = engine.services().get<InputSystem>();
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        switch (event.type) {
+            case SDL_QUIT: engine.quit(); break;
+            case SDL_WINDOWEVENT:
+                if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || event.window.event == SDL_WINDOWEVENT_RESIZED) {
+                    window_->refreshSize();
+                    if (input) input->setScreenSize(window_->width(), window_->height());
+                }
+                break;
+            case SDL_KEYDOWN:
+                if (event.key.keysym.sym == SDLK_F11 && !event.key.repeat) {
+                    window_->toggleFullscreen();
+                    if (input) input->setScreenSize(window_->width(), window_->height());
+                }
+                break;
+            default: break;
+        }
+        if (input) input->handleSdlEvent(event);
+        for (auto& listener : listeners_) listener(event);
+    }
+}
+
+void WindowSystem::endFrame(Engine& engine) {
+    const bool lastFrame = engine.time().frameCount() == screenshotFrame_ || engine.quitRequested();
+    if (!screenshotPath_.empty() && !screenshotWritten_ && lastFrame) {
+        screenshotWritten_ = true;
+        const Image image = readFramebuffer(window_->width(), window_->height());
+        if (writePng(image, screenshotPath_, screenshotError_))
+            log::infof("screenshot written to {}", screenshotPath_);
+        else
+            log::errorf("{}", screenshotError_);
+    }
+    window_->swap();
+}
+
+void WindowSystem::shutdown(Engine&) {}
+
+}  // namespace kv
