@@ -22,7 +22,7 @@ enum class InputEventType : uint8_t {
     MouseMove,    // position
     KeyDown,      // key
     KeyUp,        // key
-    Tilt,         // vector = the accelerometer reading in g (x: tilt right positive)
+    Tilt,         // vector = the accelerometer reading in g (x > 0 tilted right); id 1: only x is set
     Back,         // the back key went down
     ScreenSize,   // position = (width, height) in pixels
 };

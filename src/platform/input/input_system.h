@@ -133,14 +133,15 @@ private:
 
     void beginNewFrame();
     void apply(const InputEvent& event, bool fromDevice);
-    void applyKeyMapping(const InputEvent& event);
-    void touchBegan(int fingerId, glm::vec2 position, bool fromMouse);
+    void applyKeyMapping(Key key);
+    void touchBegan(const InputEvent& event, bool fromMouse);
     void touchMoved(int fingerId, glm::vec2 position);
-    void touchFinished(int fingerId, glm::vec2 position, bool canceled, bool hasPosition);
+    void touchFinished(int fingerId, glm::vec2 position, bool canceled);
+    void endTouch(ActiveTouch& touch, glm::vec2 position, TouchPhase phase);
     ActiveTouch* findTouch(int fingerId);
     void updateTiltFromKeys();
-    void followFirstTouchWithMouse();
-    glm::vec2 fromSdlWindow(int x, int y) const;
+    glm::vec2 fromSdlWindow(float x, float y) const;
+    int sdlFingerSlot(int64_t sdlFinger, bool assign);
 
     uint64_t frame_ = 0;
     std::vector<ActiveTouch> active_;
@@ -156,12 +157,15 @@ private:
     bool desktopMapping_ = true;
     bool tiltKeys_ = false;
     int simulatedMouseFinger_ = -1;  // the touch that drives mouse button 0, or -1
+    static constexpr int kSdlFingerSlots = 10;
+    std::array<int64_t, kSdlFingerSlots> sdlFingers_;  // SDL finger id per fingerId; -1 when free
 
     const UiHitTester* uiHitTester_;
     InputScript script_;
     InputScript derived_;                 // swipes synthesised from keys
     std::vector<InputEvent> deviceQueue_;  // device events waiting for the coming frame
     std::vector<InputEvent> applying_;
+    std::vector<InputEvent> carry_;  // held back to the next frame (a finger re-touching at once)
 
     bool recording_ = false;
     bool recordingSaved_ = false;
