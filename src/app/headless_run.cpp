@@ -1,4 +1,5 @@
-// Headless loop: fixed frame time, wall-clock and allocation figures after warm-up, one JSON line.
+// The frame loops. Headless: fixed frame time, wall-clock and allocation figures after warm-up, one
+// JSON line. Windowed: measured frame times, the engine's frame-rate target, the same JSON line.
 #include "app/headless_run.h"
 
 #include <algorithm>
@@ -6,12 +7,17 @@
 #include <cstdio>
 #include <exception>
 #include <iostream>
+#include <thread>
 #include <vector>
+
+#include <SDL.h>
 
 #include <nlohmann/json.hpp>
 
 #include "platform/core/alloc_counter.h"
 #include "platform/core/engine.h"
+#include "platform/render/render_system.h"
+#include "platform/window/window_system.h"
 #include "scenes/scene_registry.h"
 
 namespace kv::app {
@@ -72,9 +78,61 @@ int runHeadless(Engine& engine, const Options& options) {
 }
 
 int runWindowed(Engine& engine, const Options& options) {
-    (void)engine, (void)options;
-    std::fprintf(stderr, "kestrova: no window system is built yet; use --headless\n");
-    return 2;
+    WindowSystem* window = engine.services().get<WindowSystem>();
+    if (!window) {
+        std::fprintf(stderr, "kestrova: no window is open; use --headless\n");
+        return 2;
+    }
+    const RenderSystem* renderer = engine.services().get<RenderSystem>();
+    const uint64_t firstFrame = engine.time().frameCount() + 1;
+    if (!options.screenshot.empty())
+        // Without --frames the picture is taken in the frame in which the quit is asked for.
+        window->requestScreenshot(options.screenshot, options.frames >= 0 ? firstFrame - 1 + options.frames : UINT64_MAX);
+
+    using Clock = std::chrono::steady_clock;
+    // A stall (a dragged window, a debugger) must not turn into one giant step of the game.
+    constexpr double kLongestFrame = 0.25;
+    double frameSeconds = kFrameSeconds;
+    auto frameStart = Clock::now();
+    const auto runStart = frameStart;
+    bool awake = false;
+    int64_t ran = 0;
+    int64_t drawCalls = 0;
+    nlohmann::json fault = nullptr;
+    try {
+        for (; (options.frames < 0 || ran < options.frames) && !engine.quitRequested(); ++ran) {
+            if (engine.screenNeverSleeps() != awake) {
+                awake = engine.screenNeverSleeps();
+                awake ? SDL_DisableScreenSaver() : SDL_EnableScreenSaver();
+            }
+            engine.runFrame(frameSeconds);
+            if (renderer) drawCalls += renderer->stats().drawCalls;
+            if (const int target = engine.targetFrameRate(); target > 0)
+                std::this_thread::sleep_until(frameStart + std::chrono::duration<double>(1.0 / target));
+            const auto now = Clock::now();
+            frameSeconds = std::clamp(std::chrono::duration<double>(now - frameStart).count(), 0.0, kLongestFrame);
+            frameStart = now;
+        }
+    } catch (const std::exception& e) {
+        fault = e.what();
+    }
+    const double wall = std::chrono::duration<double>(Clock::now() - runStart).count();
+    if (fault.is_null() && !options.screenshot.empty() && !window->screenshotWritten())
+        fault = "--screenshot: no frame was drawn, so no picture was written";
+    else if (fault.is_null() && !window->screenshotError().empty())
+        fault = window->screenshotError();
+
+    nlohmann::json summary;
+    summary["scene"] = engine.activeScene() ? engine.activeScene()->name() : "";
+    summary["frames"] = ran;
+    summary["sim_seconds"] = engine.time().time();
+    summary["fps_mean"] = wall > 0.0 ? static_cast<double>(ran) / wall : 0.0;
+    summary["draw_calls_per_frame"] = ran ? static_cast<double>(drawCalls) / static_cast<double>(ran) : 0.0;
+    scenes::fillSummary(engine, summary);
+    summary["fault"] = fault;
+    std::cout << summary.dump() << std::endl;
+    if (!fault.is_null()) std::fprintf(stderr, "kestrova: %s\n", fault.get<std::string>().c_str());
+    return fault.is_null() ? 0 : 3;
 }
 
 }  // namespace kv::app

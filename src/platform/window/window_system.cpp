@@ -6,6 +6,7 @@
 #include "platform/core/engine.h"
 #include "platform/input/input_system.h"
 #include "platform/log/log.h"
+#include "platform/render/render_system.h"
 #include "platform/render/screenshot.h"
 
 namespace kv {
@@ -13,6 +14,16 @@ namespace kv {
 WindowSystem::WindowSystem(std::unique_ptr<Window> window) : window_(std::move(window)) {}
 
 WindowSystem::~WindowSystem() = default;
+
+WindowSystem& WindowSystem::install(Engine& engine, std::unique_ptr<Window> window) {
+    const int width = window->width(), height = window->height();
+    auto& system = engine.addSystem(std::make_unique<WindowSystem>(std::move(window)));
+    engine.services().provideBorrowed<WindowSystem>(&system);
+    auto& renderer = engine.addSystem(std::make_unique<RenderSystem>());
+    engine.services().provideBorrowed<RenderSystem>(&renderer);
+    if (auto* input = engine.services().get<InputSystem>()) input->setScreenSize(width, height);
+    return system;
+}
 
 void WindowSystem::addEventListener(EventListener listener) { listeners_.push_back(std::move(listener)); }
 

@@ -20,6 +20,10 @@ public:
     using EventListener = std::function<void(const SDL_Event&)>;
 
     explicit WindowSystem(std::unique_ptr<Window> window);
+    // Adds the window's system (before any other system added after it, so its event pump feeds
+    // input before input's beginFrame) and a RenderSystem to the engine, registers both as services,
+    // and tells the input service, if any, the screen size. Returns the window's system.
+    static WindowSystem& install(Engine& engine, std::unique_ptr<Window> window);
     ~WindowSystem() override;
 
     Window& window() { return *window_; }
