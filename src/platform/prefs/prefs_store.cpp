@@ -1,0 +1,167 @@
+// Where the store lives, and what happens when its file or its directory cannot be used.
+#include "platform/prefs/prefs_store.h"
+
+#include <fcntl.h>
+#include <pwd.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <system_error>
+
+#include <SQLiteCpp/Exception.h>
+#include <sqlite3.h>
+
+#include "platform/core/engine.h"
+#include "platform/log/log.h"
+#include "platform/prefs/sqlite_prefs_store.h"
+
+namespace kv {
+namespace fs = std::filesystem;
+namespace {
+
+void report(const std::string& text) {
+    log::error(text);
+    std::fprintf(stderr, "kestrova: %s\n", text.c_str());
+}
+
+std::string quoted(const fs::path& p) { return "'" + p.string() + "'"; }
+
+std::unique_ptr<PrefsStore> memoryAfter(const fs::path& file, const std::string& why) {
+    report("prefs: " + why + "; preferences are kept in memory for this session");
+    return std::make_unique<SqlitePrefsStore>(file);
+}
+
+// "<file>.corrupt-<UTC time>", with a counter if that name is taken already.
+fs::path asideName(const fs::path& file) {
+    const std::time_t now = std::time(nullptr);
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%dT%H%M%SZ", &utc);
+    const std::string base = file.string() + ".corrupt-" + stamp;
+    fs::path candidate = base;
+    std::error_code ec;
+    for (int n = 2; fs::exists(fs::symlink_status(candidate, ec)) || fs::exists(base + "-wal"); ++n)
+        candidate = base + "-" + std::to_string(n);
+    return candidate;
+}
+
+// The write-ahead log goes first and along with the file: a stale log left beside a fresh
+// database would be replayed into it.
+bool moveAside(const fs::path& file, const fs::path& aside, std::string& failure) {
+    std::error_code ec;
+    for (const char* suffix : {"-wal", "-shm"}) {
+        const fs::path companion = file.string() + suffix;
+        if (!fs::exists(fs::symlink_status(companion, ec))) continue;
+        fs::rename(companion, aside.string() + suffix, ec);
+        if (ec) {
+            failure = ec.message();
+            return false;
+        }
+    }
+    fs::rename(file, aside, ec);
+    if (ec) failure = ec.message();
+    return !ec;
+}
+
+// Faults of the moment (another process, a full disk, memory) say nothing about the file itself,
+// so they never get it moved aside.
+bool transient(int code) {
+    switch (code & 0xff) {
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED:
+        case SQLITE_FULL:
+        case SQLITE_NOMEM:
+        case SQLITE_IOERR:
+        case SQLITE_INTERRUPT:
+            return true;
+        default:
+            return false;
+    }
+}
+
+std::string homeDirectory() {
+    if (const char* home = std::getenv("HOME"); home && *home) return home;
+    if (const passwd* entry = getpwuid(getuid()); entry && entry->pw_dir) return entry->pw_dir;
+    return {};
+}
+
+}  // namespace
+
+fs::path PrefsStore::defaultPath() {
+    // A relative XDG_DATA_HOME is invalid by the base-directory rules and must be ignored.
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && fs::path(xdg).is_absolute())
+        return fs::path(xdg) / "kestrova" / "prefs.sqlite3";
+    const std::string home = homeDirectory();
+    if (home.empty()) return {};
+    return fs::path(home) / ".local" / "share" / "kestrova" / "prefs.sqlite3";
+}
+
+std::unique_ptr<PrefsStore> PrefsStore::inMemory() { return std::make_unique<SqlitePrefsStore>(fs::path(":memory:")); }
+
+PrefsStore& PrefsStore::of(Engine& engine) {
+    if (PrefsStore* registered = engine.services().get<PrefsStore>()) return *registered;
+    static const std::unique_ptr<PrefsStore> fallback = inMemory();
+    return *fallback;
+}
+
+std::string PrefsStore::checkNamedFile(const fs::path& file) {
+    std::error_code ec;
+    const fs::file_status status = fs::status(file, ec);
+    if (!fs::exists(status)) return {};
+    if (fs::is_directory(status)) return quoted(file) + " is a directory, not a preference file";
+    if (!fs::is_regular_file(status)) return quoted(file) + " is not a regular file";
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return quoted(file) + " cannot be read: " + std::strerror(errno);
+    char header[16] = {};
+    const ssize_t got = ::read(fd, header, sizeof header);
+    const int readError = errno;
+    ::close(fd);
+    if (got < 0) return quoted(file) + " cannot be read: " + std::strerror(readError);
+    // An empty file becomes a fresh store; anything else must at least look like SQLite. A file
+    // the player named is never renamed unless it is a damaged store.
+    if (got > 0 && (got < 16 || std::memcmp(header, "SQLite format 3", 16) != 0))
+        return quoted(file) + " is not a preference database";
+    return {};
+}
+
+std::unique_ptr<PrefsStore> PrefsStore::open(const fs::path& file) {
+    if (file.empty()) return memoryAfter(file, "no home directory to keep the preference file in");
+    std::error_code ec;
+    const fs::file_status status = fs::status(file, ec);
+    if (fs::exists(status) && !fs::is_regular_file(status))
+        return memoryAfter(file, quoted(file) + " is not a regular file");
+    const fs::path directory = file.has_parent_path() ? file.parent_path() : fs::path(".");
+    fs::create_directories(directory, ec);
+    if (ec) return memoryAfter(file, "cannot create the directory " + quoted(directory) + ": " + ec.message());
+
+    std::string failure;
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        try {
+            bool readOnly = false;
+            std::unique_ptr<SqlitePrefsStore> store = SqlitePrefsStore::openFile(file, readOnly);
+            if (readOnly) return memoryAfter(file, quoted(file) + " can only be read");
+            return store;
+        } catch (const SQLite::Exception& e) {
+            failure = e.what();
+            if (transient(e.getErrorCode()))
+                return memoryAfter(file, quoted(file) + " cannot be used now (" + failure + ")");
+            if (attempt == 1 || !fs::exists(fs::symlink_status(file, ec)))
+                return memoryAfter(file, quoted(file) + " cannot be opened (" + failure + ")");
+        }
+        const fs::path aside = asideName(file);
+        std::string moveFailure;
+        if (!moveAside(file, aside, moveFailure))
+            return memoryAfter(file, quoted(file) + " cannot be opened (" + failure + ") nor moved aside (" +
+                                         moveFailure + ")");
+        report("prefs: " + quoted(file) + " is not a usable preference database (" + failure + "); moved aside as " +
+               quoted(aside.filename()) + ", starting fresh");
+    }
+    return memoryAfter(file, quoted(file) + " cannot be opened (" + failure + ")");
+}
+
+}  // namespace kv

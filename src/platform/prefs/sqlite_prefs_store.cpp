@@ -1,0 +1,203 @@
+// Loading, reading, writing and committing the store's map; opening and checking its SQLite file.
+#include "platform/prefs/sqlite_prefs_store.h"
+
+#include <cstdio>
+#include <limits>
+
+#include <SQLiteCpp/Database.h>
+#include <SQLiteCpp/Statement.h>
+#include <sqlite3.h>
+
+#include "platform/log/log.h"
+
+namespace kv {
+namespace {
+
+// Untyped value column: SQLite keeps each value as the INTEGER or TEXT it was bound as, so the
+// file says which type a key holds and stays readable with the sqlite3 tool.
+constexpr const char* kSchema =
+    "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, value NOT NULL) WITHOUT ROWID";
+constexpr int kBusyTimeoutMs = 2000;
+
+}  // namespace
+
+std::unique_ptr<SqlitePrefsStore> SqlitePrefsStore::openFile(const std::filesystem::path& file, bool& readOnly) {
+    auto db = std::make_unique<SQLite::Database>(file, SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE, kBusyTimeoutMs);
+    // Closing the last connection folds the log into the file; a file that turns out to be damaged
+    // must be set aside exactly as it was found, log and all.
+    sqlite3_db_config(db->getHandle(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    auto store = std::make_unique<SqlitePrefsStore>(file);
+    readOnly = sqlite3_db_readonly(db->getHandle(), "main") == 1;
+    {
+        // Read-only before anything writes: a damaged file must reach the caller unchanged.
+        SQLite::Statement check(*db, "PRAGMA quick_check");
+        std::string verdict;
+        while (check.executeStep()) {
+            if (!verdict.empty()) verdict += "; ";
+            verdict += check.getColumn(0).getString();
+        }
+        if (verdict != "ok") throw SQLite::Exception("quick_check: " + verdict, SQLITE_CORRUPT);
+    }
+    // Loaded before anything is written, so that a database of another shape is refused untouched.
+    bool hasTable = false;
+    {
+        SQLite::Statement exists(*db, "SELECT 1 FROM sqlite_schema WHERE type = 'table' AND name = 'prefs'");
+        hasTable = exists.executeStep();
+    }
+    if (hasTable) store->loadFrom(*db);
+    if (readOnly) return store;
+    {
+        SQLite::Statement wal(*db, "PRAGMA journal_mode = WAL");
+        if (!wal.executeStep() || wal.getColumn(0).getString() != "wal")
+            throw SQLite::Exception("the file cannot be switched to write-ahead logging", SQLITE_CANTOPEN);
+    }
+    // A crash of the process loses nothing committed in WAL mode at NORMAL; only a power cut may
+    // lose the last commits, never the file.
+    db->exec("PRAGMA synchronous = NORMAL");
+    db->exec(kSchema);
+    sqlite3_db_config(db->getHandle(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+    store->begin_ = std::make_unique<SQLite::Statement>(*db, "BEGIN IMMEDIATE");
+    store->upsert_ = std::make_unique<SQLite::Statement>(
+        *db, "INSERT INTO prefs (key, value) VALUES (?1, ?2) ON CONFLICT (key) DO UPDATE SET value = excluded.value");
+    store->commit_ = std::make_unique<SQLite::Statement>(*db, "COMMIT");
+    store->db_ = std::move(db);
+    return store;
+}
+
+SqlitePrefsStore::SqlitePrefsStore(std::filesystem::path label) : path_(std::move(label)) { pending_.reserve(32); }
+
+SqlitePrefsStore::~SqlitePrefsStore() {
+    try {
+        commit();
+        begin_.reset();
+        upsert_.reset();
+        commit_.reset();
+        db_.reset();
+    } catch (const std::exception& e) {
+        log::errorf("prefs: closing '{}' failed: {}", path_.string(), e.what());
+    }
+}
+
+void SqlitePrefsStore::loadFrom(SQLite::Database& db) {
+    SQLite::Statement rows(db, "SELECT key, value FROM prefs");
+    int skipped = 0;
+    while (rows.executeStep()) {
+        const SQLite::Column key = rows.getColumn(0);
+        const SQLite::Column value = rows.getColumn(1);
+        Entry entry;
+        if (value.getType() == SQLITE_INTEGER && value.getInt64() >= std::numeric_limits<int>::min() &&
+            value.getInt64() <= std::numeric_limits<int>::max()) {
+            entry.kind = Kind::Int;
+            entry.number = value.getInt();
+        } else if (value.getType() == SQLITE_TEXT) {
+            entry.kind = Kind::String;
+            entry.text = value.getString();
+        } else {
+            ++skipped;  // put there by hand: the game never writes reals, blobs or wide integers
+            continue;
+        }
+        entries_.insert_or_assign(key.getString(), std::move(entry));
+    }
+    if (skipped) log::infof("prefs: '{}': ignored {} value(s) that are neither int nor text", path_.string(), skipped);
+}
+
+const SqlitePrefsStore::Entry* SqlitePrefsStore::find(std::string_view key) const {
+    const auto it = entries_.find(key);
+    return it == entries_.end() ? nullptr : &it->second;
+}
+
+SqlitePrefsStore::Map::value_type* SqlitePrefsStore::changing(std::string_view key, Kind kind, int number,
+                                                              std::string_view text) {
+    auto it = entries_.find(key);
+    if (it == entries_.end()) {
+        it = entries_.emplace(std::string(key), Entry{}).first;
+    } else {
+        // Setting what is already held is no change and costs no commit.
+        const Entry& e = it->second;
+        if (e.kind == kind && (kind == Kind::Int ? e.number == number : std::string_view(e.text) == text))
+            return nullptr;
+    }
+    if (!it->second.pending) {
+        it->second.pending = true;
+        pending_.push_back(&*it);
+    }
+    return &*it;
+}
+
+int SqlitePrefsStore::getInt(std::string_view key, int defaultValue) const {
+    const Entry* e = find(key);
+    return e && e->kind == Kind::Int ? e->number : defaultValue;
+}
+
+std::string SqlitePrefsStore::getString(std::string_view key, std::string_view defaultValue) const {
+    const Entry* e = find(key);
+    return std::string(e && e->kind == Kind::String ? std::string_view(e->text) : defaultValue);
+}
+
+bool SqlitePrefsStore::hasKey(std::string_view key) const { return find(key) != nullptr; }
+
+void SqlitePrefsStore::setInt(std::string_view key, int value) {
+    if (Map::value_type* item = changing(key, Kind::Int, value, {})) {
+        item->second.kind = Kind::Int;
+        item->second.number = value;
+        item->second.text.clear();
+    }
+}
+
+void SqlitePrefsStore::setString(std::string_view key, std::string_view value) {
+    if (Map::value_type* item = changing(key, Kind::String, 0, value)) {
+        item->second.kind = Kind::String;
+        item->second.number = 0;
+        item->second.text.assign(value);
+    }
+}
+
+void SqlitePrefsStore::writePending() {
+    begin_->exec();
+    begin_->reset();
+    try {
+        for (Map::value_type* item : pending_) {
+            // The text is bound without a copy: the map keeps it alive until the statement is reset.
+            upsert_->bindNoCopy(1, item->first);
+            if (item->second.kind == Kind::Int)
+                upsert_->bind(2, item->second.number);
+            else
+                upsert_->bindNoCopy(2, item->second.text);
+            upsert_->exec();
+            upsert_->reset();
+        }
+        upsert_->clearBindings();
+        commit_->exec();
+        commit_->reset();
+    } catch (...) {
+        upsert_->tryReset();
+        commit_->tryReset();
+        db_->tryExec("ROLLBACK");
+        throw;
+    }
+}
+
+void SqlitePrefsStore::commit() {
+    if (pending_.empty()) return;
+    if (db_) {
+        try {
+            writePending();
+        } catch (const SQLite::Exception& e) {
+            // Kept pending: the next commit tries again, and a lasting fault is reported once.
+            if (!failing_) {
+                log::errorf("prefs: could not save to '{}': {}; will retry", path_.string(), e.what());
+                std::fprintf(stderr, "kestrova: prefs: could not save to '%s': %s; will retry\n",
+                             path_.string().c_str(), e.what());
+            }
+            failing_ = true;
+            return;
+        }
+        if (failing_) log::infof("prefs: saving to '{}' works again", path_.string());
+        failing_ = false;
+    }
+    for (Map::value_type* item : pending_) item->second.pending = false;
+    pending_.clear();
+    ++commitCount_;
+}
+
+}  // namespace kv

@@ -1,0 +1,241 @@
+// A damaged store file is set aside and the game starts fresh; an unusable place gives a store in memory.
+#include "platform/prefs/prefs_store.h"
+
+#include <signal.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include <SQLiteCpp/Database.h>
+#include <gtest/gtest.h>
+
+#include "platform/log/log.h"
+#include "platform/prefs/support/prefs_test_support.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace prefs_test;
+
+int countLines(const std::string& text, const std::string& fragment) {
+    int n = 0;
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        if (text.substr(start, end - start).find(fragment) != std::string::npos) ++n;
+        start = end + 1;
+    }
+    return n;
+}
+
+std::vector<fs::path> listing(const fs::path& dir) {
+    std::vector<fs::path> found;
+    for (const auto& entry : fs::recursive_directory_iterator(dir)) found.push_back(entry.path());
+    std::sort(found.begin(), found.end());
+    return found;
+}
+
+// A store with enough rows to span many pages, so that cutting the file cuts into its tree.
+void writeSizeableStore(const fs::path& file) {
+    auto store = kv::PrefsStore::open(file);
+    for (int i = 0; i < 400; ++i) store->setString("key " + std::to_string(i), std::string(200, 'a' + i % 26));
+    store->commit();
+}
+
+struct DamageCase {
+    const char* name;
+    void (*damage)(const fs::path& file);
+};
+
+class PrefsDamagedFile : public testing::TestWithParam<DamageCase> {
+protected:
+    void SetUp() override { kv::log::setConsoleEnabled(false); }
+};
+
+TEST_P(PrefsDamagedFile, IsMovedAsideReportedAndReplacedByAFreshStore) {
+    const fs::path dir = freshDir();
+    const fs::path file = dir / "prefs.sqlite3";
+    GetParam().damage(file);
+    const std::string damagedBytes = readFile(file);
+
+    kv::log::Capture log;
+    testing::internal::CaptureStderr();
+    auto store = kv::PrefsStore::open(file);
+    const std::string err = testing::internal::GetCapturedStderr();
+
+    ASSERT_TRUE(store->persistent());
+    EXPECT_FALSE(store->hasKey("key 1"));
+    const fs::path aside = firstWithPrefix(dir, "prefs.sqlite3.corrupt-");
+    ASSERT_FALSE(aside.empty());
+    EXPECT_TRUE(readFile(aside) == damagedBytes) << "the damaged file is kept as it was";
+    EXPECT_EQ(countLines(err, "kestrova: prefs:"), 1) << err;
+    EXPECT_NE(err.find(aside.filename().string()), std::string::npos) << err;
+    EXPECT_EQ(log.count("moved aside"), 1);
+
+    store->setInt("coin", 5);
+    store->commit();
+    store.reset();
+    EXPECT_EQ(kv::PrefsStore::open(file)->getInt("coin", 0), 5);
+    EXPECT_EQ(integrityCheck(file), "ok");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PrefsDamagedFile,
+    testing::Values(
+        DamageCase{"TextFile", [](const fs::path& f) { writeFile(f, "Sound=1\nMusic=0\n"); }},
+        DamageCase{"TruncatedDatabase",
+                   [](const fs::path& f) {
+                       writeSizeableStore(f);
+                       fs::resize_file(f, fs::file_size(f) / 2 + 100);
+                   }},
+        DamageCase{"PagesOverwritten",
+                   [](const fs::path& f) {
+                       writeSizeableStore(f);
+                       std::string bytes = readFile(f);
+                       for (size_t i = 4096; i < bytes.size(); i += 7) bytes[i] = static_cast<char>(i * 31);
+                       writeFile(f, bytes);
+                   }},
+        DamageCase{"ForeignDatabase",
+                   [](const fs::path& f) {
+                       SQLite::Database db(f, SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
+                       db.exec("CREATE TABLE prefs (name TEXT, setting REAL)");
+                   }}),
+    [](const testing::TestParamInfo<DamageCase>& info) { return std::string(info.param.name); });
+
+class PrefsRecoveryTest : public testing::Test {
+protected:
+    void SetUp() override { kv::log::setConsoleEnabled(false); }
+};
+
+// A write-ahead log left by a killed process belongs to its file: the copy set aside keeps it,
+// and the fresh store starts without any of it.
+TEST_F(PrefsRecoveryTest, LeftoverLogGoesAsideWithItsFile) {
+    const fs::path dir = freshDir();
+    const fs::path file = dir / "prefs.sqlite3";
+    Child child = startChild([&](int fd) {
+        auto store = kv::PrefsStore::open(file);
+        for (int i = 0; i < 400; ++i) store->setString("key " + std::to_string(i), std::string(200, 'k'));
+        store->commit();
+        SQLite::Database(file, SQLite::OPEN_READWRITE).exec("PRAGMA wal_checkpoint(TRUNCATE)");
+        store->setInt("coin", 77);  // only in the log
+        store->commit();
+        const int done = 1;
+        if (write(fd, &done, sizeof done) != sizeof done) return 1;
+        pause();
+        return 0;
+    });
+    int ack = 0;
+    ASSERT_TRUE(readInt(child.readFd, ack));
+    killAndDrain(child, 0);
+    const std::string log = readFile(dir / "prefs.sqlite3-wal");
+    ASSERT_FALSE(log.empty());
+    std::string bytes = readFile(file);
+    for (size_t i = 4096; i < bytes.size(); ++i) bytes[i] = 'x';
+    writeFile(file, bytes);
+
+    auto store = kv::PrefsStore::open(file);
+    ASSERT_TRUE(store->persistent());
+    EXPECT_FALSE(store->hasKey("coin"));
+    EXPECT_FALSE(store->hasKey("key 1"));
+    const fs::path aside = firstWithPrefix(dir, "prefs.sqlite3.corrupt-");
+    ASSERT_FALSE(aside.empty());
+    EXPECT_TRUE(readFile(aside.string() + "-wal") == log);
+    store->setInt("Sound", 0);
+    store->commit();
+    store.reset();
+    auto reopened = kv::PrefsStore::open(file);
+    EXPECT_FALSE(reopened->hasKey("coin"));
+    EXPECT_EQ(reopened->getInt("Sound", 1), 0);
+}
+
+TEST_F(PrefsRecoveryTest, SoundAndEmptyFilesAreKept) {
+    const fs::path dir = freshDir();
+    writeFile(dir / "empty.sqlite3", "");
+    {
+        auto store = kv::PrefsStore::open(dir / "sound.sqlite3");
+        store->setInt("coin", 3);
+    }
+    kv::log::Capture log;
+    auto empty = kv::PrefsStore::open(dir / "empty.sqlite3");
+    auto sound = kv::PrefsStore::open(dir / "sound.sqlite3");
+    EXPECT_TRUE(empty->persistent());
+    EXPECT_EQ(sound->getInt("coin", 0), 3);
+    EXPECT_EQ(countWithPrefix(dir, "empty.sqlite3.corrupt-") + countWithPrefix(dir, "sound.sqlite3.corrupt-"), 0);
+    EXPECT_TRUE(log.lines().empty());
+}
+
+// Tests run as root, whom permissions do not stop; these places refuse everyone.
+struct PlaceCase {
+    const char* name;
+    fs::path (*place)(const fs::path& dir);
+};
+
+class PrefsUnusablePlace : public testing::TestWithParam<PlaceCase> {
+protected:
+    void SetUp() override { kv::log::setConsoleEnabled(false); }
+};
+
+TEST_P(PrefsUnusablePlace, GivesAWorkingStoreInMemory) {
+    const fs::path dir = freshDir();
+    const fs::path file = GetParam().place(dir);
+    const std::vector<fs::path> before = listing(dir);
+    kv::log::Capture log;
+    testing::internal::CaptureStderr();
+    auto store = kv::PrefsStore::open(file);
+    const std::string err = testing::internal::GetCapturedStderr();
+
+    EXPECT_FALSE(store->persistent());
+    EXPECT_EQ(countLines(err, "kestrova: prefs:"), 1) << err;
+    EXPECT_NE(err.find("kept in memory"), std::string::npos) << err;
+    EXPECT_EQ(log.count("kept in memory"), 1);
+    store->setInt("coin", 9);
+    store->setString("turndate", "2026-05-06");
+    store->commit();
+    EXPECT_EQ(store->getInt("coin", 0), 9);
+    EXPECT_EQ(store->getString("turndate", ""), "2026-05-06");
+    EXPECT_FALSE(store->hasPendingWrites());
+    store.reset();
+    EXPECT_EQ(listing(dir), before) << "nothing is renamed, removed or made on the way";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PrefsUnusablePlace,
+    testing::Values(PlaceCase{"UnderARegularFile",
+                              [](const fs::path& dir) {
+                                  writeFile(dir / "blocker", "x");
+                                  return dir / "blocker" / "kestrova" / "prefs.sqlite3";
+                              }},
+                    PlaceCase{"UnderProc", [](const fs::path&) { return fs::path("/proc/kestrova-test/prefs.sqlite3"); }},
+                    PlaceCase{"FileIsADirectory",
+                              [](const fs::path& dir) {
+                                  fs::create_directories(dir / "prefs.sqlite3" / "inside");
+                                  return dir / "prefs.sqlite3";
+                              }}),
+    [](const testing::TestParamInfo<PlaceCase>& info) { return std::string(info.param.name); });
+
+// What the command line refuses outright, and what it leaves to the store's own recovery.
+TEST_F(PrefsRecoveryTest, NamedFileCheck) {
+    const fs::path dir = freshDir();
+    fs::create_directories(dir / "adir");
+    writeFile(dir / "notes.txt", "my notes");
+    writeFile(dir / "short", "SQLite");
+    writeFile(dir / "empty", "");
+    writeSizeableStore(dir / "store.sqlite3");
+    writeFile(dir / "blocker", "x");
+
+    EXPECT_NE(kv::PrefsStore::checkNamedFile(dir / "adir").find("is a directory"), std::string::npos);
+    EXPECT_NE(kv::PrefsStore::checkNamedFile("/dev/null").find("not a regular file"), std::string::npos);
+    EXPECT_NE(kv::PrefsStore::checkNamedFile(dir / "notes.txt").find("not a preference database"), std::string::npos);
+    EXPECT_NE(kv::PrefsStore::checkNamedFile(dir / "short").find("not a preference database"), std::string::npos);
+    EXPECT_EQ(kv::PrefsStore::checkNamedFile(dir / "empty"), "");
+    EXPECT_EQ(kv::PrefsStore::checkNamedFile(dir / "store.sqlite3"), "");
+    EXPECT_EQ(kv::PrefsStore::checkNamedFile(dir / "missing" / "prefs.sqlite3"), "");
+    EXPECT_EQ(kv::PrefsStore::checkNamedFile(dir / "blocker" / "prefs.sqlite3"), "");
+    EXPECT_NE(kv::PrefsStore::checkNamedFile(dir / "adir").find((dir / "adir").string()), std::string::npos)
+        << "the message names the place";
+}
+
+}  // namespace

@@ -1,0 +1,140 @@
+// Scratch directories, child processes and raw SQLite look-ups for the preference store tests.
+#include "platform/prefs/support/prefs_test_support.h"
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <exception>
+#include <fstream>
+#include <sstream>
+
+#include <SQLiteCpp/Database.h>
+#include <SQLiteCpp/Statement.h>
+#include <gtest/gtest.h>
+
+namespace fs = std::filesystem;
+
+namespace prefs_test {
+
+fs::path freshDir() {
+    const testing::TestInfo* info = testing::UnitTest::GetInstance()->current_test_info();
+    std::string name = std::string(info->test_suite_name()) + "." + info->name();
+    for (char& c : name)
+        if (c == '/') c = '_';
+    const fs::path dir = fs::path(KESTROVA_TEST_TMP) / "prefs" / name;
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    return dir;
+}
+
+namespace {
+
+int waitFor(pid_t pid) {
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0)
+        if (errno != EINTR) return -1;
+    if (WIFEXITED(status)) return WEXITSTATUS(status);
+    if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
+    return -1;
+}
+
+[[noreturn]] void childBody(const std::function<int()>& body) {
+    int code = 99;
+    try {
+        code = body();
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "child: %s\n", e.what());
+    }
+    std::fflush(nullptr);
+    _exit(code);
+}
+
+}  // namespace
+
+int runInChild(const std::function<int()>& body) {
+    std::fflush(nullptr);
+    const pid_t pid = fork();
+    if (pid < 0) return -1;
+    if (pid == 0) childBody(body);
+    return waitFor(pid);
+}
+
+Child startChild(const std::function<int(int writeFd)>& body) {
+    int fds[2];
+    if (pipe(fds) != 0) return {};
+    std::fflush(nullptr);
+    const pid_t pid = fork();
+    if (pid < 0) return {};
+    if (pid == 0) {
+        close(fds[0]);
+        childBody([&] { return body(fds[1]); });
+    }
+    close(fds[1]);
+    return {pid, fds[0]};
+}
+
+bool readInt(int fd, int& value) {
+    char* out = reinterpret_cast<char*>(&value);
+    size_t got = 0;
+    while (got < sizeof value) {
+        const ssize_t n = read(fd, out + got, sizeof value - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        got += static_cast<size_t>(n);
+    }
+    return true;
+}
+
+int killAndDrain(Child& child, int last) {
+    kill(child.pid, SIGKILL);
+    waitFor(child.pid);
+    int value = 0;
+    while (readInt(child.readFd, value)) last = value;
+    close(child.readFd);
+    child = {};
+    return last;
+}
+
+std::string integrityCheck(const fs::path& file) {
+    SQLite::Database db(file, SQLite::OPEN_READONLY);
+    SQLite::Statement check(db, "PRAGMA integrity_check");
+    std::string verdict;
+    while (check.executeStep()) verdict += (verdict.empty() ? "" : "; ") + check.getColumn(0).getString();
+    return verdict;
+}
+
+std::string storedType(const fs::path& file, const std::string& key) {
+    SQLite::Database db(file, SQLite::OPEN_READONLY);
+    SQLite::Statement query(db, "SELECT typeof(value) FROM prefs WHERE key = ?");
+    query.bind(1, key);
+    return query.executeStep() ? query.getColumn(0).getString() : "";
+}
+
+std::string readFile(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+void writeFile(const fs::path& file, const std::string& bytes) {
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out << bytes;
+}
+
+int countWithPrefix(const fs::path& dir, const std::string& prefix) {
+    int n = 0;
+    for (const auto& entry : fs::directory_iterator(dir))
+        if (entry.path().filename().string().rfind(prefix, 0) == 0) ++n;
+    return n;
+}
+
+fs::path firstWithPrefix(const fs::path& dir, const std::string& prefix) {
+    for (const auto& entry : fs::directory_iterator(dir))
+        if (entry.path().filename().string().rfind(prefix, 0) == 0) return entry.path();
+    return {};
+}
+
+}  // namespace prefs_test

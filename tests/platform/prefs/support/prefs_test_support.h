@@ -1,0 +1,41 @@
+// Scratch directories, child processes and raw SQLite look-ups for the preference store tests.
+#pragma once
+
+#include <sys/types.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+
+namespace prefs_test {
+
+// An empty directory of its own for the running test, under the build directory.
+std::filesystem::path freshDir();
+
+// Runs body in a forked child process and returns its exit code (or 128 + signal). The child
+// starts with no store open and leaves with _exit, so nothing of the parent's is flushed twice.
+int runInChild(const std::function<int()>& body);
+
+// A child that reports progress through a pipe while the parent decides when to kill it.
+struct Child {
+    pid_t pid = -1;
+    int readFd = -1;
+};
+Child startChild(const std::function<int(int writeFd)>& body);
+// Reads one int the child wrote; false at the end of the pipe.
+bool readInt(int fd, int& value);
+// SIGKILLs the child, reaps it and returns the last int it managed to report (or `last` if none came).
+int killAndDrain(Child& child, int last);
+
+// `PRAGMA integrity_check` of a file, from a connection of its own ("ok" when sound).
+std::string integrityCheck(const std::filesystem::path& file);
+// The SQLite type name ("integer", "text") of a key's stored value, "" when it has no row.
+std::string storedType(const std::filesystem::path& file, const std::string& key);
+// Whole file contents.
+std::string readFile(const std::filesystem::path& file);
+void writeFile(const std::filesystem::path& file, const std::string& bytes);
+// Files in dir whose names start with prefix.
+int countWithPrefix(const std::filesystem::path& dir, const std::string& prefix);
+std::filesystem::path firstWithPrefix(const std::filesystem::path& dir, const std::string& prefix);
+
+}  // namespace prefs_test
