@@ -43,7 +43,8 @@ public:
     // State queries; empty names and 0 when there is no controller.
     const std::string& currentStateName() const;
     bool isInState(std::string_view stateName) const { return currentStateName() == stateName; }
-    // Passes through the current state: 0 on entry, 1 at the end of one pass, beyond 1 when looping.
+    // Passes through the current state: 0 on entry, 1 at the end of one pass; it keeps counting past 1
+    // (a pose that does not loop holds its last frame there).
     float normalizedTime() const;
     // The state left by the last transition (empty before any); its normalised time when left.
     const std::string& previousStateName() const;
@@ -66,7 +67,8 @@ private:
         bool b = false;
     };
     int param(std::string_view name, AnimatorParamType type) const;
-    void reportOnce(std::string_view name, const char* what) const;
+    // Logs the first misuse of a name; `actual` is the parameter's type, or null when there is none.
+    void reportOnce(std::string_view name, const AnimatorParamType* actual, AnimatorParamType asked) const;
     bool conditionsHold(const AnimatorTransition& t) const;
     bool tryTransition(const AnimatorTransition& t, bool anyState);
     void enter(int state, float blendSeconds);
@@ -84,6 +86,7 @@ private:
     bool enteredPending_ = false;
     AnimatorSystem* system_ = nullptr;
     mutable std::vector<std::string> reported_;
+    static const std::string kNoName;
 };
 
 }  // namespace kv

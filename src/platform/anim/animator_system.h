@@ -1,6 +1,7 @@
 // Drives every enabled Animator once per frame, after the components' Update, with scaled time.
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
 #include "platform/core/engine_system.h"
@@ -21,6 +22,8 @@ public:
 
 private:
     std::vector<Animator*> animators_;
+    bool iterating_ = false;
+    bool holes_ = false;
 };
 
 // Adds the animator system to the engine once and registers it as a service; returns it.

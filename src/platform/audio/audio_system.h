@@ -2,7 +2,9 @@
 // every enabled AudioSource at the end of each frame.
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/audio/audio_backend.h"
@@ -27,6 +29,8 @@ public:
 
     void endFrame(Engine&) override;
     void shutdown(Engine&) override;
+    // Drops output buffers of clips that nothing holds any more.
+    void sceneLoaded(Engine&) override;
 
     // Used by AudioSource and AudioListener as they are enabled and disabled; not for game code.
     void attach(AudioSource& source);
@@ -45,6 +49,7 @@ private:
     AudioClipLibrary clips_;
     std::vector<AudioSource*> sources_;
     std::vector<AudioListener*> listeners_;
+    std::unordered_map<uint64_t, std::weak_ptr<const AudioClip>> rendered_;
 };
 
 // Adds the audio system to the engine once and registers it (and its clip library) as services.

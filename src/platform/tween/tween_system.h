@@ -136,7 +136,8 @@ private:
     const Slot* find(TweenId id) const;
     double clockOf(const Slot& s) const;
     void begin(Slot& s);
-    void apply(Slot& s, float progress);
+    // e is the eased progress (it may overshoot 1 on some curves); done lands exactly on the target.
+    void apply(Slot& s, float e, bool done);
     void release(uint32_t index);
 
     Engine& engine_;
