@@ -98,13 +98,6 @@ void InputSystem::handleSdlEvent(const SDL_Event& event) {
                                        event.tfinger.y * static_cast<float>(screenHeight_));
             break;
         }
-        case SDL_WINDOWEVENT:
-            if (event.window.event != SDL_WINDOWEVENT_SIZE_CHANGED) return;
-            e.type = InputEventType::ScreenSize;
-            e.position = {static_cast<float>(event.window.data1), static_cast<float>(event.window.data2)};
-            // At once too, so the pointer events that follow in the same pump are flipped with the new height.
-            setScreenSize(event.window.data1, event.window.data2);
-            break;
         default:
             return;
     }

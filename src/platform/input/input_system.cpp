@@ -18,7 +18,7 @@ bool finished(TouchPhase phase) { return phase == TouchPhase::Ended || phase == 
 
 }  // namespace
 
-InputSystem::InputSystem() : uiHitTester_(&kNullUiHitTester), script_(*this), derived_(*this) {
+InputSystem::InputSystem() : script_(*this), derived_(*this) {
     active_.reserve(16);
     touches_.reserve(16);
     deviceQueue_.reserve(64);
@@ -41,7 +41,10 @@ InputSystem& InputSystem::install(Engine& engine) {
     return input;
 }
 
-void InputSystem::beginFrame(Engine&) { poll(); }
+void InputSystem::beginFrame(Engine& engine) {
+    servicesTester_ = engine.services().get<UiHitTester>();
+    poll();
+}
 
 void InputSystem::shutdown(Engine&) {
     if (!recording_ || recordingSaved_) return;
@@ -157,7 +160,8 @@ void InputSystem::apply(const InputEvent& event, bool fromDevice) {
             backPressed_ = true;
             break;
         case InputEventType::ScreenSize:
-            setScreenSize(static_cast<int>(event.position.x), static_cast<int>(event.position.y));
+            applyScreenSize(static_cast<int>(event.position.x), static_cast<int>(event.position.y));
+            if (screenListener_) screenListener_(screenWidth_, screenHeight_);
             break;
     }
 }
@@ -283,6 +287,19 @@ bool InputSystem::getKeyUp(Key key) const {
 }
 
 void InputSystem::setScreenSize(int width, int height) {
+    if (width <= 0 || height <= 0 || (width == screenWidth_ && height == screenHeight_)) return;
+    applyScreenSize(width, height);
+    if (recording_) {
+        // Pixel positions only replay right on the screen they were made on.
+        InputEvent e;
+        e.frame = frame_;
+        e.type = InputEventType::ScreenSize;
+        e.position = {static_cast<float>(width), static_cast<float>(height)};
+        recorded_.push_back(e);
+    }
+}
+
+void InputSystem::applyScreenSize(int width, int height) {
     if (width <= 0 || height <= 0) return;
     screenWidth_ = width;
     screenHeight_ = height;
@@ -296,11 +313,13 @@ glm::vec2 InputSystem::pointerPosition() const {
 
 void InputSystem::raycastUi(glm::vec2 screen, std::vector<UiRaycastHit>& hits) const {
     hits.clear();
-    uiHitTester_->raycast(screen, hits);
+    uiHitTester().raycast(screen, hits);
 }
 
-void InputSystem::setUiHitTester(const UiHitTester* tester) {
-    uiHitTester_ = tester ? tester : &kNullUiHitTester;
+const UiHitTester& InputSystem::uiHitTester() const {
+    if (explicitTester_) return *explicitTester_;
+    if (servicesTester_) return *servicesTester_;
+    return kNullUiHitTester;
 }
 
 void InputSystem::pushDeviceEvent(InputEvent event) {

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -80,17 +81,24 @@ public:
 
     int screenWidth() const { return screenWidth_; }
     int screenHeight() const { return screenHeight_; }
-    // Takes effect at once (the window calls it on resize; SDL resize events do the same).
+    // Takes effect at once; the window calls it on resize. A recording keeps each change.
+    // 1280x720 until told otherwise, the size of the headless screen.
     void setScreenSize(int width, int height);
+    // Told of every screen size that scripted or replayed input sets (headless runs pass it on to the
+    // renderer's screen, so a replay sees the screen it was recorded on).
+    void setScreenSizeListener(std::function<void(int, int)> listener) { screenListener_ = std::move(listener); }
 
     // The pointer: the first touch while there is one, otherwise the mouse.
     glm::vec2 pointerPosition() const;
+    // The widget layer answers: the tester set here, else the UiHitTester in the engine's services
+    // (looked up each beginFrame), else nothing is ever over the interface.
     bool isPointerOverUi() const { return isPointerOverUi(pointerPosition()); }
-    bool isPointerOverUi(glm::vec2 screen) const { return uiHitTester_->isPointerOverUi(screen); }
+    bool isPointerOverUi(glm::vec2 screen) const { return uiHitTester().isPointerOverUi(screen); }
     // Clears `hits` and fills it front-most first.
     void raycastUi(glm::vec2 screen, std::vector<UiRaycastHit>& hits) const;
-    // Borrowed; nullptr restores the null tester. The tester must outlive its registration.
-    void setUiHitTester(const UiHitTester* tester);
+    // Borrowed; nullptr goes back to the services' tester. The tester must outlive its registration.
+    void setUiHitTester(const UiHitTester* tester) { explicitTester_ = tester; }
+    const UiHitTester& uiHitTester() const;
 
     // Desktop mapping switches.
     void setDesktopMapping(bool on) { desktopMapping_ = on; }
@@ -107,8 +115,8 @@ public:
     InputScript& script() { return script_; }
     const InputScript& script() const { return script_; }
 
-    // Translates one SDL event into input events for the coming frame; events that are not input are
-    // ignored. Needs no SDL initialisation of its own.
+    // Translates one SDL event (mouse, keys, fingers) into input events for the coming frame; other
+    // events, window resizes included (the window reports sizes), are ignored. Needs no SDL_Init.
     void handleSdlEvent(const SDL_Event& event);
     // Queues an event from a real device for the coming frame (its frame stamp is replaced).
     void pushDeviceEvent(InputEvent event);
@@ -140,6 +148,7 @@ private:
     void endTouch(ActiveTouch& touch, glm::vec2 position, TouchPhase phase);
     ActiveTouch* findTouch(int fingerId);
     void updateTiltFromKeys();
+    void applyScreenSize(int width, int height);
     glm::vec2 fromSdlWindow(float x, float y) const;
     int sdlFingerSlot(int64_t sdlFinger, bool assign);
 
@@ -152,15 +161,17 @@ private:
     glm::vec3 baseAcceleration_{0.0f, 0.0f, -1.0f};
     glm::vec3 acceleration_{0.0f, 0.0f, -1.0f};
     bool backPressed_ = false;
-    int screenWidth_ = 1920;
-    int screenHeight_ = 1080;
+    int screenWidth_ = 1280;
+    int screenHeight_ = 720;
+    std::function<void(int, int)> screenListener_;
     bool desktopMapping_ = true;
     bool tiltKeys_ = false;
     int simulatedMouseFinger_ = -1;  // the touch that drives mouse button 0, or -1
     static constexpr int kSdlFingerSlots = 10;
     std::array<int64_t, kSdlFingerSlots> sdlFingers_;  // SDL finger id per fingerId; -1 when free
 
-    const UiHitTester* uiHitTester_;
+    const UiHitTester* explicitTester_ = nullptr;
+    const UiHitTester* servicesTester_ = nullptr;
     InputScript script_;
     InputScript derived_;                 // swipes synthesised from keys
     std::vector<InputEvent> deviceQueue_;  // device events waiting for the coming frame

@@ -19,7 +19,7 @@ namespace {
 using nlohmann::json;
 
 constexpr int kFormatVersion = 1;
-constexpr glm::ivec2 kDefaultScreen{1920, 1080};
+constexpr glm::ivec2 kDefaultScreen{1280, 720};
 constexpr int kSwipeFrames = InputScript::kSwipeFrames;
 
 int lineAt(std::string_view text, size_t offset) {

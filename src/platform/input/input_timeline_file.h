@@ -14,7 +14,7 @@ namespace kv {
 class InputScript;
 
 // File layout (one event per line when written by the recorder):
-// {"kestrova-input": 1, "screen": {"width": 1920, "height": 1080},
+// {"kestrova-input": 1, "screen": {"width": 1280, "height": 720},
 //  "events": [
 //   {"frame": 12, "type": "touchBegin", "finger": 0, "x": 960, "y": 540},
 //   {"frame": 13, "type": "keyDown", "key": "Left"},
@@ -22,7 +22,8 @@ class InputScript;
 //   {"frame": 30, "type": "swipe", "direction": "up"},   // hand-written files may use swipe and tap
 //   {"frame": 40, "type": "tap", "x": 100, "y": 200},
 //   {"frame": 50, "type": "back"}]}
-// Positions are pixels, origin bottom-left. "screen" is optional.
+// Positions are pixels, origin bottom-left. "screen" is optional (1280x720); a swipe without "x"/"y"
+// starts at its centre and, without "length", runs a quarter of its shorter side.
 struct InputTimeline {
     std::optional<glm::ivec2> screen;
     // Swipes and taps are already expanded into touch events; sorted by frame, stable.
