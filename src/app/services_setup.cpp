@@ -1,10 +1,51 @@
 // Which systems run, in which order: the order of addSystem is the order of their frame hooks.
 #include "app/services_setup.h"
 
+#include <filesystem>
+
+#include "platform/anim/animator_system.h"
+#include "platform/audio/audio_system.h"
 #include "platform/core/engine.h"
+#include "platform/device/device.h"
+#include "platform/input/input_system.h"
+#include "platform/input/input_timeline_file.h"
+#include "platform/particles/particle_effect_system.h"
+#include "platform/render/screen.h"
+#include "platform/tween/tween_system.h"
 #include "platform/window/window_system.h"
 
 namespace kv::app {
+namespace {
+
+// Input right after the window, so its beginFrame sees the events the window pumped.
+bool installInput(Engine& engine, const Options& options, std::string& error) {
+    InputSystem& input = InputSystem::install(engine);
+    input.setScreenSize(Screen::width(), Screen::height());
+    if (options.headless) input.setScreenSizeListener([](int w, int h) { Screen::setSize(w, h); });
+    if (!options.inputPath.empty()) {
+        TimelineError fault;
+        const auto timeline = loadInputTimeline(options.inputPath, fault);
+        if (!timeline) {
+            error = "--input: " + fault.text();
+            return false;
+        }
+        scheduleTimeline(*timeline, input.script());
+    }
+    if (!options.recordPath.empty()) {
+        // Refused now rather than after a whole session whose recording could not be kept.
+        const std::filesystem::path file = options.recordPath;
+        const std::filesystem::path dir = file.has_parent_path() ? file.parent_path() : ".";
+        std::error_code ec;
+        if (!std::filesystem::is_directory(dir, ec)) {
+            error = "--record: no such directory: " + dir.string();
+            return false;
+        }
+        input.startRecording(file);
+    }
+    return true;
+}
+
+}  // namespace
 
 bool installServices(Engine& engine, const Options& options, std::string& error) {
     if (!options.headless) {
@@ -19,6 +60,14 @@ bool installServices(Engine& engine, const Options& options, std::string& error)
         error = "--screenshot needs a window and cannot be used with --headless";
         return false;
     }
+    if (!installInput(engine, options, error)) return false;
+    engine.services().provide(std::make_unique<Device>(DeviceConfig{.offline = options.offline, .recordUrls = options.headless}));
+    // After Update, in this order: tweens move objects, animators read the frame's parameters, particles follow.
+    installTweens(engine);
+    installAnimators(engine);
+    installParticles(engine);
+    // Headless runs get the null output, so sound state still follows the game without a device.
+    installAudio(engine, options.headless);
     return true;
 }
 
