@@ -3,10 +3,15 @@
 
 #include "platform/core/engine.h"
 #include "scenes/sandbox_scene.h"
+#include "scenes/showcase_scene.h"
 
 namespace scenes {
 
-void registerAll(kv::Engine& engine) { engine.registerScene("Sandbox", buildSandbox); }
+void registerAll(kv::Engine& engine) {
+    engine.registerScene("Sandbox", buildSandbox);
+    // Tool scenes stay at the end of the list, so the game's build indices do not move.
+    engine.registerScene("Showcase", buildShowcase);
+}
 
 const char* launchSceneName() { return "Sandbox"; }
 

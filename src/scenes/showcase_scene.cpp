@@ -1,0 +1,95 @@
+// The Showcase layout. To show a new mesh, add a row to kEntries; placement, scale and materials follow.
+#include "scenes/showcase_scene.h"
+
+#include <algorithm>
+#include <string>
+
+#include "platform/core/engine.h"
+#include "platform/render/camera.h"
+#include "platform/render/light.h"
+#include "platform/render/mesh.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/primitives.h"
+
+namespace scenes {
+namespace {
+
+namespace prim = kv::primitives;
+
+const ShowcaseEntry kEntries[] = {
+    {"Box", [] { return prim::box({2, 2, 2}, {0.85f, 0.35f, 0.3f, 1}); }},
+    {"Sphere", [] { return prim::sphere(1.2f, 16, {0.3f, 0.6f, 0.9f, 1}); }},
+    {"Slab", [] { return prim::box({2.8f, 0.6f, 1.6f}, {0.95f, 0.8f, 0.3f, 1}); }},
+    {"Pillar", [] { return prim::box({0.8f, 3.0f, 0.8f}, {0.5f, 0.8f, 0.45f, 1}); }},
+    {"Card", [] { return prim::quad(2.0f, 2.0f, {0.9f, 0.9f, 0.9f, 1}); }, kv::Shader::Unlit},
+    {"Coin row", [] { return prim::sphere(0.25f, 8, {1.0f, 0.8f, 0.15f, 1}); }, kv::Shader::Lit, 24},
+};
+
+constexpr int kColumns = 5;
+constexpr float kSpacingX = 4.0f;
+constexpr float kSpacingZ = 5.0f;
+
+// Puts one mesh on the floor at `at`, scaled down to the cell if it is larger.
+void place(kv::Scene& scene, const std::string& name, const kv::MeshPtr& mesh, const kv::MaterialPtr& material,
+           const glm::vec3& at) {
+    const kv::Bounds b = mesh->bounds();
+    const float largest = std::max({b.size().x, b.size().y, b.size().z});
+    const float scale = largest > kShowcaseCell ? kShowcaseCell / largest : 1.0f;
+    kv::GameObject* o = scene.createObject(name);
+    o->transform().setLocalScale(glm::vec3(scale));
+    // Centred over the cell and standing on the floor.
+    o->transform().setPosition(at - glm::vec3(b.center.x, b.min().y, b.center.z) * scale);
+    o->addComponent<kv::MeshRenderer>(mesh, material);
+}
+
+}  // namespace
+
+std::span<const ShowcaseEntry> showcaseEntries() { return kEntries; }
+
+void buildShowcase(kv::Scene& scene) {
+    kv::RenderSettings::reset();
+    const int count = static_cast<int>(std::size(kEntries));
+    const int rows = (count + kColumns - 1) / kColumns;
+    const float depth = kSpacingZ * static_cast<float>(rows);
+
+    kv::GameObject* cam = scene.createObject("Main Camera");
+    cam->setTag("MainCamera");
+    cam->transform().setPosition({0.0f, 8.0f + depth * 0.35f, -10.0f - depth * 0.4f});
+    cam->transform().lookAt({0.0f, 0.0f, depth * 0.45f});
+    kv::Camera* camera = cam->addComponent<kv::Camera>();
+    camera->backgroundColor = {0.55f, 0.72f, 0.88f, 1.0f};
+
+    kv::GameObject* sun = scene.createObject("Sun");
+    sun->transform().setEulerAngles({50.0f, -30.0f, 0.0f});
+    sun->addComponent<kv::Light>();
+
+    kv::GameObject* floor = scene.createObject("Floor");
+    floor->transform().setPosition({0.0f, 0.0f, depth * 0.5f - kSpacingZ * 0.5f});
+    floor->addComponent<kv::MeshRenderer>(
+        kv::makeMesh(prim::plane(kSpacingX * (kColumns + 1), depth + kSpacingZ, 1, {0.62f, 0.6f, 0.56f, 1.0f}), "Floor"),
+        kv::makeMaterial(glm::vec4(1.0f), kv::Shader::Lit, "Floor"));
+
+    for (int i = 0; i < count; ++i) {
+        const ShowcaseEntry& e = kEntries[i];
+        const kv::MeshPtr mesh = kv::makeMesh(e.build(), e.name);
+        const kv::MaterialPtr material = kv::makeMaterial(glm::vec4(1.0f), e.shader, e.name);
+        if (e.shader == kv::Shader::Unlit || e.shader == kv::Shader::WorldUnlit) material->setDoubleSided(true);
+        const int col = i % kColumns, row = i / kColumns;
+        const glm::vec3 cell(kSpacingX * (static_cast<float>(col) - (kColumns - 1) * 0.5f), 0.0f,
+                             kSpacingZ * static_cast<float>(row));
+        if (e.copies <= 1) {
+            place(scene, e.name, mesh, material, cell);
+            continue;
+        }
+        // Copies stand in a small grid inside the cell, sharing mesh and material.
+        constexpr int kPerRow = 6;
+        constexpr float kStep = 0.6f;
+        for (int c = 0; c < e.copies; ++c) {
+            const glm::vec3 offset(kStep * (static_cast<float>(c % kPerRow) - (kPerRow - 1) * 0.5f), 0.0f,
+                                   kStep * static_cast<float>(c / kPerRow));
+            place(scene, std::string(e.name) + " " + std::to_string(c), mesh, material, cell + offset);
+        }
+    }
+}
+
+}  // namespace scenes
