@@ -19,8 +19,8 @@ struct ColorBlock {
 };
 
 // Clicks reach the Button on the front-most widget under the pointer or on its nearest ancestor
-// with one. A button that is not interactable (or whose component is disabled) swallows the click:
-// what lies behind it is never pressed through it.
+// with an enabled Button. A button that is not interactable swallows the click: what lies behind
+// it is never pressed through it. A disabled Button component is passed over as if absent.
 class Button : public Component {
 public:
     bool interactable = true;

@@ -13,7 +13,7 @@ namespace kv {
 UiRect linearFillRect(const UiRect& rect, FillMethod method, int origin, float amount);
 
 // Radial fill as a fan around the rect's centre. Writes the centre, then the outline points of the
-// filled sector in sweep order (up to 7 of them), and returns how many points it wrote (0 when
+// filled sector in sweep order (at most 7 points in all), and returns how many it wrote (0 when
 // nothing is visible). `out` must hold at least kMaxRadialPoints. +Y is up; clockwise as seen on screen.
 constexpr size_t kMaxRadialPoints = 8;
 size_t radialFillPolygon(const UiRect& rect, int origin, float amount, bool clockwise, glm::vec2* out);

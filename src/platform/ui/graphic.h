@@ -26,6 +26,10 @@ public:
 
     // Appends this widget's geometry; called by the UI system only while a draw list is open.
     virtual void draw(const RectTransform& rect, const DrawContext& context) = 0;
+
+private:
+    friend class UiSystem;
+    glm::vec4 stateTint_{1.0f, 1.0f, 1.0f, 1.0f};  // set by a Button for the draw pass only
 };
 
 }  // namespace kv

@@ -8,6 +8,7 @@
 
 #include "platform/ui/graphic.h"
 #include "platform/ui/rich_text.h"
+#include "platform/ui/text_layout.h"
 #include "platform/ui/ui_types.h"
 
 namespace kv {
@@ -47,19 +48,12 @@ public:
     void draw(const RectTransform& rect, const DrawContext& context) override;
 
 private:
-    struct Segment {
-        uint32_t begin, end;  // bytes of text_
-        float x, y;           // offset from the top-left of the text block, canvas units, +Y down
-        float size;
-        bool bold;
-        bool hasColor;
-        glm::vec4 color;
-    };
     struct LayoutKey {
         uint64_t revision = ~0ull;
         float width = -1.0f, fontSize = -1.0f, lineSpacing = -1.0f;
         FontStyle style = FontStyle::Normal;
         bool richText = true, wrap = true;
+        const void* faces = nullptr;
         bool operator==(const LayoutKey&) const = default;
     };
     void ensureRuns();
@@ -72,9 +66,7 @@ private:
     FontStyle runsStyle_ = FontStyle::Normal;
     float runsSize_ = -1.0f;
     std::vector<TextRun> runs_;
-    std::vector<Segment> segments_;
-    std::vector<float> lineWidths_;
-    glm::vec2 blockSize_{0.0f};
+    TextBlock block_;
     LayoutKey key_{};
     uint64_t layoutCount_ = 0;
 };

@@ -8,14 +8,17 @@
 #include <string_view>
 #include <vector>
 
+#include <glm/mat3x3.hpp>
 #include <glm/vec2.hpp>
 
 #include "platform/core/engine_system.h"
 #include "platform/core/object.h"
 #include "platform/input/ui_hit_tester.h"
 #include "platform/ui/gui.h"
+#include "platform/ui/text_layout.h"
 #include "platform/ui/ui_types.h"
 
+struct ImDrawList;
 struct ImFont;
 struct ImDrawData;
 struct ImGuiContext;
@@ -27,6 +30,7 @@ class Canvas;
 class Engine;
 class GameObject;
 class Graphic;
+class InputSystem;
 class RectTransform;
 
 struct UiOptions {
@@ -125,12 +129,16 @@ private:
               float scale) const;
     int hitNode(glm::vec2 screen) const;  // front-most raycast target, or -1
     Button* buttonForNode(int node) const;
-    void feedInput(Engine& engine);
+    void connectInput();
+    void feedInput();
+    void releasePress(size_t index);
+    void drawLabel(ImDrawList& list, const GuiLabel& label);
     void buildDrawData(Engine& engine);
     void ensureImGui();
     void ensureGl();
 
     Engine* engine_;
+    InputSystem* input_ = nullptr;
     UiOptions options_;
     std::vector<CanvasEntry> canvases_;
     mutable std::vector<Canvas*> sorted_;
@@ -140,6 +148,10 @@ private:
     std::vector<GuiLabel> labels_;
     std::vector<char> labelText_;
     std::vector<UiRaycastHit> scratchHits_;
+    std::vector<TextRun> labelRuns_;
+    TextBlock labelBlock_;
+    std::vector<unsigned char> fontData_[2];
+    bool labelOverflowLogged_ = false;
     ImGuiContext* imgui_ = nullptr;
     ImFont* fonts_[2][2] = {{nullptr, nullptr}, {nullptr, nullptr}};  // [bold][large]
     std::string fontError_;
