@@ -10,6 +10,8 @@
 #include "platform/input/input_system.h"
 #include "platform/input/input_timeline_file.h"
 #include "platform/particles/particle_effect_system.h"
+#include "platform/prefs/prefs_store.h"
+#include "platform/prefs/prefs_system.h"
 #include "platform/render/screen.h"
 #include "platform/tween/tween_system.h"
 #include "platform/window/window_system.h"
@@ -48,6 +50,16 @@ bool installInput(Engine& engine, const Options& options, std::string& error) {
 }  // namespace
 
 bool installServices(Engine& engine, const Options& options, std::string& error) {
+    // A file named on the command line that can never be the store is refused before anything
+    // starts; a place that cannot be written, or a damaged store, only costs the session's saving.
+    const std::filesystem::path prefsFile = options.prefsPath.empty() ? PrefsStore::defaultPath()
+                                                                       : std::filesystem::path(options.prefsPath);
+    if (!options.prefsPath.empty()) {
+        if (std::string why = PrefsStore::checkNamedFile(prefsFile); !why.empty()) {
+            error = "--prefs: " + why;
+            return false;
+        }
+    }
     if (!options.headless) {
         // First of all: its event pump must feed input before the input system's beginFrame.
         std::unique_ptr<Window> window = Window::open(WindowConfig{}, error);
@@ -68,6 +80,8 @@ bool installServices(Engine& engine, const Options& options, std::string& error)
     installParticles(engine);
     // Headless runs get the null output, so sound state still follows the game without a device.
     installAudio(engine, options.headless);
+    // Last, so that its end-of-frame commit follows every other system's frame.
+    installPrefs(engine, PrefsStore::open(prefsFile));
     return true;
 }
 
