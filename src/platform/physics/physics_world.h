@@ -1,6 +1,8 @@
 // The physics service: a Bullet world kept in step with the scene, contact dispatch and queries.
 #pragma once
 
+#include "platform/core/ray.h"
+
 #include <cstdint>
 #include <limits>
 #include <memory>
@@ -19,11 +21,6 @@ class CharacterController;
 class Transform;
 class GameObject;
 
-struct Ray {
-    glm::vec3 origin{0.0f};
-    glm::vec3 direction{0.0f, 0.0f, 1.0f};  // need not be unit; queries normalise it
-    glm::vec3 getPoint(float distance) const;
-};
 
 struct RaycastHit {
     Collider* collider = nullptr;

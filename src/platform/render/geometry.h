@@ -1,6 +1,8 @@
 // Planes, frustums and rays in world space, for visibility tests and picking.
 #pragma once
 
+#include "platform/core/ray.h"
+
 #include <array>
 
 #include <glm/glm.hpp>
@@ -9,11 +11,6 @@
 
 namespace kv {
 
-struct Ray {
-    glm::vec3 origin{0.0f};
-    glm::vec3 direction{0.0f, 0.0f, 1.0f};  // unit length
-    glm::vec3 getPoint(float distance) const { return origin + direction * distance; }
-};
 
 // Points p with dot(normal, p) + distance >= 0 are on the inner side.
 struct Plane {
