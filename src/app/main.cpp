@@ -5,6 +5,7 @@
 #include "app/headless_run.h"
 #include "app/options.h"
 #include "app/services_setup.h"
+#include "autopilot/Autopilot.h"
 #include "platform/core/engine.h"
 #include "platform/log/log.h"
 #include "scenes/scene_registry.h"
@@ -29,6 +30,10 @@ int main(int argc, char** argv) {
         return 2;
     }
     engine.loadSceneNow(sceneName);
+    if (options.autoplay) {
+        // Kept across scene loads: it finds the runner again in each new run.
+        engine.persistentScene().createObject("Autopilot")->addComponent<Autopilot>();
+    }
     if (options.headless) return kv::app::runHeadless(engine, options);
     return kv::app::runWindowed(engine, options);
 }

@@ -2,19 +2,22 @@
 #include "scenes/scene_registry.h"
 
 #include "platform/core/engine.h"
+#include "scenes/game/game_scene.h"
+#include "scenes/game/run_summary.h"
 #include "scenes/sandbox_scene.h"
 #include "scenes/showcase_scene.h"
 
 namespace scenes {
 
 void registerAll(kv::Engine& engine) {
+    engine.registerScene("Game", game::buildGameScene);
     engine.registerScene("Sandbox", buildSandbox);
     // Tool scenes stay at the end of the list, so the game's build indices do not move.
     engine.registerScene("Showcase", buildShowcase);
 }
 
-const char* launchSceneName() { return "Sandbox"; }
+const char* launchSceneName() { return "Game"; }
 
-void fillSummary(kv::Engine& engine, nlohmann::json& summary) { (void)engine, (void)summary; }
+void fillSummary(kv::Engine& engine, nlohmann::json& summary) { game::fillRunSummary(engine, summary); }
 
 }  // namespace scenes

@@ -1,0 +1,209 @@
+// The pilot's rules: keep to a lane that stays clear; jump low barriers and slide under bars only
+// when no neighbouring lane is clear; time each gesture so the body passes at the right moment.
+#include "autopilot/Autopilot.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "content/character_pose.h"
+#include "platform/anim/animator.h"
+#include "platform/input/input_system.h"
+#include "platform/physics/collider.h"
+#include "runner/PlayerMovement.h"
+#include "runner/RickshawMovement.h"
+#include "runner/RunnerBodyVolume.h"
+#include "runner/TileManager2.h"
+#include "runner/TruckMovement.h"
+
+namespace {
+constexpr float kLaneWidth = 2.5f;
+constexpr float kBodyHalfWidth = 0.45f;  // the body's radius and a margin
+constexpr float kBodyHalfDepth = 0.45f;
+constexpr float kLowClearance = 0.85f;   // lift the body needs over a barrier
+constexpr float kOverheadClearance = 1.2f;
+constexpr float kVehicleSpeed = 10.0f;
+constexpr float kInfinity = std::numeric_limits<float>::infinity();
+}  // namespace
+
+Autopilot::HazardKind Autopilot::classify(float bottom, float top) {
+    if (bottom >= kOverheadClearance) return HazardKind::Overhead;
+    if (top <= kLowClearance - 0.05f) return HazardKind::Low;
+    return HazardKind::Solid;
+}
+
+void Autopilot::Start() {
+    hazards_.reserve(128);
+    // The jump window comes from the same pose that lifts the body volume.
+    jumpSeconds_ = content::clipSeconds(content::PoseState::Jump);
+    slideSeconds_ = content::clipSeconds(content::PoseState::Slide);
+    bool inside = false;
+    for (int i = 0; i <= 200; ++i) {
+        const float t = static_cast<float>(i) / 200.0f;
+        const bool clear = content::poseAt(content::PoseState::Jump, t).rootOffset.y >= kLowClearance;
+        if (clear && !inside) jumpClearFrom_ = t;
+        if (!clear && inside) jumpClearTo_ = t;
+        inside = clear;
+    }
+    findRunner();
+}
+
+void Autopilot::findRunner() {
+    kv::GameObject* player = engine().findWithTag("Player");
+    runner_ = player ? player->getComponent<PlayerMovement>() : nullptr;
+    animator_ = player ? player->getComponent<kv::Animator>() : nullptr;
+    track_ = engine().findObjectOfType<TileManager2>();
+}
+
+void Autopilot::gatherHazards(const PlayerMovement& runner) {
+    hazards_.clear();
+    TileManager2* track = track_.get();
+    if (!track) return;
+    for (const kv::Ref<kv::GameObject>& tileRef : track->activeTile) {
+        kv::GameObject* tile = tileRef.get();
+        if (!tile) continue;
+        for (kv::Transform* packT : tile->transform().children()) {
+            kv::GameObject& pack = packT->gameObject();
+            if (!pack.activeInHierarchy()) continue;
+            for (kv::Transform* pieceT : pack.transform().children()) {
+                kv::GameObject& piece = pieceT->gameObject();
+                if (!piece.activeInHierarchy()) continue;
+                if (!piece.compareTag("obstacle") && !piece.compareTag("Rikshaw")) continue;
+                const auto* box = piece.getComponent<kv::BoxCollider>();
+                if (!box) continue;
+                const glm::vec3 c = pieceT->transformPoint(box->center);
+                const glm::vec3 half = box->size * pieceT->lossyScale() * 0.5f;
+                float closing = runner.speed;
+                if (const auto* r = piece.getComponent<RickshawMovement>(); r && r->currentspeed > 0.0f)
+                    closing += r->currentspeed;
+                if (const auto* t = piece.getComponent<TruckMovement>(); t && t->currentspeed > 0.0f)
+                    closing += t->currentspeed;
+                hazards_.push_back({classify(c.y - half.y, c.y + half.y), c.x - half.x, c.x + half.x,
+                                    c.z - half.z, c.z + half.z, closing});
+            }
+        }
+    }
+}
+
+bool Autopilot::overlapsLane(const Hazard& h, int lane) const {
+    const float x = lane * kLaneWidth;
+    return h.xMax > x - kBodyHalfWidth && h.xMin < x + kBodyHalfWidth;
+}
+
+float Autopilot::timeTo(const Hazard& h, float runnerZ) const {
+    if (h.closingSpeed <= 0.0f) return kInfinity;
+    return (h.zMin - kBodyHalfDepth - runnerZ) / h.closingSpeed;
+}
+
+float Autopilot::clearTime(int lane, float runnerZ, bool solidOnly) const {
+    float earliest = kInfinity;
+    for (const Hazard& h : hazards_) {
+        if (!overlapsLane(h, lane) || (solidOnly && h.kind != HazardKind::Solid)) continue;
+        if (h.zMax + kBodyHalfDepth < runnerZ) continue;  // behind us
+        earliest = std::min(earliest, std::max(0.0f, timeTo(h, runnerZ)));
+    }
+    return earliest;
+}
+
+void Autopilot::changeLane(int direction, int controls) {
+    kv::InputScript& script = kv::InputSystem::of(engine()).script();
+    if (controls == 0) {
+        script.tilt(direction > 0 ? 0.5f : -0.5f);
+        tiltHeld_ = direction;
+    } else {
+        script.swipe(direction > 0 ? kv::SwipeDirection::Right : kv::SwipeDirection::Left);
+    }
+    ++swipes_;
+    busyUntilFrame_ = time().frameCount() + kv::InputScript::kSwipeFrames + 1;
+}
+
+void Autopilot::jump() {
+    kv::InputSystem::of(engine()).script().swipe(kv::SwipeDirection::Up);
+    ++swipes_;
+    busyUntilFrame_ = time().frameCount() + kv::InputScript::kSwipeFrames + 1;
+}
+
+void Autopilot::slide() {
+    kv::InputSystem::of(engine()).script().swipe(kv::SwipeDirection::Down);
+    ++swipes_;
+    busyUntilFrame_ = time().frameCount() + kv::InputScript::kSwipeFrames + 1;
+}
+
+void Autopilot::Update() {
+    PlayerMovement* runner = runner_.get();
+    if (!runner || !runner->gameObject().activeInHierarchy()) {
+        findRunner();
+        runner = runner_.get();
+        if (!runner) return;
+    }
+    // A held tilt is let go as soon as the lane change it asked for has started.
+    if (tiltHeld_ != 0 && runner->laneChangeRunning()) {
+        kv::InputSystem::of(engine()).script().tilt(0.0f);
+        tiltHeld_ = 0;
+    }
+    if (!runner->isAlive || runner->ispause || runner->isflying) return;
+    if (time().frameCount() < busyUntilFrame_ || runner->laneChangeRunning()) return;
+    kv::Animator* animator = animator_.get();
+    if (animator && (animator->isInState("Jump") || animator->isInState("Slide"))) return;
+
+    gatherHazards(*runner);
+    const float z = runner->transform().position().z;
+    const int lane = runner->currentLane;
+
+    // The nearest thing ahead in our own lane decides what happens next.
+    const Hazard* next = nullptr;
+    float nextTime = kInfinity;
+    for (const Hazard& h : hazards_) {
+        if (!overlapsLane(h, lane) || h.zMax + kBodyHalfDepth < z) continue;
+        const float t = timeTo(h, z);
+        if (t < nextTime) nextTime = t, next = &h;
+    }
+    const float changeSeconds = kLaneWidth / runner->straifspeed + gestureLatency;
+    auto laneUsable = [&](int target) {
+        if (target < -1 || target > 1) return false;
+        // Nothing at all may be in the target lane while we cross into it; nothing solid soon after.
+        return clearTime(target, z, false) > changeSeconds + 0.15f && clearTime(target, z, true) > laneHorizon;
+    };
+
+    if (!next || nextTime > laneHorizon) {
+        // Drift back to the middle when it is clear: it keeps both escapes open.
+        if (lane != 0 && laneUsable(0) && clearTime(0, z, false) > laneHorizon * 1.5f)
+            changeLane(lane < 0 ? 1 : -1, runner->ControlsType);
+        return;
+    }
+
+    // Prefer a clear neighbouring lane; the better of the two when both are.
+    int best = 0;
+    float bestTime = -1.0f;
+    for (int d : {-1, 1})
+        if (laneUsable(lane + d)) {
+            const float t = clearTime(lane + d, z, false);
+            if (t > bestTime) bestTime = t, best = d;
+        }
+    if (best != 0) {
+        changeLane(best, runner->ControlsType);
+        return;
+    }
+
+    const float through = (next->zMax - next->zMin + 2.0f * kBodyHalfDepth) / next->closingSpeed;
+    if (next->kind == HazardKind::Low) {
+        // Start so that the middle of the pass lands in the middle of the clear part of the jump.
+        const float passMiddle = nextTime + through * 0.5f;
+        const float clearMiddle = gestureLatency + jumpSeconds_ * 0.5f * (jumpClearFrom_ + jumpClearTo_);
+        if (passMiddle <= clearMiddle) jump();
+    } else if (next->kind == HazardKind::Overhead) {
+        if (nextTime <= gestureLatency + 0.1f) slide();
+    } else {
+        // Walled in: pass through a neighbour that is only clear for a moment on the way to the
+        // lane beyond it; the second change is picked up as soon as the first has ended.
+        for (int d : {-1, 1}) {
+            const int through1 = lane + d, beyond = lane + 2 * d;
+            if (through1 < -1 || through1 > 1 || beyond < -1 || beyond > 1) continue;
+            if (clearTime(through1, z, false) > changeSeconds + 0.15f &&
+                clearTime(through1, z, true) > 2.0f * changeSeconds + 0.2f && clearTime(beyond, z, true) > laneHorizon) {
+                changeLane(d, runner->ControlsType);
+                return;
+            }
+        }
+    }
+}

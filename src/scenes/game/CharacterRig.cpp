@@ -1,0 +1,54 @@
+// The rig poses its parts with the same pose functions the body volume reads.
+#include "scenes/game/CharacterRig.h"
+
+#include "content/character_pose.h"
+#include "content/model.h"
+#include "platform/anim/animator.h"
+#include "platform/render/mesh_renderer.h"
+#include "scenes/game/game_art.h"
+
+namespace {
+content::PoseState stateFor(const std::string& name) {
+    using content::PoseState;
+    if (name == "Jump") return PoseState::Jump;
+    if (name == "Slide") return PoseState::Slide;
+    if (name == "Death") return PoseState::Death;
+    if (name == "Revive") return PoseState::Revive;
+    if (name == "Fly") return PoseState::Fly;
+    return PoseState::Run;
+}
+}  // namespace
+
+void CharacterRig::build(kv::GameObject& owner) {
+    if (!model) return;
+    const auto& material = game::worldMaterials().front();
+    parts_.clear();
+    for (const content::ModelPart& part : model->parts) {
+        kv::GameObject* parent = part.parent >= 0 ? parts_[static_cast<size_t>(part.parent)].get() : &owner;
+        kv::GameObject* made = owner.scene().createObject(part.name, parent);
+        made->transform().setLocalPosition(part.pivot);
+        made->addComponent<kv::MeshRenderer>(kv::makeMesh(part.mesh, model->name + "/" + part.name), material);
+        parts_.emplace_back(made);
+    }
+}
+
+void CharacterRig::Update() {
+    if (!model) return;
+    content::PoseInputs inputs;
+    content::Pose pose;
+    if (kv::Animator* a = animator.get()) {
+        inputs.blend = a->getFloat("Blend");
+        pose = content::poseAt(stateFor(a->currentStateName()), a->normalizedTime(), inputs);
+        const float w = a->blendWeight();
+        if (w < 1.0f)
+            pose = content::mixPoses(content::poseAt(stateFor(a->previousStateName()), a->previousNormalizedTime(), inputs),
+                                     pose, w);
+    } else {
+        pose = content::poseAt(content::PoseState::Idle, 0.0f, inputs);
+    }
+    rotations_ = content::partRotations(*model, pose);
+    for (size_t i = 0; i < parts_.size() && i < rotations_.size(); ++i)
+        if (kv::GameObject* part = parts_[i].get()) part->transform().setLocalRotation(rotations_[i]);
+    transform().setLocalPosition(pose.rootOffset);
+    transform().setLocalRotation(kv::Transform::fromEuler(pose.rootEuler));
+}

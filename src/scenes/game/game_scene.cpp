@@ -1,0 +1,254 @@
+// The run scene's objects and their field values; templates for every tile and pack.
+#include "scenes/game/game_scene.h"
+
+#include "content/character_pose.h"
+#include "look/CurvedControls.h"
+#include "platform/anim/animator.h"
+#include "platform/audio/audio_source.h"
+#include "platform/physics/character_controller.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/physics_world.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/prefs/prefs_store.h"
+#include "platform/render/camera.h"
+#include "platform/render/light.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/text.h"
+#include "runner/CameraMotor.h"
+#include "runner/PlayerMovement.h"
+#include "runner/RickshawMovement.h"
+#include "runner/RunnerAnimation.h"
+#include "runner/RunnerBodyVolume.h"
+#include "runner/ScoreScript.h"
+#include "runner/Strings.h"
+#include "runner/TileManager2.h"
+#include "runner/TruckMovement.h"
+#include "scenes/game/CharacterRig.h"
+#include "scenes/game/HitCounter.h"
+#include "scenes/game/PoolPrewarm.h"
+#include "scenes/game/game_art.h"
+#include "scenes/game/track_layout.h"
+
+namespace game {
+namespace {
+
+constexpr Environment kEnvironments[] = {Environment::Houses, Environment::Desert, Environment::Jungle};
+
+void addArt(kv::GameObject& object, const Art& art) { object.addComponent<kv::MeshRenderer>(art.mesh, art.material); }
+
+void buildTile(kv::GameObject& root, const Art& art) {
+    addArt(root, art);
+    kv::GameObject* ground = root.scene().createObject("Ground", &root);
+    ground->setLayer(kGroundLayer);
+    auto* box = ground->addComponent<kv::BoxCollider>();
+    box->size = {9.0f, 1.0f, kTileLength};
+    box->center = {0.0f, -0.5f, kTileLength * 0.5f};
+}
+
+void addVolume(kv::GameObject& object, Piece piece) {
+    const PieceVolume v = pieceVolume(piece);
+    auto* box = object.addComponent<kv::BoxCollider>();
+    box->isTrigger = true;
+    box->size = {v.width, v.height, v.depth};
+    box->center = {0.0f, v.bottom + v.height * 0.5f, 0.0f};
+}
+
+void addCoins(kv::GameObject& pack, const Placement& p, Environment e) {
+    const bool red = p.piece == Piece::RedCoins;
+    const Art art = pieceArt(p.piece, e);
+    for (int i = 0; i < p.count; ++i) {
+        kv::GameObject* coin = pack.scene().createObject(red ? "Red coin" : "Coin", &pack);
+        coin->setTag(red ? "coin2" : "coin");
+        float y = 1.0f;
+        if (p.piece == Piece::CoinArc && p.count > 1)
+            y += content::kJumpRise * std::sin(3.14159265f * static_cast<float>(i) / static_cast<float>(p.count - 1));
+        coin->transform().setLocalPosition({p.lane * kLaneWidth, y, p.z + 2.5f * static_cast<float>(i)});
+        addArt(*coin, art);
+        auto* sphere = coin->addComponent<kv::SphereCollider>();
+        sphere->isTrigger = true;
+        sphere->radius = 0.5f;
+    }
+}
+
+void addVehicle(kv::GameObject& pack, const Placement& p, Environment e) {
+    const bool rickshaw = p.piece == Piece::Rickshaw;
+    kv::GameObject* car = pack.scene().createObject(rickshaw ? "Rickshaw" : "Truck", &pack);
+    car->setTag("Rikshaw");
+    car->setLayer(kVehicleLayer);
+    car->transform().setLocalPosition({p.lane * kLaneWidth, 0.0f, p.z});
+    addArt(*car, pieceArt(p.piece, e));
+    auto* source = car->addComponent<kv::AudioSource>();
+    source->playOnAwake = false;
+    auto* body = car->addComponent<kv::Rigidbody>();
+    body->setIsKinematic(true);
+    body->setUseGravity(false);
+    addVolume(*car, p.piece);
+    if (rickshaw)
+        car->addComponent<RickshawMovement>();
+    else
+        car->addComponent<TruckMovement>();
+}
+
+void buildPack(kv::GameObject& root, const PackLayout& layout, Environment e) {
+    root.setTag("obstaclepack");
+    for (const Placement& p : layout.items) {
+        switch (p.piece) {
+            case Piece::Coins:
+            case Piece::RedCoins:
+            case Piece::CoinArc: addCoins(root, p, e); break;
+            case Piece::Rickshaw:
+            case Piece::Truck: addVehicle(root, p, e); break;
+            default: {
+                kv::GameObject* piece = root.scene().createObject("Obstacle", &root);
+                piece->setTag("obstacle");
+                piece->transform().setLocalPosition({p.lane * kLaneWidth, 0.0f, p.z});
+                addArt(*piece, pieceArt(p.piece, e));
+                addVolume(*piece, p.piece);
+            }
+        }
+    }
+}
+
+void registerTemplates(kv::Engine& engine, std::vector<std::pair<std::string, int>>& prewarm) {
+    kv::TemplateLibrary& templates = engine.templates();
+    templates.add(kBeginnerTileTemplate, [](kv::GameObject& root) { buildTile(root, beginnerTileArt()); });
+    templates.add(kStartPackTemplate, [](kv::GameObject& root) { buildPack(root, startPack(), Environment::Houses); });
+    for (Environment e : kEnvironments) {
+        for (int i = 0; i < kTilesPerEnvironment; ++i) {
+            templates.add(tileTemplate(e, i), [e, i](kv::GameObject& root) { buildTile(root, tileArt(e, i)); });
+            prewarm.emplace_back(tileTemplate(e, i), 1);
+        }
+        for (size_t i = 0; i < regularPacks().size(); ++i) {
+            const int n = static_cast<int>(i);
+            templates.add(packTemplate(e, n, false),
+                          [e, i](kv::GameObject& root) { buildPack(root, regularPacks()[i], e); });
+            prewarm.emplace_back(packTemplate(e, n, false), 2);
+        }
+        for (size_t i = 0; i < bonusPacks().size(); ++i) {
+            const int n = static_cast<int>(i);
+            templates.add(packTemplate(e, n, true), [e, i](kv::GameObject& root) { buildPack(root, bonusPacks()[i], e); });
+            prewarm.emplace_back(packTemplate(e, n, true), 1);
+        }
+    }
+}
+
+kv::GameObject* buildCharacter(kv::Scene& scene, const char* name, int index) {
+    kv::GameObject* runner = scene.createObject(name);
+    runner->setTag("Player");
+    runner->setLayer(kMoverLayer);
+    auto* mover = runner->addComponent<kv::CharacterController>();
+    mover->height = 1.8f;
+    mover->radius = 0.4f;
+    mover->center = {0.0f, 0.9f, 0.0f};
+    auto* animator = runner->addComponent<kv::Animator>();
+    animator->setController(runner_animation::controller());
+    auto* source = runner->addComponent<kv::AudioSource>();
+    source->playOnAwake = false;
+    auto* movement = runner->addComponent<PlayerMovement>();
+
+    kv::GameObject* dummy = scene.createObject("Dummy", runner);
+    movement->Dummy = dummy;
+    kv::GameObject* model = scene.createObject("Model", dummy);
+    auto* rig = model->addComponent<CharacterRig>();
+    rig->model = &characterModel(index);
+    rig->animator = animator;
+    rig->build(*model);
+
+    kv::GameObject* body = scene.createObject("Body", runner);
+    body->setLayer(kBodyLayer);
+    auto* capsule = body->addComponent<kv::CapsuleCollider>();
+    capsule->isTrigger = true;
+    auto* rigid = body->addComponent<kv::Rigidbody>();
+    rigid->setIsKinematic(true);
+    rigid->setUseGravity(false);
+    body->addComponent<RunnerBodyVolume>()->animator = animator;
+    body->addComponent<HitCounter>();
+    return runner;
+}
+
+kv::Text* addLabel(kv::GameObject& canvas, const char* name, glm::vec2 anchor, kv::TextAnchor align) {
+    kv::GameObject* label = canvas.scene().createObject(name, &canvas);
+    label->addComponent<kv::RectTransform>()->anchorAt(anchor, {360.0f, 60.0f},
+                                                       {anchor.x < 0.5f ? 24.0f : -24.0f, -20.0f});
+    auto* text = label->addComponent<kv::Text>();
+    text->fontSize = 40.0f;
+    text->alignment = align;
+    text->setText("0");
+    return text;
+}
+
+}  // namespace
+
+void buildGameScene(kv::Scene& scene) {
+    kv::Engine& engine = scene.engine();
+    if (kv::PhysicsWorld* world = kv::PhysicsWorld::of(engine)) {
+        for (int other : {0, kBodyLayer, kVehicleLayer, kMoverLayer}) world->ignoreLayerCollision(kMoverLayer, other);
+        world->ignoreLayerCollision(kBodyLayer, kGroundLayer);
+        world->ignoreLayerCollision(kVehicleLayer, kGroundLayer);
+    }
+    std::vector<std::pair<std::string, int>> prewarm;
+    registerTemplates(engine, prewarm);
+
+    kv::GameObject* jan = buildCharacter(scene, "Jan", 0);
+    kv::GameObject* avni = buildCharacter(scene, "Avni", 1);
+    const int chosen = kv::PrefsStore::of(engine).getInt(Strings().Playerselected, 0);
+    (chosen == 1 ? jan : avni)->setActive(false);
+
+    kv::GameObject* camera = scene.createObject("Main Camera");
+    camera->setTag("MainCamera");
+    camera->transform().setPosition({0.0f, 4.6f, -7.0f});
+    camera->transform().setEulerAngles({14.0f, 0.0f, 0.0f});
+    auto* lens = camera->addComponent<kv::Camera>();
+    lens->fieldOfView = 62.0f;
+    lens->farClipPlane = 260.0f;
+    lens->backgroundColor = {0.62f, 0.80f, 0.95f, 1.0f};
+    auto* motor = camera->addComponent<CameraMotor>();
+    motor->janGameObject = jan;
+    motor->AvniGameObject = avni;
+
+    kv::GameObject* sun = scene.createObject("Sun");
+    sun->transform().setEulerAngles({50.0f, -30.0f, 0.0f});
+    sun->addComponent<kv::Light>();
+
+    kv::GameObject* track = scene.createObject("TileManager");
+    auto* tiles = track->addComponent<TileManager2>();
+    tiles->BegineerTile = kBeginnerTileTemplate;
+    tiles->StreetCoinsstart = kStartPackTemplate;
+    tiles->spanZ = -12.0f;
+    tiles->totalEnviromentsTypes = 4;
+    tiles->janGameObject = jan;
+    tiles->AvniGameObject = avni;
+    std::vector<std::string>* tileArrays[] = {&tiles->HousesTiles, &tiles->DesertTles, &tiles->JungleTles};
+    std::vector<std::string>* packArrays[] = {&tiles->StreetCoins, &tiles->DesertCoins, &tiles->JungleCoins};
+    std::vector<std::string>* bonusArrays[] = {&tiles->StreetBonusCoins, &tiles->DesertBonusCoins,
+                                               &tiles->JungleBonusCoins};
+    for (int e = 0; e < kEnvironmentCount; ++e) {
+        const Environment env = kEnvironments[e];
+        for (int i = 0; i < kTilesPerEnvironment; ++i) tileArrays[e]->push_back(tileTemplate(env, i));
+        for (int i = 0; i < static_cast<int>(regularPacks().size()); ++i) packArrays[e]->push_back(packTemplate(env, i, false));
+        for (int i = 0; i < static_cast<int>(bonusPacks().size()); ++i) bonusArrays[e]->push_back(packTemplate(env, i, true));
+    }
+    track->addComponent<PoolPrewarm>()->templates = std::move(prewarm);
+
+    kv::GameObject* hud = scene.createObject("HUD");
+    hud->addComponent<kv::Canvas>();
+    hud->addComponent<kv::RectTransform>()->stretchToParent();
+    kv::GameObject* board = scene.createObject("ScoreBoard");
+    board->setTag("ScoreBoard");
+    auto* score = board->addComponent<ScoreScript>();
+    score->janGameObject = jan;
+    score->AvniGameObject = avni;
+    score->Scoretxt = addLabel(*hud, "Score", {0.0f, 1.0f}, kv::TextAnchor::UpperLeft);
+    score->Cointxt = addLabel(*hud, "Coins", {1.0f, 1.0f}, kv::TextAnchor::UpperRight);
+
+    kv::GameObject* bend = scene.createObject("CurvedWorld");
+    auto* curve = bend->addComponent<CurvedControls>();
+    curve->Mats = worldMaterials();
+    curve->cam = camera;
+    curve->janGameObject = jan;
+    curve->AvniGameObject = avni;
+}
+
+}  // namespace game

@@ -1,0 +1,31 @@
+#include "scenes/game/run_summary.h"
+
+#include "platform/core/engine.h"
+#include "platform/prefs/prefs_store.h"
+#include "runner/PlayerMovement.h"
+#include "runner/ScoreScript.h"
+#include "runner/Strings.h"
+#include "runner/TileManager2.h"
+#include "scenes/game/HitCounter.h"
+
+namespace game {
+
+void fillRunSummary(kv::Engine& engine, nlohmann::json& summary) {
+    ScoreScript* score = engine.findObjectOfType<ScoreScript>();
+    if (!score) return;
+    kv::GameObject* player = engine.findWithTag("Player");
+    PlayerMovement* runner = player ? player->getComponent<PlayerMovement>() : nullptr;
+    summary["score"] = score->currentScore;
+    summary["level"] = static_cast<int>(score->currentlevel);
+    summary["run_coins"] = score->coinscollected;
+    summary["wallet"] = kv::PrefsStore::of(engine).getInt(Strings().coin, 0);
+    summary["alive"] = runner ? runner->isAlive : false;
+    summary["speed"] = runner ? runner->speed : 0.0f;
+    summary["distance"] = player ? player->transform().position().z : 0.0f;
+    HitCounter* hits = player ? player->getComponentInChildren<HitCounter>() : nullptr;
+    summary["hits"] = hits ? hits->hits : 0;
+    TileManager2* tiles = engine.findObjectOfType<TileManager2>();
+    summary["tiles_laid"] = tiles ? tiles->tilesLaid() : 0;
+}
+
+}  // namespace game
