@@ -270,8 +270,9 @@ std::optional<Fault> readEvent(const json& item, int line, glm::ivec2 screen, st
     return std::nullopt;
 }
 
-json eventJson(const InputEvent& e) {
-    json j;
+// Frame and type lead each line, so a recording reads as a timeline.
+nlohmann::ordered_json eventJson(const InputEvent& e) {
+    nlohmann::ordered_json j;
     j["frame"] = e.frame;
     j["type"] = eventTypeName(e.type);
     switch (e.type) {

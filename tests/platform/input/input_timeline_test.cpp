@@ -1,0 +1,285 @@
+// Input timeline files: record then replay gives the same frames, and faulty files name file, line and reason.
+#include "platform/input/input_timeline_file.h"
+
+#include <SDL.h>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+
+#include "platform/core/engine.h"
+#include "platform/input/input_system.h"
+
+namespace kv {
+namespace {
+
+namespace fs = std::filesystem;
+using ::testing::HasSubstr;
+
+fs::path freshDir() {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string name = std::string(info->test_suite_name()) + "." + info->name();
+    for (char& c : name)
+        if (c == '/') c = '_';
+    const fs::path dir = fs::path(KESTROVA_TEST_TMP) / "input" / name;
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    return dir;
+}
+
+// Everything game code can read from the input in one frame, as one line.
+std::string frameState(const InputSystem& in) {
+    std::ostringstream s;
+    s << "touches";
+    for (int i = 0; i < in.touchCount(); ++i) {
+        const Touch& t = in.getTouch(i);
+        s << " [" << t.fingerId << " " << static_cast<int>(t.phase) << " " << t.position.x << "," << t.position.y
+          << " d" << t.deltaPosition.x << "," << t.deltaPosition.y << "]";
+    }
+    s << " mouse";
+    for (int b = 0; b < InputSystem::kMouseButtons; ++b)
+        s << " " << in.getMouseButtonDown(b) << in.getMouseButton(b) << in.getMouseButtonUp(b);
+    s << " at " << in.mousePosition().x << "," << in.mousePosition().y << " keys";
+    for (int k = 1; k < kKeyCount; ++k) {
+        const Key key = static_cast<Key>(k);
+        if (in.getKey(key) || in.getKeyDown(key) || in.getKeyUp(key))
+            s << " " << keyName(key) << in.getKeyDown(key) << in.getKey(key) << in.getKeyUp(key);
+    }
+    s.precision(9);
+    s << " acc " << in.acceleration().x << "," << in.acceleration().y << "," << in.acceleration().z;
+    s << " back " << in.backPressed() << " screen " << in.screenWidth() << "x" << in.screenHeight();
+    return s.str();
+}
+
+SDL_Event sdlMouse(Uint32 type, int x, int y) {
+    SDL_Event e{};
+    e.type = type;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.x = x;
+    e.button.y = y;
+    e.motion.x = x;
+    e.motion.y = y;
+    return e;
+}
+
+SDL_Event sdlKey(Uint32 type, SDL_Keycode sym) {
+    SDL_Event e{};
+    e.type = type;
+    e.key.keysym.sym = sym;
+    return e;
+}
+
+SDL_Event sdlFinger(Uint32 type, SDL_FingerID id, float x, float y) {
+    SDL_Event e{};
+    e.type = type;
+    e.tfinger.fingerId = id;
+    e.tfinger.x = x;
+    e.tfinger.y = y;
+    return e;
+}
+
+TEST(InputRecording, ReplayingARecordedSessionGivesTheSameFrames) {
+    const fs::path file = freshDir() / "session.json";
+    // What a player did, frame by frame, through the window's event feed.
+    std::map<int, std::function<void(InputSystem&)>> session = {
+        {1, [](InputSystem& in) { in.handleSdlEvent(sdlMouse(SDL_MOUSEBUTTONDOWN, 300, 400)); }},
+        {3, [](InputSystem& in) { in.handleSdlEvent(sdlMouse(SDL_MOUSEMOTION, 340, 380)); }},
+        {4,
+         [](InputSystem& in) {
+             in.handleSdlEvent(sdlMouse(SDL_MOUSEMOTION, 360, 350));
+             in.handleSdlEvent(sdlMouse(SDL_MOUSEBUTTONUP, 362, 349));
+         }},
+        {6, [](InputSystem& in) { in.handleSdlEvent(sdlKey(SDL_KEYDOWN, SDLK_LEFT)); }},
+        {7, [](InputSystem& in) { in.handleSdlEvent(sdlKey(SDL_KEYUP, SDLK_LEFT)); }},
+        {8, [](InputSystem& in) { in.handleSdlEvent(sdlKey(SDL_KEYDOWN, SDLK_e)); }},
+        {9, [](InputSystem& in) { in.setScreenSize(1600, 900); }},
+        {11,
+         [](InputSystem& in) {
+             in.handleSdlEvent(sdlKey(SDL_KEYUP, SDLK_e));
+             InputEvent tilt;
+             tilt.type = InputEventType::Tilt;
+             tilt.vector = {0.123456789f, -0.987654321f, 0.1f / 3.0f};
+             in.pushDeviceEvent(tilt);
+         }},
+        {12,
+         [](InputSystem& in) {
+             in.handleSdlEvent(sdlFinger(SDL_FINGERDOWN, 5, 0.25f, 0.5f));
+             in.handleSdlEvent(sdlFinger(SDL_FINGERUP, 5, 0.3f, 0.45f));
+         }},
+        {14, [](InputSystem& in) { in.handleSdlEvent(sdlKey(SDL_KEYDOWN, SDLK_ESCAPE)); }},
+    };
+    constexpr int kFrames = 18;
+    std::vector<std::string> played;
+    {
+        Engine engine({.headless = true});
+        InputSystem& input = InputSystem::install(engine);
+        input.startRecording(file);
+        for (int f = 0; f < kFrames; ++f) {
+            if (session.count(f)) session[f](input);
+            engine.runFrame(1.0 / 60.0);
+            played.push_back(frameState(input));
+        }
+        for (const InputEvent& e : input.recorded())
+            EXPECT_FALSE(e.type == InputEventType::TouchBegin && e.id == InputSystem::kKeySwipeFinger)
+                << "swipes made from keys are made again on replay, not recorded";
+    }  // shutting the engine down writes the file
+
+    TimelineError error;
+    const auto timeline = loadInputTimeline(file, error);
+    ASSERT_TRUE(timeline) << error.text();
+    InputSystem replay;
+    scheduleTimeline(*timeline, replay.script());
+    for (int f = 0; f < kFrames; ++f) {
+        replay.poll();
+        EXPECT_EQ(frameState(replay), played[f]) << "frame " << f;
+    }
+}
+
+TEST(InputRecording, ScriptedInputIsNotRecordedButScreenChangesAre) {
+    const fs::path file = freshDir() / "r.json";
+    InputSystem input;
+    input.startRecording(file);
+    input.script().swipe(SwipeDirection::Up).back();
+    input.setScreenSize(800, 600);
+    for (int i = 0; i < 6; ++i) input.poll();
+    ASSERT_EQ(input.recorded().size(), 1u);
+    EXPECT_EQ(input.recorded()[0].type, InputEventType::ScreenSize);
+    std::string error;
+    ASSERT_TRUE(input.saveRecording(error)) << error;
+    TimelineError fault;
+    const auto timeline = loadInputTimeline(file, fault);
+    ASSERT_TRUE(timeline) << fault.text();
+    EXPECT_EQ(timeline->screen, glm::ivec2(1280, 720)) << "the screen the recording started on";
+}
+
+TEST(InputRecording, AnUnwritableFileIsReportedNotIgnored) {
+    InputSystem input;
+    input.startRecording(freshDir() / "missing-dir" / "r.json");
+    std::string error;
+    EXPECT_FALSE(input.saveRecording(error));
+    EXPECT_THAT(error, HasSubstr("missing-dir"));
+}
+
+TEST(InputTimelineFile, HandWrittenSwipesAndTapsBecomeTouches) {
+    const char* text = R"({"screen": {"width": 1000, "height": 800},
+ "events": [
+  {"frame": 2, "type": "swipe", "direction": "right"},
+  {"frame": 0, "type": "tap", "x": 5, "y": 6, "finger": 2},
+  {"frame": 9, "type": "swipe", "direction": "down", "x": 10, "y": 700, "length": 50}
+ ]})";
+    TimelineError error;
+    const auto timeline = parseInputTimeline(text, "hand.json", error);
+    ASSERT_TRUE(timeline) << error.text();
+    InputSystem input;
+    scheduleTimeline(*timeline, input.script());
+    std::vector<std::string> seen;
+    for (int f = 0; f < 14; ++f) {
+        input.poll();
+        std::string s;
+        for (int i = 0; i < input.touchCount(); ++i) {
+            const Touch& t = input.getTouch(i);
+            s += std::to_string(t.fingerId) + ":" + std::to_string(static_cast<int>(t.phase)) + "@" +
+                 std::to_string(static_cast<int>(t.position.x)) + "," + std::to_string(static_cast<int>(t.position.y)) +
+                 " ";
+        }
+        seen.push_back(s);
+    }
+    EXPECT_EQ(seen[0], "2:0@5,6 ");
+    EXPECT_EQ(seen[1], "2:3@5,6 ");
+    EXPECT_EQ(seen[2], "0:0@500,400 ") << "a swipe starts at the file's screen centre";
+    EXPECT_EQ(seen[5], "0:3@700,400 ") << "and runs a quarter of its shorter side";
+    EXPECT_EQ(seen[9], "0:0@10,700 ");
+    EXPECT_EQ(seen[12], "0:3@10,650 ");
+}
+
+struct BadFile {
+    const char* name;
+    const char* text;
+    int line;
+    const char* reason;
+};
+
+class MalformedTimeline : public ::testing::TestWithParam<BadFile> {};
+
+TEST_P(MalformedTimeline, IsRefusedWithItsLineAndReason) {
+    const BadFile& c = GetParam();
+    TimelineError error;
+    EXPECT_FALSE(parseInputTimeline(c.text, "bad.json", error));
+    EXPECT_EQ(error.file, "bad.json");
+    EXPECT_EQ(error.line, c.line) << error.text();
+    EXPECT_THAT(error.reason, HasSubstr(c.reason));
+    EXPECT_EQ(error.text(), "bad.json:" + std::to_string(c.line) + ": " + error.reason);
+    EXPECT_EQ(error.text().find('\n'), std::string::npos) << "one line";
+}
+
+const BadFile kBadFiles[] = {
+    {"Empty", "", 1, "unexpected end of input"},
+    {"SyntaxErrorOnLineThree", "{\"events\": [\n {\"frame\": 1, \"type\": \"back\"}\n {\"frame\": 2}]}", 3,
+     "syntax error"},
+    {"UnterminatedString", "{\"events\": [\n {\"frame\": 1,\n \"type\": \"back}]}", 3, "syntax error"},
+    {"NotAnObject", "[1, 2]", 1, "expected an object with \"events\""},
+    {"NoEvents", "{\"screen\": {\"width\": 10, \"height\": 10}}", 1, "missing field \"events\""},
+    {"EventsNotAnArray", "{\n\"events\": 3}", 2, "\"events\" must be an array"},
+    {"UnknownTopLevelField", "{\"events\": [],\n \"evnets\": []}", 2, "unknown field \"evnets\""},
+    {"NewerFormat", "{\"kestrova-input\": 2, \"events\": []}", 1, "unsupported format version 2"},
+    {"BadScreen", "{\"screen\": {\"width\": 0, \"height\": 5},\n \"events\": []}", 1, "\"screen\" must be"},
+    {"EventNotAnObject", "{\"events\": [\n {\"frame\": 1, \"type\": \"back\"},\n 7]}", 3,
+     "an event must be an object"},
+    {"UnknownType", "{\"events\": [\n {\"frame\": 1, \"type\": \"back\"},\n\n {\"frame\": 2, \"type\": \"jump\"}]}", 4,
+     "unknown event type \"jump\""},
+    {"MissingFrame", "{\"events\": [\n {\"type\": \"back\"}]}", 2, "missing field \"frame\""},
+    {"NegativeFrame", "{\"events\": [\n {\"frame\": -1, \"type\": \"back\"}]}", 2, "\"frame\" must be an integer"},
+    {"FractionalFrame", "{\"events\": [\n {\"frame\": 1.5, \"type\": \"back\"}]}", 2, "\"frame\" must be an integer"},
+    {"TypeNotAString", "{\"events\": [\n {\"frame\": 1, \"type\": 4}]}", 2, "\"type\" must be a string"},
+    {"MisspelledField", "{\"events\": [\n {\"fram\": 1, \"type\": \"back\"}]}", 2, "unknown field \"fram\""},
+    {"TouchWithoutY", "{\"events\": [\n {\"frame\": 1, \"type\": \"touchBegin\", \"x\": 4}]}", 2,
+     "missing field \"y\""},
+    {"PositionNotANumber", "{\"events\": [\n {\"frame\": 1, \"type\": \"mouseMove\", \"x\": \"4\", \"y\": 1}]}", 2,
+     "\"x\" must be a number"},
+    {"UnknownKey", "{\"events\": [\n {\"frame\": 1, \"type\": \"keyDown\", \"key\": \"Foo\"}]}", 2,
+     "unknown key \"Foo\""},
+    {"MouseButtonOutOfRange", "{\"events\": [\n {\"frame\": 1, \"type\": \"mouseDown\", \"button\": 5, \"x\": 1, \"y\": 1}]}",
+     2, "\"button\" must be an integer from 0 to 2"},
+    {"BadSwipeDirection", "{\"events\": [\n {\"frame\": 1, \"type\": \"swipe\", \"direction\": \"north\"}]}", 2,
+     "unknown direction \"north\""},
+    {"SwipeWithHalfAStart", "{\"events\": [\n {\"frame\": 1, \"type\": \"swipe\", \"direction\": \"up\", \"x\": 1}]}", 2,
+     "needs both \"x\" and \"y\""},
+    // Brackets and commas inside strings must not throw the line count off.
+    {"PunctuationInStrings",
+     "{\"events\": [\n {\"frame\": 1, \"type\": \"keyDown\", \"key\": \"Left\"}, {\"frame\": 2, \"type\": \"keyUp\", "
+     "\"key\": \"Left\"},\n {\"frame\": 3, \"type\": \"keyDown\", \"key\": \"[{,\\\"}]\"}]}",
+     3, "unknown key \"[{,\"}]\""},
+};
+
+INSTANTIATE_TEST_SUITE_P(Table, MalformedTimeline, ::testing::ValuesIn(kBadFiles),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(InputTimelineFile, AMissingFileNamesTheFile) {
+    TimelineError error;
+    EXPECT_FALSE(loadInputTimeline(freshDir() / "nope.json", error));
+    EXPECT_THAT(error.text(), HasSubstr("nope.json: cannot read"));
+}
+
+TEST(InputTimelineFile, TheRecorderWritesOneEventPerLineSoErrorsPointAtThem) {
+    InputTimeline t;
+    for (int i = 0; i < 3; ++i) {
+        InputEvent e;
+        e.frame = static_cast<uint64_t>(i);
+        e.type = InputEventType::KeyDown;
+        e.key = Key::A;
+        t.events.push_back(e);
+    }
+    std::string text = formatInputTimeline(t);
+    const size_t third = text.rfind("\"A\"");
+    text.replace(third, 3, "\"Nope\"");
+    TimelineError error;
+    EXPECT_FALSE(parseInputTimeline(text, "rec.json", error));
+    EXPECT_EQ(error.line, 5);
+}
+
+}  // namespace
+}  // namespace kv
