@@ -7,10 +7,13 @@
 
 namespace kv {
 
-// Bumped by the window whenever a GL context is made or destroyed: names of another generation
-// are dead and are neither used nor deleted.
+// Identity of the GL context that is current (0: none). Each window's context gets its own id;
+// GPU names made under another id are neither used nor deleted under this one.
 uint32_t gpuContextGeneration();
-void gpuContextChanged();
+// A fresh id for a new context.
+uint32_t gpuNewContextId();
+// Called by whoever makes a context current (or 0 when none is).
+void gpuSetCurrentContext(uint32_t id);
 
 void gpuReleaseLater(const Mesh::Gpu& names);
 // Takes the queued names (the renderer deletes them while its context is current).

@@ -75,6 +75,7 @@ struct RenderSystem::Impl {
     std::vector<Billboard> billboards;
 
     bool init() {
+        if (gpuContextGeneration() == 0) return false;  // no context is current: nothing to draw into
         if (failed) return false;
         if (ready && context == gpuContextGeneration()) return true;
         // A new context: names of the old one died with it.

@@ -43,7 +43,8 @@ std::unique_ptr<Window> Window::open(const WindowConfig& config, std::string& er
                 std::to_string(epoxy_gl_version() % 10);
         return nullptr;
     }
-    gpuContextChanged();
+    w->contextId_ = gpuNewContextId();
+    gpuSetCurrentContext(w->contextId_);
     // A driver that cannot sync is not an error: the loop's frame limit still holds the pace.
     SDL_GL_SetSwapInterval(config.vsync ? 1 : 0);
     w->refreshSize();
@@ -53,7 +54,7 @@ std::unique_ptr<Window> Window::open(const WindowConfig& config, std::string& er
 Window::~Window() {
     if (context_) {
         SDL_GL_DeleteContext(context_);
-        gpuContextChanged();
+        if (gpuContextGeneration() == contextId_) gpuSetCurrentContext(0);
     }
     if (window_) SDL_DestroyWindow(window_);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -70,5 +71,9 @@ void Window::setFullscreen(bool on) {
 }
 
 void Window::swap() { SDL_GL_SwapWindow(window_); }
+
+void Window::makeCurrent() {
+    if (SDL_GL_MakeCurrent(window_, context_) == 0) gpuSetCurrentContext(contextId_);
+}
 
 }  // namespace kv

@@ -1,6 +1,7 @@
 // The SDL2 window with its OpenGL 3.3 core context (through libepoxy), vsync and fullscreen toggle.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -37,6 +38,8 @@ public:
     void setFullscreen(bool on);
     void toggleFullscreen() { setFullscreen(!fullscreen_); }
     void swap();
+    // Makes this window's GL context the current one (after another window's was).
+    void makeCurrent();
 
 private:
     Window() = default;
@@ -45,6 +48,7 @@ private:
     int width_ = 0;
     int height_ = 0;
     bool fullscreen_ = false;
+    uint32_t contextId_ = 0;
 };
 
 }  // namespace kv

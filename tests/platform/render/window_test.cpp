@@ -1,0 +1,119 @@
+// The window's frame hooks and the game binary's windowed run: screenshots, errors, no display.
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include <gtest/gtest.h>
+#include <stb_image.h>
+
+#include "platform/render/support/render_fixture.h"
+#include "platform/window/window_system.h"
+
+namespace kv::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path tmpDir() {
+    const fs::path dir = fs::path(KESTROVA_TEST_TMP) / "window_test";
+    fs::create_directories(dir);
+    return dir;
+}
+
+struct RunResult {
+    int exitCode;
+    std::string out;
+};
+
+// Runs a shell line (with fixed arguments of our own) and collects stdout and stderr together.
+RunResult run(const std::string& line) {
+    RunResult r{-1, {}};
+    FILE* p = popen((line + " 2>&1").c_str(), "r");
+    if (!p) return r;
+    char buffer[512];
+    while (fgets(buffer, sizeof buffer, p)) r.out += buffer;
+    const int status = pclose(p);
+    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+}
+
+bool haveDisplay() { return std::getenv("DISPLAY") && *std::getenv("DISPLAY"); }
+
+TEST(WindowSystem, WritesTheScreenshotOfTheRequestedFrameBeforeTheSwap) {
+    SceneFixture f(false);  // before the window, which sets the screen size
+    std::string why;
+    auto window = Window::open(WindowConfig{.width = 320, .height = 180, .resizable = false, .vsync = false}, why);
+    if (!window) GTEST_SKIP() << "no display: " << why;
+    WindowSystem& ws = WindowSystem::install(f.engine, std::move(window));
+    Camera* cam = f.camera({0, 0, 0});
+    cam->backgroundColor = {1, 0, 0, 1};
+    f.object("Quad", {0, 0, 10})
+        ->addComponent<MeshRenderer>(makeMesh(primitives::quad(2, 2)), makeMaterial({0, 1, 0, 1}, Shader::Unlit));
+    const fs::path file = tmpDir() / "frame3.png";
+    fs::remove(file);
+    ws.requestScreenshot(file.string(), f.engine.time().frameCount() + 3);
+    for (int i = 0; i < 2; ++i) f.engine.runFrame(1.0 / 60.0);
+    EXPECT_FALSE(fs::exists(file)) << "too early";
+    cam->backgroundColor = {0, 0, 1, 1};  // the third frame differs from the first two
+    f.engine.runFrame(1.0 / 60.0);
+    ASSERT_TRUE(ws.screenshotWritten());
+    EXPECT_EQ(ws.screenshotError(), "");
+
+    int w = 0, h = 0, n = 0;
+    unsigned char* px = stbi_load(file.c_str(), &w, &h, &n, 4);
+    ASSERT_NE(px, nullptr);
+    EXPECT_EQ(w, 320);
+    EXPECT_EQ(h, 180);
+    auto at = [&](int x, int y) { return glm::ivec3(px[(y * w + x) * 4], px[(y * w + x) * 4 + 1], px[(y * w + x) * 4 + 2]); };
+    EXPECT_EQ(at(5, 5), glm::ivec3(0, 0, 255)) << "background of the third frame";
+    EXPECT_EQ(at(160, 90), glm::ivec3(0, 255, 0)) << "the quad in the middle";
+    stbi_image_free(px);
+}
+
+TEST(WindowSystem, AnUnwritableScreenshotIsReportedWithItsPath) {
+    SceneFixture f(false);  // before the window, which sets the screen size
+    std::string why;
+    auto window = Window::open(WindowConfig{.width = 64, .height = 64, .resizable = false, .vsync = false}, why);
+    if (!window) GTEST_SKIP() << "no display: " << why;
+    WindowSystem& ws = WindowSystem::install(f.engine, std::move(window));
+    const std::string path = (tmpDir() / "no-such-dir" / "shot.png").string();
+    ws.requestScreenshot(path, f.engine.time().frameCount() + 1);
+    f.engine.runFrame(1.0 / 60.0);
+    EXPECT_TRUE(ws.screenshotWritten());
+    EXPECT_NE(ws.screenshotError().find(path), std::string::npos) << ws.screenshotError();
+}
+
+TEST(GameBinary, WithoutADisplaySaysSoInOneLineAndExits2) {
+    const RunResult r = run("env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 " + std::string(KESTROVA_BINARY) +
+                            " --frames 1");
+    EXPECT_EQ(r.exitCode, 2) << r.out;
+    EXPECT_NE(r.out.find("no display"), std::string::npos) << r.out;
+    EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1) << r.out;
+}
+
+TEST(GameBinary, HeadlessRefusesAScreenshotItCannotTake) {
+    const RunResult r = run(std::string(KESTROVA_BINARY) + " --headless --frames 1 --screenshot x.png");
+    EXPECT_EQ(r.exitCode, 2) << r.out;
+    EXPECT_NE(r.out.find("--screenshot"), std::string::npos) << r.out;
+}
+
+TEST(GameBinary, WindowedRunOfTheShowcaseWritesItsLastFrame) {
+    if (!haveDisplay()) GTEST_SKIP() << "no display";
+    const fs::path file = tmpDir() / "showcase.png";
+    fs::remove(file);
+    const RunResult r = run(std::string(KESTROVA_BINARY) + " --scene Showcase --frames 5 --screenshot " + file.string());
+    ASSERT_EQ(r.exitCode, 0) << r.out;
+    EXPECT_NE(r.out.find("\"frames\":5"), std::string::npos) << r.out;
+    int w = 0, h = 0, n = 0;
+    unsigned char* px = stbi_load(file.c_str(), &w, &h, &n, 4);
+    ASSERT_NE(px, nullptr) << "no PNG at " << file;
+    EXPECT_EQ(w, 1280);
+    EXPECT_EQ(h, 720);
+    stbi_image_free(px);
+}
+
+}  // namespace
+}  // namespace kv::test
