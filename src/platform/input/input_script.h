@@ -87,6 +87,10 @@ void InputScript::takeDue(uint64_t frame, Visit&& visit) {
     if (consumed_ == events_.size()) {
         events_.clear();  // keeps capacity: no allocation once the timeline has been this long
         consumed_ = 0;
+    } else if (consumed_ >= 64 && consumed_ * 2 >= events_.size()) {
+        // A timeline that never runs dry (the autopilot keeps pushing) must not grow for ever.
+        events_.erase(events_.begin(), events_.begin() + static_cast<std::ptrdiff_t>(consumed_));
+        consumed_ = 0;
     }
 }
 

@@ -163,6 +163,15 @@ TEST_F(Input, AbsoluteFramesAndWaitsPlaceEvents) {
     EXPECT_THAT(pressed, ElementsAre(false, false, false, true, false, true, false));
 }
 
+TEST_F(Input, ATimelineThatNeverRunsDryKeepsDeliveringInOrder) {
+    for (int f = 0; f < 500; ++f) {
+        input.script().at(input.nextFrame() + 5).back();
+        input.poll();
+        ASSERT_EQ(input.backPressed(), f >= 5) << "frame " << f;
+    }
+    EXPECT_EQ(input.script().pending(), 5u);
+}
+
 TEST_F(Input, ClearDropsWhatIsWaiting) {
     input.script().swipe(SwipeDirection::Down);
     input.poll();
