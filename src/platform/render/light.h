@@ -27,7 +27,7 @@ public:
 
 // Global look of the world, read by the renderer every frame.
 struct RenderSettings {
-    glm::vec3 ambientLight{0.42f, 0.45f, 0.52f};
+    glm::vec3 ambientLight{0.36f, 0.38f, 0.44f};
     bool fog = false;
     glm::vec3 fogColor{0.75f, 0.82f, 0.9f};
     float fogStartDistance = 60.0f;  // linear fog, distance from the camera

@@ -372,7 +372,10 @@ void RenderSystem::drawFrame(Engine& engine) {
     glDepthMask(GL_TRUE);
 
     im.cameras.assign(Camera::allCameras().begin(), Camera::allCameras().end());
-    std::stable_sort(im.cameras.begin(), im.cameras.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+    // Insertion sort: stable like the enable order, and unlike std::stable_sort it never allocates.
+    for (size_t i = 1; i < im.cameras.size(); ++i)
+        for (size_t j = i; j > 0 && im.cameras[j]->depth < im.cameras[j - 1]->depth; --j)
+            std::swap(im.cameras[j], im.cameras[j - 1]);
     if (im.cameras.empty()) {
         glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);

@@ -1,0 +1,46 @@
+// Frames per second of the Showcase scene at 1280x720 in a real window (vsync off), with draw
+// calls, instances and triangles per frame. Needs a display (run under xvfb-run on a server).
+#include <memory>
+#include <string>
+
+#include <benchmark/benchmark.h>
+
+#include "platform/core/alloc_counter.h"
+#include "platform/core/engine.h"
+#include "platform/render/render_system.h"
+#include "platform/render/screen.h"
+#include "platform/window/window_system.h"
+#include "scenes/scene_registry.h"
+
+namespace {
+
+void showcaseFrame(benchmark::State& state) {
+    kv::Engine engine({.headless = false, .seed = 1});
+    std::string why;
+    auto window = kv::Window::open(kv::WindowConfig{.title = "render bench", .vsync = false}, why);
+    if (!window) {
+        state.SkipWithError(("no display: " + why).c_str());
+        return;
+    }
+    kv::WindowSystem::install(engine, std::move(window));
+    scenes::registerAll(engine);
+    engine.loadSceneNow("Showcase");
+    const kv::RenderSystem& renderer = *engine.services().get<kv::RenderSystem>();
+    for (int i = 0; i < 30; ++i) engine.runFrame(1.0 / 60.0);  // meshes uploaded, lists grown
+
+    const uint64_t allocs = kv::heapAllocations();
+    for (auto _ : state) engine.runFrame(1.0 / 60.0);
+    const double frames = static_cast<double>(state.iterations());
+    state.counters["fps"] = benchmark::Counter(frames, benchmark::Counter::kIsRate);
+    state.counters["draw_calls"] = renderer.stats().drawCalls;
+    state.counters["instances"] = renderer.stats().instances;
+    state.counters["triangles"] = static_cast<double>(renderer.stats().triangles);
+    state.counters["allocs_per_frame"] = static_cast<double>(kv::heapAllocations() - allocs) / frames;
+    state.counters["width"] = kv::Screen::width();
+    state.counters["height"] = kv::Screen::height();
+}
+BENCHMARK(showcaseFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+
+BENCHMARK_MAIN();
