@@ -10,6 +10,7 @@
 #include "platform/input/input_system.h"
 #include "platform/input/input_timeline_file.h"
 #include "platform/particles/particle_effect_system.h"
+#include "platform/physics/physics_world.h"
 #include "platform/prefs/prefs_store.h"
 #include "platform/prefs/prefs_system.h"
 #include "platform/render/screen.h"
@@ -74,6 +75,8 @@ bool installServices(Engine& engine, const Options& options, std::string& error)
     }
     if (!installInput(engine, options, error)) return false;
     engine.services().provide(std::make_unique<Device>(DeviceConfig{.offline = options.offline, .recordUrls = options.headless}));
+    // Steps in the fixed steps, after FixedUpdate; colliders find it in the services.
+    PhysicsWorld::install(engine);
     // After Update, in this order: tweens move objects, animators read the frame's parameters, particles follow.
     installTweens(engine);
     installAnimators(engine);

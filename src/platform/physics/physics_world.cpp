@@ -650,6 +650,12 @@ void PhysicsWorld::Impl::afterStep() {
 PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>(*this)) {}
 PhysicsWorld::~PhysicsWorld() = default;
 
+PhysicsWorld& PhysicsWorld::install(Engine& engine) {
+    PhysicsWorld& world = engine.addSystem(std::make_unique<PhysicsWorld>());
+    engine.services().provideBorrowed(&world);
+    return world;
+}
+
 PhysicsWorld* PhysicsWorld::of(Engine& engine) { return engine.services().get<PhysicsWorld>(); }
 
 void PhysicsWorld::setGravity(const glm::vec3& g) {

@@ -53,6 +53,8 @@ public:
     PhysicsWorld(const PhysicsWorld&) = delete;
     PhysicsWorld& operator=(const PhysicsWorld&) = delete;
 
+    // Adds a world to the engine's systems and registers it in its services; the engine owns it.
+    static PhysicsWorld& install(Engine& engine);
     // The world registered in this engine's services, or nullptr.
     static PhysicsWorld* of(Engine& engine);
 
