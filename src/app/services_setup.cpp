@@ -15,6 +15,7 @@
 #include "platform/prefs/prefs_system.h"
 #include "platform/render/screen.h"
 #include "platform/tween/tween_system.h"
+#include "platform/ui/ui_system.h"
 #include "platform/window/window_system.h"
 
 namespace kv::app {
@@ -74,6 +75,8 @@ bool installServices(Engine& engine, const Options& options, std::string& error)
         return false;
     }
     if (!installInput(engine, options, error)) return false;
+    // Widgets answer the input layer's pointer-over-UI and raycast questions from here on.
+    UiSystem::install(engine);
     engine.services().provide(std::make_unique<Device>(DeviceConfig{.offline = options.offline, .recordUrls = options.headless}));
     // Steps in the fixed steps, after FixedUpdate; colliders find it in the services.
     PhysicsWorld::install(engine);

@@ -79,6 +79,10 @@ UiSystem::~UiSystem() {
     if (currentUi == this) currentUi = nullptr;
 }
 
+UiSystem& UiSystem::install(Engine& engine, UiOptions options) {
+    return engine.addSystem(std::make_unique<UiSystem>(engine, std::move(options)));
+}
+
 UiSystem* UiSystem::current() { return currentUi; }
 
 // ---- fonts and ImGui ---------------------------------------------------------------------

@@ -62,6 +62,8 @@ public:
     explicit UiSystem(Engine& engine, UiOptions options = {});
     ~UiSystem() override;
 
+    // Adds a UI system to the engine (as a system and as its services) and returns it.
+    static UiSystem& install(Engine& engine, UiOptions options = {});
     // The UI system of the current engine; nullptr when none is installed.
     static UiSystem* current();
 
