@@ -94,6 +94,11 @@ void InputSystem::beginNewFrame() {
         }
 }
 
+bool InputSystem::mouseTouch() {
+    const ActiveTouch* a = findTouch(kMouseFinger);
+    return a && a->fromMouse;
+}
+
 InputSystem::ActiveTouch* InputSystem::findTouch(int fingerId) {
     for (ActiveTouch& a : active_)
         if (a.touch.fingerId == fingerId) return &a;
@@ -126,20 +131,20 @@ void InputSystem::apply(const InputEvent& event, bool fromDevice) {
             if (down == mouseHeld_[b]) break;
             mouseHeld_[b] = down;
             (down ? mouseDown_ : mouseUp_)[b] = true;
-            if (b == 0 && desktopMapping_) {
+            if (b != 0) break;
+            if (down && desktopMapping_) {
                 InputEvent touch = event;
                 touch.id = kMouseFinger;
-                if (down) touchBegan(touch, true);
-                else touchFinished(kMouseFinger, event.position, false);
+                touchBegan(touch, true);
+            } else if (!down && mouseTouch()) {
+                // Ends even if the mapping was switched off meanwhile: no touch is left hanging.
+                touchFinished(kMouseFinger, event.position, false);
             }
             break;
         }
         case InputEventType::MouseMove:
             mousePosition_ = event.position;
-            if (mouseHeld_[0] && desktopMapping_) {
-                const ActiveTouch* a = findTouch(kMouseFinger);
-                if (a && a->fromMouse) touchMoved(kMouseFinger, event.position);
-            }
+            if (mouseTouch()) touchMoved(kMouseFinger, event.position);
             break;
         case InputEventType::KeyDown:
         case InputEventType::KeyUp: {

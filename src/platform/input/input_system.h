@@ -147,6 +147,7 @@ private:
     void touchFinished(int fingerId, glm::vec2 position, bool canceled);
     void endTouch(ActiveTouch& touch, glm::vec2 position, TouchPhase phase);
     ActiveTouch* findTouch(int fingerId);
+    bool mouseTouch();  // the left button's touch is down
     void updateTiltFromKeys();
     void applyScreenSize(int width, int height);
     glm::vec2 fromSdlWindow(float x, float y) const;

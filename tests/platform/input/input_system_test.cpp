@@ -223,6 +223,20 @@ TEST_F(Input, OtherButtonsAndAnUnmappedMouseMakeNoTouch) {
     EXPECT_EQ(input.touchCount(), 0);
 }
 
+TEST_F(Input, TheMouseNeverEndsAScriptedTouchOfTheSameFinger) {
+    input.script().touchBegin({10, 10}).wait(1).mouseUp({90, 90});
+    input.poll();
+    input.poll();
+    EXPECT_EQ(phaseOf(0), "Stationary");
+}
+
+TEST_F(Input, ReleasingTheButtonAfterTheMappingWentOffStillEndsItsTouch) {
+    input.script().mouseDown({1, 1}).wait(1).mouseUp({2, 2});
+    input.poll();
+    input.setDesktopMapping(false);
+    EXPECT_THAT(phases(0, 2), ElementsAre("Ended", "-"));
+}
+
 TEST_F(Input, MouseMovesWithoutAButtonMoveNoTouch) {
     input.script().mouseMove({40, 40});
     input.poll();
