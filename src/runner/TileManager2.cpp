@@ -195,8 +195,9 @@ kv::Routine TileManager2::MoveTile() {
         co_await kv::EndOfFrame{};
         kv::GameObject* player = PlayerTransform.get();
         if (!player) continue;
-        if (player->transform().position().z - safezone >
-            spanZ - tileLength * static_cast<float>(amountOftilesOnScreen)) {
+        // Without any tile to lay, removing the old ones would only take the street away.
+        if (anyTiles_ && player->transform().position().z - safezone >
+                             spanZ - tileLength * static_cast<float>(amountOftilesOnScreen)) {
             startRoutine(spawntile(-1));
             startRoutine(DeleteTile());
         }
