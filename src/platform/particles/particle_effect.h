@@ -25,7 +25,8 @@ struct Particle {
 
 class ParticleEffect : public Component {
 public:
-    // Configuration (scene data). Capacity is fixed when the effect first plays or wakes.
+    // Configuration (scene data).
+    // Most particles alive at once; read when the effect wakes, plays or emits, and reserved then.
     int capacity = 64;
     bool playOnAwake = false;
     bool looping = false;        // emits at `rate` until stopped

@@ -13,6 +13,10 @@ namespace {
 
 constexpr double kEpsilon = 1e-9;
 
+// Durations arrive as floats (0.2f is 0.2000000030): a tween is over once its time is within float
+// precision of the duration, so 10 frames of 0.02 s finish a 0.2 s tween rather than 11.
+double slack(float seconds) { return kEpsilon + static_cast<double>(seconds) * 1e-6; }
+
 glm::quat facing(const glm::vec3& dir, const glm::vec3& up) {
     const glm::vec3 d = glm::normalize(dir);
     // Looking straight along the up axis has no defined roll; borrow another axis rather than produce NaNs.
@@ -355,12 +359,12 @@ void TweenSystem::update(Engine&) {
         if (s.paused) continue;
         s.elapsed += std::max(0.0, dt);
         if (!s.started) {
-            if (s.elapsed + kEpsilon < s.delay) continue;
+            if (s.elapsed + slack(s.delay) < s.delay) continue;
             begin(s);
             s.started = true;
         }
         const double local = s.elapsed - s.delay;
-        const bool done = s.duration <= 0.0f || local + kEpsilon >= s.duration;
+        const bool done = s.duration <= 0.0f || local + slack(s.duration) >= s.duration;
         const float progress = done ? 1.0f : static_cast<float>(local / s.duration);
         const uint32_t generation = s.generation;
         apply(s, done ? 1.0f : applyEase(s.ease, progress), done);
