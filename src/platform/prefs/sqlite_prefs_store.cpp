@@ -9,6 +9,7 @@
 #include <sqlite3.h>
 
 #include "platform/log/log.h"
+#include "platform/prefs/wal_checkpointer.h"
 
 namespace kv {
 namespace {
@@ -60,6 +61,7 @@ std::unique_ptr<SqlitePrefsStore> SqlitePrefsStore::openFile(const std::filesyst
     store->upsert_ = std::make_unique<SQLite::Statement>(
         *db, "INSERT INTO prefs (key, value) VALUES (?1, ?2) ON CONFLICT (key) DO UPDATE SET value = excluded.value");
     store->commit_ = std::make_unique<SQLite::Statement>(*db, "COMMIT");
+    store->checkpointer_ = std::make_unique<WalCheckpointer>(file, db->getHandle());
     store->db_ = std::move(db);
     return store;
 }
@@ -69,6 +71,7 @@ SqlitePrefsStore::SqlitePrefsStore(std::filesystem::path label) : path_(std::mov
 SqlitePrefsStore::~SqlitePrefsStore() {
     try {
         commit();
+        checkpointer_.reset();
         begin_.reset();
         upsert_.reset();
         commit_.reset();
@@ -100,6 +103,8 @@ void SqlitePrefsStore::loadFrom(SQLite::Database& db) {
     }
     if (skipped) log::infof("prefs: '{}': ignored {} value(s) that are neither int nor text", path_.string(), skipped);
 }
+
+int SqlitePrefsStore::checkpointCount() const { return checkpointer_ ? checkpointer_->checkpoints() : 0; }
 
 const SqlitePrefsStore::Entry* SqlitePrefsStore::find(std::string_view key) const {
     const auto it = entries_.find(key);

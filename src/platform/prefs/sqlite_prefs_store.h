@@ -19,6 +19,8 @@ class Statement;
 
 namespace kv {
 
+class WalCheckpointer;
+
 class SqlitePrefsStore final : public PrefsStore {
 public:
     // Opens the file, checks it with quick_check, switches it to WAL and loads every key. Throws
@@ -41,6 +43,8 @@ public:
     bool persistent() const override { return db_ != nullptr; }
     const std::filesystem::path& path() const override { return path_; }
     int commitCount() const override { return commitCount_; }
+    // Checkpoints the background thread has finished (for tests and benchmarks).
+    int checkpointCount() const;
 
 private:
     enum class Kind : uint8_t { Int, String };
@@ -66,6 +70,7 @@ private:
     // Declared before the statements so that they are finalised first.
     std::unique_ptr<SQLite::Database> db_;
     std::unique_ptr<SQLite::Statement> begin_, upsert_, commit_;
+    std::unique_ptr<WalCheckpointer> checkpointer_;
     // Map nodes never move, so pending entries are held by pointer until they are written.
     Map entries_;
     std::vector<Map::value_type*> pending_;

@@ -1,10 +1,12 @@
 // The store's contract: defaults, the one-type-per-key rule, commits, and values surviving into another process.
 #include "platform/prefs/prefs_store.h"
 
+#include <chrono>
 #include <climits>
 #include <cstdlib>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <SQLiteCpp/Database.h>
@@ -13,6 +15,7 @@
 #include "platform/core/engine.h"
 #include "platform/log/log.h"
 #include "platform/prefs/prefs_system.h"
+#include "platform/prefs/sqlite_prefs_store.h"
 #include "platform/prefs/support/prefs_test_support.h"
 
 namespace {
@@ -146,6 +149,27 @@ TEST_F(PrefsStoreTest, KeysAndValuesAreStoredVerbatim) {
     EXPECT_EQ(integrityCheck(file), "ok");
     SQLite::Database raw(file, SQLite::OPEN_READONLY);
     EXPECT_EQ(raw.execAndGet("SELECT count(*) FROM prefs").getInt(), static_cast<int>(2 * texts.size()));
+}
+
+// The log is folded back into the file by the store's own thread; the file alone, without its
+// log, then holds what was committed before that.
+TEST_F(PrefsStoreTest, LongLogIsCheckpointedIntoTheFile) {
+    bool readOnly = true;
+    auto store = kv::SqlitePrefsStore::openFile(file, readOnly);
+    ASSERT_FALSE(readOnly);
+    for (int n = 1; n <= 1100; ++n) {
+        store->setInt("counter", n);
+        store->commit();
+    }
+    // A wait for the thread, not a timing: it only bounds a hang.
+    for (int i = 0; i < 6000 && store->checkpointCount() == 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_GT(store->checkpointCount(), 0);
+    const fs::path alone = file.parent_path() / "alone.sqlite3";
+    fs::copy_file(file, alone);
+    auto copy = kv::PrefsStore::open(alone);
+    EXPECT_GE(copy->getInt("counter", 0), 1000);
+    copy.reset();
+    EXPECT_EQ(integrityCheck(alone), "ok");
 }
 
 // ---- across processes -----------------------------------------------------------------------

@@ -1,0 +1,48 @@
+// Folds the store's write-ahead log back into its file on a thread of its own, so that the
+// fsyncs of a checkpoint never stall the frame whose commit happened to fill the log.
+#pragma once
+
+#include <atomic>
+#include <condition_variable>
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+struct sqlite3;
+
+namespace SQLite {
+class Database;
+}
+
+namespace kv {
+
+class WalCheckpointer {
+public:
+    // Opens a connection of its own to `file` and takes over checkpointing from `writer`, the
+    // store's connection, which must outlive this. Throws SQLite::Exception when it cannot open.
+    WalCheckpointer(const std::filesystem::path& file, sqlite3* writer);
+    // Stops and joins the thread and gives checkpointing back to the writer's connection.
+    ~WalCheckpointer();
+    WalCheckpointer(const WalCheckpointer&) = delete;
+    WalCheckpointer& operator=(const WalCheckpointer&) = delete;
+
+    // Checkpoints that copied pages into the file so far (for tests and benchmarks).
+    int checkpoints() const { return checkpoints_.load(); }
+
+private:
+    // SQLite's hook after every commit of the writer, on the main thread: only wakes the thread.
+    static int onCommit(void* self, sqlite3* db, const char* schema, int logPages);
+    void run();
+
+    sqlite3* writer_;
+    std::unique_ptr<SQLite::Database> db_;
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    bool wanted_ = false;
+    bool stopping_ = false;
+    std::atomic<int> checkpoints_{0};
+    std::thread thread_;
+};
+
+}  // namespace kv
