@@ -10,6 +10,10 @@
 namespace kv {
 namespace {
 Engine* currentEngine = nullptr;
+
+// Waits and delays are floats added to a double clock: 0.1f is 0.1000000015, so a wait of 0.1 s
+// started at 0 would miss the frame at exactly 0.1 s without some slack. 10 us is far below a frame.
+constexpr double kTimeSlack = 1e-5;
 }  // namespace
 
 Engine* Engine::current() { return currentEngine; }
@@ -21,10 +25,15 @@ Engine::Engine(EngineConfig config)
     persistent_ = std::make_unique<Scene>(*this, "DontDestroyOnLoad", -1);
     routines_.reserve(64);
     delayedCalls_.reserve(64);
+    spareCalls_.reserve(64);
     pendingStart_.reserve(256);
+    dyingObjects_.reserve(64);
+    dyingComponents_.reserve(16);
+    buildStarts_.reserve(8);
 }
 
 Engine::~Engine() {
+    buildingScene_ = true;  // a load asked for by an OnDestroy now must not start building
     for (auto& s : systems_) s->shutdown(*this);
     for (Scene* scene : {active_.get(), persistent_.get()})
         for (auto& o : scene->objects_)
@@ -38,19 +47,35 @@ Engine::~Engine() {
 // ---- components -------------------------------------------------------------------------
 
 void Engine::componentAttached(Component& c) {
+    if (c.gameObject().destroyPending_) {
+        // Added from a callback of a dying object (OnDestroy, say): it goes with the object and
+        // never runs, so it never joins the lists that would outlive the object.
+        c.destroyPending_ = true;
+        return;
+    }
     if (buildDepth_ > 0)
         pendingWake_.push_back(&c);
     else if (c.gameObject().activeInHierarchy())
         wake(c);
 }
 
+void Engine::beginBuild() {
+    // A build can start while an outer one is waking its components (instantiate in Awake); each
+    // build then wakes only what it added, so the copy is awake when instantiate returns and the
+    // outer build's remaining components keep their order.
+    if (buildDepth_++ == 0) buildStarts_.push_back(pendingWake_.size());
+}
+
 void Engine::endBuild() {
+    if (buildDepth_ == 0) return;
     if (--buildDepth_ > 0) return;
-    for (size_t i = 0; i < pendingWake_.size(); ++i) {
+    const size_t start = buildStarts_.back();
+    buildStarts_.pop_back();
+    for (size_t i = start; i < pendingWake_.size(); ++i) {
         Component* c = pendingWake_[i];
         if (!c->destroyPending_ && c->gameObject().activeInHierarchy()) wake(*c);
     }
-    pendingWake_.clear();
+    pendingWake_.resize(start);
 }
 
 void Engine::wake(Component& c) {
@@ -211,7 +236,8 @@ RoutineId Engine::startRoutine(Component& owner, Routine routine) {
     Routine::Handle handle = routine.release();
     if (!handle) return 0;
     if (!owner.gameObject().activeInHierarchy() || owner.destroyPending_) {
-        log::errorf("Routine not started: object '{}' is inactive", owner.gameObject().name());
+        log::errorf("Routine not started: object '{}' is {}", owner.gameObject().name(),
+                    owner.destroyPending_ ? "being destroyed" : "inactive");
         handle.destroy();
         return 0;
     }
@@ -266,13 +292,14 @@ void Engine::runRoutines(bool endOfFrame) {
     for (size_t i = 0; i < n; ++i) {
         RoutineEntry& e = routines_[i];
         if (!e.handle || e.stopped || e.running || e.readyFrame > frame) continue;
+        if (e.owner->destroyPending_) continue;  // stopped for good when the destroy is carried out
         auto& promise = e.handle.promise();
         bool ready = false;
         switch (promise.wait) {
             case WaitKind::EndOfFrame: ready = endOfFrame; break;
             case WaitKind::NextFrame: ready = !endOfFrame; break;
-            case WaitKind::ScaledSeconds: ready = !endOfFrame && time_.time_ + 1e-9 >= e.wakeAt; break;
-            case WaitKind::RealSeconds: ready = !endOfFrame && time_.unscaledTime_ + 1e-9 >= e.wakeAt; break;
+            case WaitKind::ScaledSeconds: ready = !endOfFrame && time_.time_ + kTimeSlack >= e.wakeAt; break;
+            case WaitKind::RealSeconds: ready = !endOfFrame && time_.unscaledTime_ + kTimeSlack >= e.wakeAt; break;
             case WaitKind::Until: ready = !endOfFrame && promise.until && promise.until(); break;
             case WaitKind::None: ready = !endOfFrame; break;
         }
@@ -317,16 +344,46 @@ void Engine::stopAllRoutines(Component& owner) {
 void Engine::addDelayedCall(Component& owner, std::string_view name, float delay, float repeat,
                             std::function<void()> call) {
     if (owner.destroyPending_ || !call) return;
-    delayedCalls_.push_back(std::make_unique<DelayedCall>(DelayedCall{
-        &owner, std::string(name), time_.time_ + std::max(0.0f, delay), repeat, time_.frameCount_ + 1,
-        std::move(call), false}));
+    // Spent entries are reused so that a call that schedules itself again allocates nothing.
+    std::unique_ptr<DelayedCall> d;
+    if (!spareCalls_.empty()) {
+        d = std::move(spareCalls_.back());
+        spareCalls_.pop_back();
+    } else {
+        d = std::make_unique<DelayedCall>();
+    }
+    d->owner = &owner;
+    d->name.assign(name.data(), name.size());
+    d->due = time_.time_ + std::max(0.0f, delay);
+    d->repeat = repeat;
+    d->notBeforeFrame = time_.frameCount_ + 1;
+    d->call = std::move(call);
+    d->cancelled = false;
+    delayedCalls_.push_back(std::move(d));
+}
+
+void Engine::dropCancelledCalls() {
+    // Stable: calls due in the same frame keep the order they were made in.
+    size_t kept = 0;
+    for (size_t i = 0; i < delayedCalls_.size(); ++i) {
+        if (delayedCalls_[i]->cancelled) {
+            delayedCalls_[i]->call = nullptr;  // lets go of what the call holds
+            spareCalls_.push_back(std::move(delayedCalls_[i]));
+        } else {
+            if (kept != i) delayedCalls_[kept] = std::move(delayedCalls_[i]);
+            ++kept;
+        }
+    }
+    delayedCalls_.resize(kept);
+    delayedDirty_ = false;
 }
 
 void Engine::runDelayedCalls() {
     const size_t n = delayedCalls_.size();
     for (size_t i = 0; i < n; ++i) {
         DelayedCall& d = *delayedCalls_[i];  // the pointee stays put even if the vector grows
-        if (d.cancelled || d.notBeforeFrame > time_.frameCount_ || time_.time_ + 1e-9 < d.due) continue;
+        if (d.cancelled || d.notBeforeFrame > time_.frameCount_ || time_.time_ + kTimeSlack < d.due) continue;
+        if (d.owner->destroyPending_) continue;  // its destroy was asked for first; it ends with the frame
         if (d.repeat > 0.0f) {
             d.due += d.repeat;
             if (d.due <= time_.time_) d.due = time_.time_ + d.repeat;
@@ -336,10 +393,7 @@ void Engine::runDelayedCalls() {
         }
         d.call();
     }
-    if (delayedDirty_) {
-        std::erase_if(delayedCalls_, [](const auto& d) { return d->cancelled; });
-        delayedDirty_ = false;
-    }
+    if (delayedDirty_) dropCancelledCalls();
 }
 
 void Engine::cancelDelayedCalls(const Component& owner, std::string_view name, bool allNames) {
@@ -403,7 +457,9 @@ void Engine::markDestroy(GameObject& object) {
 }
 
 void Engine::destroyNow(GameObject& object) {
-    for (auto& c : object.components_) {
+    // Index loop: a callback may add a component to this object (it is born dying, see componentAttached).
+    for (size_t i = 0; i < object.components_.size(); ++i) {
+        Component* c = object.components_[i].get();
         if (c->live_) {
             c->live_ = false;
             c->OnDisable();
@@ -417,7 +473,7 @@ void Engine::destroyNow(GameObject& object) {
 void Engine::flushDestroys() {
     if (!timedDestroys_.empty()) {
         for (auto& t : timedDestroys_)
-            if (GameObject* o = t.object.get(); o && time_.time_ + 1e-9 >= t.due) {
+            if (GameObject* o = t.object.get(); o && time_.time_ + kTimeSlack >= t.due) {
                 markDestroy(*o);
                 t.object.reset();
             }
@@ -425,17 +481,21 @@ void Engine::flushDestroys() {
     }
     if (destroyQueue_.empty() && componentDestroyQueue_.empty()) return;
 
-    // Callbacks first, until no callback asks for more destruction.
-    std::vector<GameObject*> objects;
-    std::vector<Component*> components;
-    while (!destroyQueue_.empty() || !componentDestroyQueue_.empty()) {
-        std::vector<GameObject*> batch;
-        batch.swap(destroyQueue_);
-        for (GameObject* o : batch) destroyNow(*o);
-        objects.insert(objects.end(), batch.begin(), batch.end());
-        std::vector<Component*> cbatch;
-        cbatch.swap(componentDestroyQueue_);
-        for (Component* c : cbatch) {
+    // Callbacks first, until no callback asks for more destruction. The scratch lists keep their
+    // capacity from frame to frame.
+    std::vector<GameObject*>& objects = dyingObjects_;
+    std::vector<Component*>& components = dyingComponents_;
+    objects.clear();
+    components.clear();
+    size_t nextObject = 0, nextComponent = 0;
+    while (nextObject < destroyQueue_.size() || nextComponent < componentDestroyQueue_.size()) {
+        while (nextObject < destroyQueue_.size()) {
+            GameObject* o = destroyQueue_[nextObject++];
+            destroyNow(*o);
+            objects.push_back(o);
+        }
+        while (nextComponent < componentDestroyQueue_.size()) {
+            Component* c = componentDestroyQueue_[nextComponent++];
             if (c->gameObject().destroyPending_) continue;  // goes with its object
             if (c->live_) {
                 c->live_ = false;
@@ -447,11 +507,12 @@ void Engine::flushDestroys() {
             components.push_back(c);
         }
     }
+    destroyQueue_.clear();
+    componentDestroyQueue_.clear();
 
     auto dead = [](Component* c) { return c->destroyPending_; };
     for (auto* list : {&updateList_, &lateList_, &fixedList_, &guiList_, &pendingStart_}) std::erase_if(*list, dead);
-    std::erase_if(delayedCalls_, [](const auto& d) { return d->cancelled; });
-    delayedDirty_ = false;
+    dropCancelledCalls();
     sweepRoutines();
 
     for (Component* c : components) {
@@ -538,6 +599,11 @@ bool Engine::loadSceneNow(std::string_view name) {
         log::errorf("Scene '{}' couldn't be loaded: no scene of that name is registered", name);
         return false;
     }
+    // Inside a frame or a build, objects whose code is running now would be freed under it.
+    if (phase_ != FramePhase::Idle || buildDepth_ > 0 || buildingScene_) {
+        pendingLoad_ = index;
+        return true;
+    }
     buildScene(index);
     return true;
 }
@@ -592,12 +658,23 @@ void Engine::applyPendingLoad() {
 }
 
 void Engine::unloadActive() {
+    // An object belongs to the scene of its root: scene objects hung under a persistent object
+    // survive with it, and persistent objects hung under a scene object go with the scene.
+    // Without this the first kind would be freed with the scene while their parent still links them.
+    for (size_t i = 0; i < active_->objects_.size();) {
+        GameObject* o = active_->objects_[i].get();
+        if (&o->transform().root()->gameObject().scene() == persistent_.get())
+            persistent_->adopt(active_->take(o));
+        else
+            ++i;
+    }
     for (auto& o : active_->objects_)
         if (!o->transform().parent()) markDestroy(*o);
     flushDestroys();
 }
 
 void Engine::buildScene(int buildIndex) {
+    buildingScene_ = true;
     for (auto& s : systems_) s->sceneUnloading(*this);
     unloadActive();
     pool_.clear();
@@ -606,6 +683,7 @@ void Engine::buildScene(int buildIndex) {
     beginBuild();
     registry_[buildIndex].builder(*active_);
     endBuild();
+    buildingScene_ = false;
     for (auto& s : systems_) s->sceneLoaded(*this);
 }
 

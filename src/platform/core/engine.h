@@ -72,7 +72,8 @@ public:
     bool hasScene(std::string_view name) const;
     int sceneCount() const { return static_cast<int>(registry_.size()); }
     std::string sceneNameAt(int buildIndex) const;
-    // Loads now (outside a frame), replacing the active scene. False and an error line when unknown.
+    // Loads now, replacing the active scene. Called inside a frame or a scene build it waits for
+    // the end of the frame like loadScene. False and an error line when unknown.
     bool loadSceneNow(std::string_view name);
     // Replaces the active scene at the end of this frame. False and an error line when unknown.
     bool loadScene(std::string_view name);
@@ -114,7 +115,7 @@ public:
         forEachObject([&](GameObject& o) {
             if (includeInactive || o.activeInHierarchy())
                 for (const auto& c : o.components())
-                    if (auto* typed = dynamic_cast<T*>(c.get())) found.push_back(typed);
+                    if (auto* typed = dynamic_cast<T*>(c.get()); typed && !c->destroyPending_) found.push_back(typed);
         });
         return found;
     }
@@ -129,7 +130,7 @@ public:
     bool screenNeverSleeps() const { return screenNeverSleeps_; }
 
     // Runs the wrapped block as one build: components added inside wake when it ends.
-    void beginBuild() { ++buildDepth_; }
+    void beginBuild();
     void endBuild();
 
     // Used by Component and GameObject; not for game code.
@@ -176,6 +177,7 @@ private:
     void runRoutines(bool endOfFrame);
     void sweepRoutines();
     void runDelayedCalls();
+    void dropCancelledCalls();
     void markDestroy(GameObject& object);
     void flushDestroys();
     void destroyNow(GameObject& object);
@@ -213,7 +215,12 @@ private:
     std::vector<TimedDestroy> timedDestroys_;
     std::vector<RoutineEntry> routines_;
     std::vector<std::unique_ptr<DelayedCall>> delayedCalls_;
+    std::vector<std::unique_ptr<DelayedCall>> spareCalls_;
+    std::vector<GameObject*> dyingObjects_;
+    std::vector<Component*> dyingComponents_;
+    std::vector<size_t> buildStarts_;
     bool delayedDirty_ = false;
+    bool buildingScene_ = false;
     RoutineId nextRoutineId_ = 1;
     bool routinesDirty_ = false;
     int buildDepth_ = 0;

@@ -8,8 +8,9 @@
 
 namespace kv {
 
-GameObject* ObjectPool::build(const std::string& templateName) {
-    GameObject* made = engine_->instantiate(templateName);
+GameObject* ObjectPool::build(const std::string& templateName, const glm::vec3& position, const glm::quat& rotation,
+                              Transform* parent) {
+    GameObject* made = engine_->instantiate(templateName, position, rotation, parent);
     if (!made) return nullptr;
     ++created_;
     Member member{templateName, {}};
@@ -25,7 +26,8 @@ GameObject* ObjectPool::build(const std::string& templateName) {
 }
 
 void ObjectPool::restore(Member& member) {
-    // Children first, the root last, so that OnEnable sees the whole copy as it was built.
+    // Children first, the root last, so that OnEnable sees the whole copy as it was built. The
+    // root's pose comes from the spawn call, but its scale is put back like the rest.
     for (size_t i = member.initial.size(); i-- > 1;) {
         NodeState& s = member.initial[i];
         GameObject* node = s.node.get();
@@ -35,6 +37,7 @@ void ObjectPool::restore(Member& member) {
         node->transform().setLocalScale(s.scale);
         node->setActive(s.active);
     }
+    if (GameObject* root = member.initial[0].node.get()) root->transform().setLocalScale(member.initial[0].scale);
 }
 
 GameObject* ObjectPool::spawn(const std::string& templateName, const glm::vec3& position, const glm::quat& rotation,
@@ -48,11 +51,13 @@ GameObject* ObjectPool::spawn(const std::string& templateName, const glm::vec3& 
     if (object) {
         auto it = members_.find(object->objectId().index);
         if (it != members_.end()) restore(it->second);
+        // A reused copy goes where a new one would: under `parent`, or at the root without one.
+        object->transform().setParent(parent, false);
     } else {
-        object = build(templateName);
+        // Built at its pose, so that Awake and OnEnable see where it is.
+        object = build(templateName, position, rotation, parent);
         if (!object) return nullptr;
     }
-    if (parent) object->transform().setParent(parent, false);
     object->transform().setPosition(position);
     object->transform().setRotation(rotation);
     object->setActive(true);
@@ -74,7 +79,7 @@ void ObjectPool::despawn(GameObject* object) {
 
 void ObjectPool::prewarm(const std::string& templateName, int count) {
     for (int i = 0; i < count; ++i)
-        if (GameObject* made = build(templateName)) {
+        if (GameObject* made = build(templateName, {}, {1, 0, 0, 0}, nullptr)) {
             made->setActive(false);
             idle_[templateName].push_back(Ref<GameObject>(made));
         }

@@ -45,7 +45,8 @@ private:
         std::string templateName;
         std::vector<NodeState> initial;
     };
-    GameObject* build(const std::string& templateName);
+    GameObject* build(const std::string& templateName, const glm::vec3& position, const glm::quat& rotation,
+                      Transform* parent);
     void restore(Member& member);
 
     Engine* engine_;

@@ -2,6 +2,7 @@
 #include "platform/core/transform.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtx/quaternion.hpp>
@@ -35,25 +36,28 @@ glm::quat Transform::fromEuler(const glm::vec3& d) {
            glm::angleAxis(r.z, glm::vec3(0, 0, 1));
 }
 
-static float wrapDegrees(float a) {
-    a = std::fmod(a, 360.0f);
-    if (a < 0) a += 360.0f;
-    if (a >= 359.9995f) a = 0.0f;
-    return a;
+static float wrapDegrees(double a) {
+    a = std::fmod(a, 360.0);
+    if (a < 0) a += 360.0;
+    if (a >= 359.9995) a = 0.0;
+    return static_cast<float>(a);
 }
 
 glm::vec3 Transform::toEuler(const glm::quat& q) {
-    // Inverse of Y * X * Z: read the rotation matrix's columns.
-    const glm::mat3 m = glm::mat3_cast(q);
-    const float sx = std::clamp(-m[2][1], -1.0f, 1.0f);
-    float x = std::asin(sx);
-    float y, z;
-    if (std::abs(sx) < 0.9999f) {
+    // Inverse of Y * X * Z, read from the rotation matrix's columns in double precision. The pitch
+    // comes from atan2 rather than asin, which loses most of its digits near +-90 degrees.
+    const glm::dmat3 m = glm::mat3_cast(glm::normalize(glm::dquat(q)));
+    const double sx = -m[2][1];
+    const double cx = std::sqrt(m[0][1] * m[0][1] + m[1][1] * m[1][1]);
+    const double x = std::atan2(sx, cx);
+    double y, z;
+    if (cx > 1e-5) {
         y = std::atan2(m[2][0], m[2][2]);
         z = std::atan2(m[0][1], m[1][1]);
     } else {
+        // Straight up or down: yaw and roll turn about the same axis; all of it goes to yaw.
         y = std::atan2(-m[0][2], m[0][0]);
-        z = 0.0f;
+        z = 0.0;
     }
     return {wrapDegrees(glm::degrees(x)), wrapDegrees(glm::degrees(y)), wrapDegrees(glm::degrees(z))};
 }
@@ -113,8 +117,14 @@ void Transform::rotate(const glm::vec3& eulerDegrees, Space space) {
 void Transform::lookAt(const glm::vec3& worldPoint, const glm::vec3& worldUp) {
     const glm::vec3 dir = worldPoint - position();
     if (glm::length(dir) < 1e-6f) return;
+    const glm::vec3 d = glm::normalize(dir);
+    // Looking along worldUp leaves no side to call right; keep the roll the object has, or, when it
+    // already looks that way too, tip it over its right axis like a head tilting back.
+    glm::vec3 up = worldUp;
+    if (glm::length(glm::cross(up, d)) < 1e-4f) up = this->up();
+    if (glm::length(glm::cross(up, d)) < 1e-4f) up = -forward();
     // quatLookAtLH points +Z along dir, matching our +Z-forward convention.
-    setRotation(glm::quatLookAtLH(glm::normalize(dir), worldUp));
+    setRotation(glm::quatLookAtLH(d, up));
 }
 
 glm::vec3 Transform::transformPoint(const glm::vec3& local) const {
