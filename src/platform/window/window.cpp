@@ -1,6 +1,8 @@
 // SDL2 window and GL 3.3 core context.
 #include "platform/window/window.h"
 
+#include <cstdlib>
+
 #include <SDL.h>
 #include <epoxy/gl.h>
 
@@ -9,7 +11,20 @@
 
 namespace kv {
 
+namespace {
+bool envSet(const char* name) {
+    const char* v = std::getenv(name);
+    return v && *v;
+}
+}  // namespace
+
 std::unique_ptr<Window> Window::open(const WindowConfig& config, std::string& error) {
+    // Left to itself SDL falls back to an invisible off-screen driver, which would run the game
+    // where nobody can see it; only a driver asked for by name may do without a display.
+    if (!envSet("SDL_VIDEODRIVER") && !envSet("DISPLAY") && !envSet("WAYLAND_DISPLAY")) {
+        error = "DISPLAY and WAYLAND_DISPLAY are not set";
+        return nullptr;
+    }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error = std::string("no display available (") + SDL_GetError() + ")";
         return nullptr;

@@ -35,6 +35,10 @@ struct GpuCase {
     glm::vec3 point;
 };
 
+void PrintTo(const GpuCase& c, std::ostream* os) {
+    *os << "q(" << c.q.x << "," << c.q.y << ") at (" << c.point.x << "," << c.point.y << "," << c.point.z << ")";
+}
+
 class CurveOnGpu : public ::testing::TestWithParam<GpuCase> {};
 
 // A small white marker drawn by the bent shader on black: the centre of its pixels must sit where

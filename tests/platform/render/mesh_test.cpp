@@ -50,6 +50,8 @@ struct ShapeCase {
     bool closed;  // faces also point away from the centre
 };
 
+void PrintTo(const ShapeCase& c, std::ostream* os) { *os << c.name; }
+
 class ShapeWinding : public ::testing::TestWithParam<ShapeCase> {};
 
 TEST_P(ShapeWinding, FacesPointOutwards) {

@@ -15,6 +15,8 @@ struct VisibilityCase {
     bool visible;
 };
 
+void PrintTo(const VisibilityCase& c, std::ostream* os) { *os << c.name; }
+
 class Visibility : public ::testing::TestWithParam<VisibilityCase> {};
 
 // Camera at the origin looking along +Z, fov 60, near 0.3, far 1000, 16:9.

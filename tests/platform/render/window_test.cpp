@@ -87,7 +87,7 @@ TEST(WindowSystem, AnUnwritableScreenshotIsReportedWithItsPath) {
 }
 
 TEST(GameBinary, WithoutADisplaySaysSoInOneLineAndExits2) {
-    const RunResult r = run("env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 " + std::string(KESTROVA_BINARY) +
+    const RunResult r = run("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER " + std::string(KESTROVA_BINARY) +
                             " --frames 1");
     EXPECT_EQ(r.exitCode, 2) << r.out;
     EXPECT_NE(r.out.find("no display"), std::string::npos) << r.out;
