@@ -3,6 +3,7 @@
 
 #include <filesystem>
 
+#include "diagnostics/FPSDisplay.h"
 #include "platform/anim/animator_system.h"
 #include "platform/audio/audio_system.h"
 #include "platform/core/engine.h"
@@ -88,6 +89,8 @@ bool installServices(Engine& engine, const Options& options, std::string& error)
     installAudio(engine, options.headless);
     // Last, so that its end-of-frame commit follows every other system's frame.
     installPrefs(engine, PrefsStore::open(prefsFile));
+    // Kept across scene changes, so the label stays over every scene of the session.
+    if (options.fpsLabel) engine.persistentScene().createObject("FPS Display")->addComponent<FPSDisplay>();
     return true;
 }
 
