@@ -87,43 +87,72 @@ UiSystem* UiSystem::current() { return currentUi; }
 
 // ---- fonts and ImGui ---------------------------------------------------------------------
 
+namespace {
+
+// Baking the faces costs tens of milliseconds, and every engine (every scene test) gets a UI
+// system, so the baked atlas is kept for the process, one per pair of font files.
+struct FontSet {
+    std::string paths[2];
+    ImFontAtlas atlas;
+    std::vector<unsigned char> data[2];  // the atlas reads the files from here when it bakes
+    ImFont* fonts[2][2] = {{nullptr, nullptr}, {nullptr, nullptr}};
+    std::string error;
+};
+
+FontSet& fontSetFor(const std::string& regular, const std::string& bold) {
+    static std::vector<std::unique_ptr<FontSet>> sets;
+    for (auto& set : sets)
+        if (set->paths[0] == regular && set->paths[1] == bold) return *set;
+    auto set = std::make_unique<FontSet>();
+    set->paths[0] = regular;
+    set->paths[1] = bold;
+    // Latin-1, dashes and quotes, the euro and rupee signs, arrows.
+    static const ImWchar ranges[] = {0x0020, 0x00FF, 0x2010, 0x2027, 0x20AC, 0x20AC, 0x20B9, 0x20B9, 0x2190, 0x2193, 0};
+    for (int face = 0; face < 2; ++face) {
+        if (!readFile(set->paths[face], set->data[face])) {
+            set->error += (set->error.empty() ? "" : "; ") + std::string("cannot read font file ") + set->paths[face];
+            set->data[face].clear();
+            continue;
+        }
+        for (int large = 0; large < 2; ++large) {
+            ImFontConfig config;
+            config.FontDataOwnedByAtlas = false;
+            config.OversampleH = 2;
+            config.OversampleV = 1;
+            set->fonts[face][large] = set->atlas.AddFontFromMemoryTTF(
+                set->data[face].data(), static_cast<int>(set->data[face].size()), large ? kLargeBake : kSmallBake,
+                &config, ranges);
+        }
+    }
+    if (!set->error.empty()) {
+        ImFont* fallback = nullptr;
+        for (auto& face : set->fonts)
+            for (ImFont*& font : face)
+                if (!font) font = fallback ? fallback : (fallback = set->atlas.AddFontDefault());
+    }
+    set->atlas.Build();
+    sets.push_back(std::move(set));
+    return *sets.back();
+}
+
+}  // namespace
+
 void UiSystem::ensureImGui() {
     IMGUI_CHECKVERSION();
+    FontSet& fonts = fontSetFor(options_.regularFont, options_.boldFont);
+    for (int face = 0; face < 2; ++face)
+        for (int large = 0; large < 2; ++large) fonts_[face][large] = fonts.fonts[face][large];
+    fontError_ = fonts.error;
+    if (!fontError_.empty())
+        log::errorf("UI fonts: {}; using the built-in font instead (install fonts-dejavu-core)", fontError_);
+
     ImGuiContext* previous = ImGui::GetCurrentContext();
-    imgui_ = ImGui::CreateContext();
+    imgui_ = ImGui::CreateContext(&fonts.atlas);
     ImGui::SetCurrentContext(imgui_);
     ImGuiIO& io = ImGui::GetIO();
     io.IniFilename = nullptr;  // no imgui.ini next to the binary: ImGui keeps no state for us
     io.LogFilename = nullptr;
     io.DisplaySize = ImVec2(static_cast<float>(Screen::width()), static_cast<float>(Screen::height()));
-
-    // Latin-1, dashes and quotes, the euro and rupee signs, arrows.
-    static const ImWchar ranges[] = {0x0020, 0x00FF, 0x2010, 0x2027, 0x20AC, 0x20AC, 0x20B9, 0x20B9, 0x2190, 0x2193, 0};
-    const std::string* paths[2] = {&options_.regularFont, &options_.boldFont};
-    for (int bold = 0; bold < 2; ++bold) {
-        if (!readFile(*paths[bold], fontData_[bold])) {
-            fontError_ += (fontError_.empty() ? "" : "; ") + std::string("cannot read font file ") + *paths[bold];
-            fontData_[bold].clear();
-            continue;
-        }
-        for (int large = 0; large < 2; ++large) {
-            ImFontConfig config;
-            config.FontDataOwnedByAtlas = false;  // fontData_ lives as long as the atlas
-            config.OversampleH = 2;
-            config.OversampleV = 1;
-            fonts_[bold][large] = io.Fonts->AddFontFromMemoryTTF(
-                fontData_[bold].data(), static_cast<int>(fontData_[bold].size()), large ? kLargeBake : kSmallBake,
-                &config, ranges);
-        }
-    }
-    if (!fontError_.empty()) {
-        log::errorf("UI fonts: {}; using the built-in font instead (install fonts-dejavu-core)", fontError_);
-        ImFont* fallback = nullptr;
-        for (auto& face : fonts_)
-            for (ImFont*& font : face)
-                if (!font) font = fallback ? fallback : (fallback = io.Fonts->AddFontDefault());
-    }
-    io.Fonts->Build();
     if (previous) ImGui::SetCurrentContext(previous);
 }
 

@@ -152,7 +152,6 @@ private:
     std::vector<UiRaycastHit> scratchHits_;
     std::vector<TextRun> labelRuns_;
     TextBlock labelBlock_;
-    std::vector<unsigned char> fontData_[2];
     bool labelOverflowLogged_ = false;
     ImGuiContext* imgui_ = nullptr;
     ImFont* fonts_[2][2] = {{nullptr, nullptr}, {nullptr, nullptr}};  // [bold][large]
