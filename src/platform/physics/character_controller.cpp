@@ -14,6 +14,8 @@ namespace {
 
 constexpr float kBackOff = 0.001f;  // stop this short of a hit so the next sweep starts outside
 constexpr int kSlideIterations = 4;
+constexpr float kGroundProbe = 0.01f;
+constexpr uint32_t kNoFooting = 1u << 16;  // internal: the lifted attempt found no footing
 
 // What the mover stops at: solid, live colliders that are not part of itself and whose layer meets its own.
 struct MoverFilter {
@@ -69,6 +71,14 @@ struct Overlaps : btCollisionWorld::ContactResultCallback {
     btVector3 push{0, 0, 0};
 };
 
+struct Probe : btCollisionWorld::ClosestRayResultCallback {
+    Probe(const btVector3& from, const btVector3& to, MoverFilter f) : ClosestRayResultCallback(from, to), filter(f) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return filter.accepts(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+    }
+    MoverFilter filter;
+};
+
 struct SweepHit {
     float distance = 0.0f;
     glm::vec3 normal{0.0f};
@@ -77,11 +87,13 @@ struct SweepHit {
 
 class Mover {
 public:
-    Mover(PhysicsWorld::Impl& world, int slot, const CharacterController& cc)
-        : w_(world), slot_(slot), p_(world.proxies[static_cast<size_t>(slot)]), filter_{&world, slot} {
+    Mover(PhysicsWorld::Impl& world, int slot, const CharacterController& cc, const glm::vec3& start)
+        : w_(world), p_(world.proxies[static_cast<size_t>(slot)]), filter_{&world, slot} {
         const auto* capsule = static_cast<const btCapsuleShape*>(p_.shape.get());
         halfCylinder_ = capsule->getHalfHeight();
         cosSlope_ = std::cos(glm::radians(std::clamp(cc.slopeLimit, 0.0f, 90.0f)));
+        stepOffset_ = std::max(cc.stepOffset, 0.0f);
+        ground_ = start.y - halfCylinder_ - capsule->getRadius() - std::max(cc.skinWidth, 0.0f);
     }
 
     bool sweep(const glm::vec3& from, const glm::vec3& delta, SweepHit& hit) const {
@@ -106,6 +118,18 @@ public:
         return CollisionSides;
     }
 
+    // Whether the surface under a touch has the touch's own normal (a slope), not a rim's.
+    bool isSlope(const SweepHit& hit) const {
+        glm::vec3 into(-hit.normal.x, 0.0f, -hit.normal.z);
+        if (glm::length(into) > 1e-4f) into = glm::normalize(into) * 0.02f;
+        const glm::vec3 from = hit.point + into + glm::vec3(0.0f, 0.1f, 0.0f);
+        const glm::vec3 to = from - glm::vec3(0.0f, 0.3f, 0.0f);
+        Probe cb(toBt(from), toBt(to), filter_);
+        w_.world->rayTest(cb.m_rayFromWorld, cb.m_rayToWorld, cb);
+        if (!cb.hasHit()) return false;
+        return glm::dot(glm::normalize(toGlm(cb.m_hitNormalWorld)), hit.normal) > 0.98f;
+    }
+
     void pushOut(glm::vec3& pos) {
         for (int i = 0; i < 4; ++i) {
             p_.object->setWorldTransform(btTransform(btQuaternion::getIdentity(), toBt(pos)));
@@ -117,23 +141,35 @@ public:
     }
 
     // Moves along `delta`, sliding over what it meets. `vertical` marks the settling pass,
-    // which ends on the first walkable surface.
-    void slide(glm::vec3& pos, const glm::vec3& delta, bool vertical, uint32_t& flags) const {
+    // which ends on the first walkable surface. Returns false when the settling pass met
+    // ground it may not stand on (a rim above the step offset, a slope past the limit).
+    bool slide(glm::vec3& pos, const glm::vec3& delta, bool vertical, uint32_t& flags) const {
         glm::vec3 remaining = delta;
+        bool footing = true;
         for (int i = 0; i < kSlideIterations; ++i) {
             const float len = glm::length(remaining);
-            if (len < 1e-6f) return;
+            if (len < 1e-6f) return footing;
             SweepHit hit;
-            if (!sweep(pos, remaining, hit)) {
-                pos += remaining;
-                return;
-            }
             const glm::vec3 dir = remaining / len;
-            const float travel = std::max(hit.distance - kBackOff, 0.0f);
-            pos += dir * travel;
-            flags |= classify(pos, hit);
-            const bool walkable = hit.normal.y >= cosSlope_;
-            if (vertical && walkable) return;
+            // Settling looks a little further than it moves, so a mover resting exactly one
+            // skin above the ground still finds it.
+            const float reach = vertical ? len + kGroundProbe : len;
+            if (!sweep(pos, dir * reach, hit)) {
+                pos += remaining;
+                return footing;
+            }
+            const bool reached = hit.distance - kBackOff < len;
+            const float travel = reached ? std::max(hit.distance - kBackOff, 0.0f) : len;
+            // Stand off along the surface normal, not just back along the motion: a glancing
+            // move would otherwise start its next sweep touching and stall there.
+            pos += dir * travel + (reached ? hit.normal * kBackOff : glm::vec3(0.0f));
+            bool walkable = hit.normal.y >= cosSlope_;
+            // To a round capsule the rim of a ledge looks like a gentle slope. A rim is ground
+            // only within the step offset of where the move started; a higher one is a wall.
+            if (walkable && !isSlope(hit)) walkable = hit.point.y - ground_ <= stepOffset_ + 1e-3f;
+            flags |= !vertical && !walkable ? CollisionSides : classify(pos, hit);
+            if (vertical && walkable) return footing;
+            if (vertical && hit.normal.y > 0.05f) footing = false;
             glm::vec3 left = dir * (len - travel);
             glm::vec3 n = hit.normal;
             if (!vertical && !walkable) {
@@ -142,18 +178,45 @@ public:
                 if (glm::length(flat) > 1e-4f) n = glm::normalize(flat);
             }
             left -= glm::dot(left, n) * n;
-            if (glm::dot(left, delta) <= 0.0f) return;  // never turn back against the request
+            if (glm::dot(left, delta) <= 0.0f) return footing;  // never turn back against the request
             remaining = left;
         }
+        return footing;
+    }
+
+    // Up by the requested rise plus `step` when walking, across, then down by the rest.
+    uint32_t move(glm::vec3& pos, const glm::vec3& motion, float step) const {
+        uint32_t flags = CollisionNone;
+        const glm::vec3 across(motion.x, 0.0f, motion.z);
+        const bool walking = glm::length(across) > 1e-6f;
+        const float up = std::max(motion.y, 0.0f);
+        const float down = std::max(-motion.y, 0.0f);
+        float lift = 0.0f;
+        const float rise = up + (walking ? step : 0.0f);
+        if (rise > 0.0f) {
+            SweepHit hit;
+            float travel = rise;
+            if (sweep(pos, {0.0f, rise, 0.0f}, hit)) {
+                travel = std::max(hit.distance - kBackOff, 0.0f);
+                if (up > 0.0f && travel + 1e-5f < up) flags |= CollisionAbove;
+            }
+            pos.y += travel;
+            lift = std::max(travel - up, 0.0f);
+        }
+        if (walking) slide(pos, across, false, flags);
+        const float settle = down + lift;
+        if (settle > 0.0f && !slide(pos, {0.0f, -settle, 0.0f}, true, flags) && step > 0.0f) flags |= kNoFooting;
+        return flags;
     }
 
 private:
     PhysicsWorld::Impl& w_;
-    int slot_;
     Proxy& p_;
     MoverFilter filter_;
     float halfCylinder_ = 0.0f;
     float cosSlope_ = 0.7f;
+    float stepOffset_ = 0.0f;
+    float ground_ = 0.0f;  // height the capsule stood on when the move began
 };
 
 }  // namespace
@@ -178,33 +241,19 @@ CollisionFlags CharacterController::Move(const glm::vec3& motion) {
         return flags_;
     }
 
-    Mover mover(*w, slot, *this);
     const glm::vec3 start = toGlm(p.object->getWorldTransform().getOrigin());
+    Mover mover(*w, slot, *this, start);
     glm::vec3 pos = start;
-    uint32_t flags = CollisionNone;
     mover.pushOut(pos);
-
-    const glm::vec3 across(motion.x, 0.0f, motion.z);
-    const bool walking = glm::length(across) > 1e-6f;
-    const float up = std::max(motion.y, 0.0f);
-    const float down = std::max(-motion.y, 0.0f);
-
-    // Up: the requested rise plus, when walking, the step offset that lets it climb ledges.
-    float lift = 0.0f;
-    const float rise = up + (walking ? std::max(stepOffset, 0.0f) : 0.0f);
-    if (rise > 0.0f) {
-        SweepHit hit;
-        float travel = rise;
-        if (mover.sweep(pos, {0.0f, rise, 0.0f}, hit)) {
-            travel = std::max(hit.distance - kBackOff, 0.0f);
-            if (up > 0.0f && travel + 1e-5f < up) flags |= CollisionAbove;
-        }
-        pos.y += travel;
-        lift = std::max(travel - up, 0.0f);
+    // Lifted by the step offset, across, and settled back down; when that settles on
+    // something it may not stand on, the same move again without the lift.
+    const glm::vec3 clear = pos;
+    uint32_t flags = mover.move(pos, motion, std::max(stepOffset, 0.0f));
+    if (flags & kNoFooting) {
+        pos = clear;
+        flags = mover.move(pos, motion, 0.0f);
     }
-    if (walking) mover.slide(pos, across, false, flags);
-    const float settle = down + lift;
-    if (settle > 0.0f) mover.slide(pos, {0.0f, -settle, 0.0f}, true, flags);
+    flags &= ~kNoFooting;
 
     const glm::vec3 moved = pos - start;
     t.setPosition(t.position() + moved);
@@ -215,3 +264,4 @@ CollisionFlags CharacterController::Move(const glm::vec3& motion) {
 }
 
 }  // namespace kv
+

@@ -171,21 +171,30 @@ void sendTo(Collider& self, Collider& other, const ContactEvent& e, bool selfIsA
 }  // namespace
 
 void PhysicsWorld::Impl::deliver(ContactEvent& e) {
-    if (e.type != EventType::Exit) {
-        // A side that left the world since the step (a callback turned it off) hears nothing more.
-        if (!stillThere(e.a, e.ca) || !stillThere(e.b, e.cb)) return;
-        if (e.type == EventType::Enter && e.pair >= 0) {
-            PairState& s = previous[static_cast<size_t>(e.pair)];
-            if (s.dead) return;
-            s.delivered = true;
-        }
-    }
     Collider* a = e.ca.get();
     Collider* b = e.cb.get();
     if (!a || !b) return;
+    if (e.type == EventType::Stay) {
+        // A side that left the world since the step owes its exit instead.
+        if (!stillThere(e.a, e.ca) || !stillThere(e.b, e.cb)) return;
+    } else if (e.type == EventType::Enter) {
+        PairState& s = previous[static_cast<size_t>(e.pair)];
+        const bool gone = s.dead || !stillThere(e.a, e.ca) || !stillThere(e.b, e.cb);
+        if (gone) {
+            // It touched during the step and has left since (an earlier callback hid one side):
+            // the side still there hears both, so what it counts stays balanced.
+            sendTo(*a, *b, e, true);
+            sendTo(*b, *a, e, false);
+            ContactEvent exit = e;
+            exit.type = EventType::Exit;
+            exit.contactCount = 0;
+            sendTo(*a, *b, exit, true);
+            sendTo(*b, *a, exit, false);
+            return;
+        }
+        s.delivered = true;
+    }
     sendTo(*a, *b, e, true);
-    if (e.type != EventType::Exit && !stillThere(e.b, e.cb)) return;
-    if (!e.cb.get() || !e.ca.get()) return;
     sendTo(*b, *a, e, false);
 }
 
