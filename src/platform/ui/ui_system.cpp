@@ -284,13 +284,18 @@ void UiSystem::walk(GameObject& object, int parent, int canvasIndex, const glm::
         if (!rt) continue;  // not a widget: nothing below it is laid out either
         const UiRect rect = rt->computeRect(parentRect);
         const glm::vec2 pivotPoint = rect.min() + rect.size() * rt->pivot;
-        const glm::vec3 xAxis = childTransform->localRotation() * glm::vec3(1.0f, 0.0f, 0.0f);
-        const float angle = std::atan2(xAxis.y, xAxis.x);
-        const glm::vec3 localScale = childTransform->localScale();
-        glm::mat3 turn(1.0f);
-        turn[0] = glm::vec3(std::cos(angle) * localScale.x, std::sin(angle) * localScale.x, 0.0f);
-        turn[1] = glm::vec3(-std::sin(angle) * localScale.y, std::cos(angle) * localScale.y, 0.0f);
-        const glm::mat3 toScreen = parentToScreen * translate2(pivotPoint) * turn * translate2(-pivotPoint);
+        const glm::quat& rotation = childTransform->localRotation();
+        const glm::vec3& localScale = childTransform->localScale();
+        glm::mat3 toScreen = parentToScreen;
+        // Most widgets are neither turned nor scaled; they skip the trigonometry.
+        if (rotation != glm::quat(1.0f, 0.0f, 0.0f, 0.0f) || localScale.x != 1.0f || localScale.y != 1.0f) {
+            const glm::vec3 xAxis = rotation * glm::vec3(1.0f, 0.0f, 0.0f);
+            const float angle = std::atan2(xAxis.y, xAxis.x);
+            glm::mat3 turn(1.0f);
+            turn[0] = glm::vec3(std::cos(angle) * localScale.x, std::sin(angle) * localScale.x, 0.0f);
+            turn[1] = glm::vec3(-std::sin(angle) * localScale.y, std::cos(angle) * localScale.y, 0.0f);
+            toScreen = parentToScreen * translate2(pivotPoint) * turn * translate2(-pivotPoint);
+        }
         rt->rect_ = rect;
         rt->toScreen_ = toScreen;
         const float det = glm::determinant(toScreen);
