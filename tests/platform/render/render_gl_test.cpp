@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <glm/gtc/quaternion.hpp>
 
+#include "platform/particles/particle_effect.h"
+#include "platform/particles/particle_effect_system.h"
 #include "platform/render/light.h"
 #include "platform/render/render_system.h"
 #include "platform/render/support/render_fixture.h"
@@ -158,6 +160,27 @@ TEST_F(RenderGl, EditedMeshesAreUploadedAgain) {
     const Image image = draw();
     EXPECT_TRUE(near(image, pixel({0, 0, 10}), {0, 0, 255}));
     EXPECT_TRUE(near(image, pixel({3, 0, 10}), {255, 0, 0}));
+}
+
+TEST_F(RenderGl, LiveParticlesAreDrawnAsRoundBillboardsInOneCall) {
+    installParticles(scene_.engine);
+    for (const float x : {-2.0f, 2.0f}) {
+        auto* fx = scene_.object("Puff", {x, 0, 10})->addComponent<ParticleEffect>();
+        fx->speed = 0.0f;
+        fx->gravity = 0.0f;
+        fx->lifetime = 100.0f;
+        fx->startColor = fx->endColor = {1, 0, 0, 1};
+        fx->startSize = fx->endSize = 2.0f;
+        fx->burstCount = 1;
+        fx->play();
+    }
+    scene_.engine.runFrame(1.0 / 60.0);  // the particle system simulates them
+    const Image image = draw();
+    EXPECT_TRUE(near(image, pixel({-2, 0, 10}), {255, 0, 0}, 4));
+    EXPECT_TRUE(near(image, pixel({2, 0, 10}), {255, 0, 0}, 4));
+    EXPECT_TRUE(near(image, pixel({2.95f, 0.95f, 10}), {0, 0, 255})) << "outside the round puff, inside its square";
+    EXPECT_EQ(renderer_.stats().drawCalls, 1);
+    EXPECT_EQ(renderer_.stats().instances, 2);
 }
 
 TEST_F(RenderGl, NothingToDrawStillClears) {
