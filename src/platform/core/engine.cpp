@@ -3,6 +3,7 @@
 #include "platform/core/engine.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "platform/core/prototypes.h"
 #include "platform/log/log.h"
@@ -268,6 +269,7 @@ void Engine::resumeRoutine(RoutineEntry& entry) {
 void Engine::scheduleAfterSuspend(RoutineEntry& entry) {
     const auto& promise = entry.handle.promise();
     const uint64_t frame = time_.frameCount_;
+    entry.wait = promise.wait;
     switch (promise.wait) {
         case WaitKind::EndOfFrame:
             entry.readyFrame = phase_ == FramePhase::EndOfFrame ? frame + 1 : frame;
@@ -292,17 +294,21 @@ void Engine::runRoutines(bool endOfFrame) {
     for (size_t i = 0; i < n; ++i) {
         RoutineEntry& e = routines_[i];
         if (!e.handle || e.stopped || e.running || e.readyFrame > frame) continue;
-        if (e.owner->destroyPending_) continue;  // stopped for good when the destroy is carried out
-        auto& promise = e.handle.promise();
         bool ready = false;
-        switch (promise.wait) {
+        switch (e.wait) {
             case WaitKind::EndOfFrame: ready = endOfFrame; break;
             case WaitKind::NextFrame: ready = !endOfFrame; break;
             case WaitKind::ScaledSeconds: ready = !endOfFrame && time_.time_ + kTimeSlack >= e.wakeAt; break;
             case WaitKind::RealSeconds: ready = !endOfFrame && time_.unscaledTime_ + kTimeSlack >= e.wakeAt; break;
-            case WaitKind::Until: ready = !endOfFrame && promise.until && promise.until(); break;
+            case WaitKind::Until: {
+                if (endOfFrame || e.owner->destroyPending_) break;
+                const auto& until = e.handle.promise().until;
+                ready = until && until();
+                break;
+            }
             case WaitKind::None: ready = !endOfFrame; break;
         }
+        if (ready && e.owner->destroyPending_) continue;  // stopped for good when the destroy is carried out
         if (ready) resumeRoutine(routines_[i]);
     }
     sweepRoutines();
@@ -359,6 +365,7 @@ void Engine::addDelayedCall(Component& owner, std::string_view name, float delay
     d->notBeforeFrame = time_.frameCount_ + 1;
     d->call = std::move(call);
     d->cancelled = false;
+    earliestCallDue_ = std::min(earliestCallDue_, d->due);
     delayedCalls_.push_back(std::move(d));
 }
 
@@ -379,20 +386,31 @@ void Engine::dropCancelledCalls() {
 }
 
 void Engine::runDelayedCalls() {
+    // Most frames nothing is due: skip the walk over every pending call.
+    if (time_.time_ + kTimeSlack < earliestCallDue_ && !delayedDirty_) return;
+    double earliest = std::numeric_limits<double>::infinity();
     const size_t n = delayedCalls_.size();
     for (size_t i = 0; i < n; ++i) {
         DelayedCall& d = *delayedCalls_[i];  // the pointee stays put even if the vector grows
-        if (d.cancelled || d.notBeforeFrame > time_.frameCount_ || time_.time_ + kTimeSlack < d.due) continue;
-        if (d.owner->destroyPending_) continue;  // its destroy was asked for first; it ends with the frame
+        if (d.cancelled) continue;
+        if (d.notBeforeFrame > time_.frameCount_ || time_.time_ + kTimeSlack < d.due ||
+            d.owner->destroyPending_) {  // a destroy asked for first wins; the call ends with the frame
+            earliest = std::min(earliest, d.due);
+            continue;
+        }
         if (d.repeat > 0.0f) {
             d.due += d.repeat;
             if (d.due <= time_.time_) d.due = time_.time_ + d.repeat;
+            earliest = std::min(earliest, d.due);
         } else {
             d.cancelled = true;
             delayedDirty_ = true;
         }
         d.call();
     }
+    // Calls that the calls above added count too.
+    for (size_t i = n; i < delayedCalls_.size(); ++i) earliest = std::min(earliest, delayedCalls_[i]->due);
+    earliestCallDue_ = earliest;
     if (delayedDirty_) dropCancelledCalls();
 }
 

@@ -153,6 +153,7 @@ private:
         double wakeAt;
         bool stopped;
         bool running;
+        WaitKind wait = WaitKind::None;  // a copy of the promise's, so the frame loop need not touch it
     };
     struct DelayedCall {
         Component* owner;
@@ -220,6 +221,7 @@ private:
     std::vector<Component*> dyingComponents_;
     std::vector<size_t> buildStarts_;
     bool delayedDirty_ = false;
+    double earliestCallDue_ = 0.0;  // no pending call is due before this scaled time
     bool buildingScene_ = false;
     RoutineId nextRoutineId_ = 1;
     bool routinesDirty_ = false;
