@@ -524,8 +524,12 @@ glm::vec3 PhysicsWorld::Impl::velocityOf(int slot) const {
     if (p.character) return p.character->velocity();
     const int bi = p.body >= 0 ? p.body : p.follows;
     if (bi < 0 || !bodies[static_cast<size_t>(bi)].used) return glm::vec3(0.0f);
-    if (btRigidBody* rigid = rigidOf(bodies[static_cast<size_t>(bi)])) return toGlm(rigid->getLinearVelocity());
-    return glm::vec3(0.0f);
+    // Velocities from before the step: by now the solver has already stopped what collided.
+    const Body& b = bodies[static_cast<size_t>(bi)];
+    if (b.primary < 0) return glm::vec3(0.0f);
+    if (b.rb->isKinematic())
+        if (btRigidBody* rigid = rigidOf(b)) return toGlm(rigid->getLinearVelocity());
+    return b.velocityBefore;
 }
 
 void PhysicsWorld::Impl::syncProxy(int slot) {
@@ -587,6 +591,7 @@ void PhysicsWorld::Impl::syncBodies() {
         syncProxy(b.primary);
         b.seen = p.seen;
         b.before = rigid->getWorldTransform();
+        b.velocityBefore = toGlm(rigid->getLinearVelocity());
     }
 }
 

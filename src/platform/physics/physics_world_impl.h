@@ -79,6 +79,7 @@ struct Body {
     glm::vec3 targetPosition{0.0f};
     glm::quat targetRotation{1, 0, 0, 0};
     btTransform before = btTransform::getIdentity();  // pose at the start of the step, for the axis locks
+    glm::vec3 velocityBefore{0.0f};  // what a collision found in the step reports as its speed
 };
 
 enum class PairKind : uint8_t { Collision = 0, Trigger = 1 };
