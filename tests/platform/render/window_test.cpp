@@ -8,8 +8,10 @@
 
 #include <gtest/gtest.h>
 #include <stb_image.h>
+#include <SDL.h>
 
 #include "platform/render/support/render_fixture.h"
+#include "platform/input/input_system.h"
 #include "platform/window/window_system.h"
 
 namespace kv::test {
@@ -84,6 +86,50 @@ TEST(WindowSystem, AnUnwritableScreenshotIsReportedWithItsPath) {
     f.engine.runFrame(1.0 / 60.0);
     EXPECT_TRUE(ws.screenshotWritten());
     EXPECT_NE(ws.screenshotError().find(path), std::string::npos) << ws.screenshotError();
+}
+
+TEST(WindowSystem, CloseQuitsTakesTheScreenshotAndEveryListenerSeesEachEvent) {
+    SceneFixture f(false);
+    std::string why;
+    auto window = Window::open(WindowConfig{.width = 64, .height = 64, .resizable = false, .vsync = false}, why);
+    if (!window) GTEST_SKIP() << "no display: " << why;
+    WindowSystem& ws = WindowSystem::install(f.engine, std::move(window));
+    std::vector<uint32_t> first, second;
+    ws.addEventListener([&](const SDL_Event& e) { first.push_back(e.type); });
+    ws.addEventListener([&](const SDL_Event& e) { second.push_back(e.type); });
+    const fs::path file = tmpDir() / "on-quit.png";
+    fs::remove(file);
+    ws.requestScreenshot(file.string(), UINT64_MAX);  // no frame count: the quit frame is the last
+    f.engine.runFrame(1.0 / 60.0);
+    EXPECT_FALSE(f.engine.quitRequested());
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+    f.engine.runFrame(1.0 / 60.0);
+    EXPECT_TRUE(f.engine.quitRequested());
+    EXPECT_TRUE(fs::exists(file));
+    EXPECT_EQ(std::count(first.begin(), first.end(), uint32_t(SDL_QUIT)), 1);
+    EXPECT_EQ(first, second);
+}
+
+TEST(WindowSystem, AResizeReachesTheScreenAndTheInputLayer) {
+    SceneFixture f(false);
+    InputSystem& input = InputSystem::install(f.engine);
+    std::string why;
+    auto window = Window::open(WindowConfig{.width = 640, .height = 360, .vsync = false}, why);
+    if (!window) GTEST_SKIP() << "no display: " << why;
+    WindowSystem& ws = WindowSystem::install(f.engine, std::move(window));
+    EXPECT_EQ(input.screenWidth(), 640);
+    SDL_SetWindowSize(ws.window().sdlWindow(), 800, 480);
+    // The window manager (or the X server) answers in its own time; give it a few frames.
+    for (int i = 0; i < 50 && Screen::width() != 800; ++i) {
+        SDL_Delay(10);
+        f.engine.runFrame(1.0 / 60.0);
+    }
+    EXPECT_EQ(Screen::width(), 800);
+    EXPECT_EQ(Screen::height(), 480);
+    EXPECT_EQ(input.screenWidth(), 800);
+    EXPECT_EQ(input.screenHeight(), 480);
 }
 
 TEST(GameBinary, WithoutADisplaySaysSoInOneLineAndExits2) {
