@@ -173,6 +173,18 @@ public:
         for (glm::vec2 q : pts) s[n++] = p(q.x, q.y);
         list_.AddPolyline(s, n, color_, ImDrawFlags_None, stroke_ * weight);
     }
+    // A polygon that is star-shaped around the icon's centre: filled as a fan without
+    // anti-aliasing (whose fringes would show as seams inside), then edged with a thin smooth line.
+    void concave(const glm::vec2* pts, int n) {
+        ImVec2 s[16];
+        for (int i = 0; i < n; ++i) s[i] = p(pts[i].x, pts[i].y);
+        const ImVec2 c = p(0, 0);
+        const ImDrawListFlags saved = list_.Flags;
+        list_.Flags &= ~ImDrawListFlags_AntiAliasedFill;
+        for (int i = 0; i < n; ++i) list_.AddTriangleFilled(c, s[i], s[(i + 1) % n], color_);
+        list_.Flags = saved;
+        list_.AddPolyline(s, n, color_, ImDrawFlags_Closed, 1.0f);
+    }
     void disc(float x, float y, float r) {
         ImVec2 s[32];
         for (int i = 0; i < 32; ++i) {
@@ -200,13 +212,13 @@ private:
 };
 
 void star(IconPainter& g, float outer, float inner) {
-    // A five-pointed star is not convex: fill it as five convex kites around the centre.
-    for (int k = 0; k < 5; ++k) {
-        const float a = (90.0f + 72.0f * static_cast<float>(k)) * kPi / 180.0f;
-        const float l = a - 36.0f * kPi / 180.0f, r = a + 36.0f * kPi / 180.0f;
-        g.poly({{0, 0}, {std::cos(l) * inner, std::sin(l) * inner}, {std::cos(a) * outer, std::sin(a) * outer},
-                {std::cos(r) * inner, std::sin(r) * inner}});
+    glm::vec2 points[10];
+    for (int k = 0; k < 10; ++k) {
+        const float a = (90.0f + 36.0f * static_cast<float>(k)) * kPi / 180.0f;
+        const float r = k % 2 == 0 ? outer : inner;
+        points[k] = {std::cos(a) * r, std::sin(a) * r};
     }
+    g.concave(points, 10);
 }
 
 void speaker(IconPainter& g) {
@@ -231,8 +243,9 @@ void drawIcon(ImDrawList& list, const Mapping& map, SpriteIcon icon, const UiRec
             g.poly({{-0.7f, -0.95f}, {0.7f, -0.95f}, {0.7f, 0.1f}, {-0.7f, 0.1f}});
             break;
         case SpriteIcon::Replay:
-            g.arc(0, 0, 0.75f, 110.0f, 400.0f);
-            g.poly({{-0.05f, 0.95f}, {-0.55f, 0.7f}, {-0.05f, 0.4f}});
+            // A circular arrow: the arc runs counter-clockwise and the head points on along it.
+            g.arc(0, 0, 0.7f, 100.0f, 400.0f);
+            g.poly({{0.33f, 0.8f}, {0.84f, 0.68f}, {0.24f, 0.22f}});
             break;
         case SpriteIcon::Settings:
             for (int k = 0; k < 8; ++k) {
