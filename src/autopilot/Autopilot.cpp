@@ -159,10 +159,11 @@ void Autopilot::Update() {
         if (t < nextTime) nextTime = t, next = &h;
     }
     const float changeSeconds = kLaneWidth / runner->straifspeed + gestureLatency;
+    // After a change there must still be time to time a jump or a slide over what comes next.
+    const float gestureLead = gestureLatency + jumpSeconds_ * 0.5f * (jumpClearFrom_ + jumpClearTo_) + 0.1f;
     auto laneUsable = [&](int target) {
         if (target < -1 || target > 1) return false;
-        // Nothing at all may be in the target lane while we cross into it; nothing solid soon after.
-        return clearTime(target, z, false) > changeSeconds + 0.15f && clearTime(target, z, true) > laneHorizon;
+        return clearTime(target, z, false) > changeSeconds + gestureLead && clearTime(target, z, true) > laneHorizon;
     };
 
     if (!next || nextTime > laneHorizon) {

@@ -1,0 +1,63 @@
+// The run scene end to end through the game binary: a long autopiloted run and determinism.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace {
+
+nlohmann::json runGame(const std::string& extra) {
+    static int serial = 0;
+    const std::string prefs = std::string(KESTROVA_TEST_TMP) + "/game_run_" + std::to_string(getpid()) + "_" +
+                              std::to_string(serial++) + ".sqlite3";
+    std::remove(prefs.c_str());
+    const std::string cmd = std::string(KESTROVA_BINARY) + " --headless --scene Game --prefs " + prefs + " " + extra +
+                            " 2>/dev/null";
+    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(cmd.c_str(), "r"), pclose);
+    std::string out;
+    std::array<char, 4096> buf{};
+    while (fgets(buf.data(), buf.size(), pipe.get())) out += buf.data();
+    const size_t brace = out.rfind('{');
+    if (brace == std::string::npos) return {};
+    return nlohmann::json::parse(out.substr(brace), nullptr, false);
+}
+
+TEST(GameRun, ThreeMinutesOfAutopilotKeepTheStreetGoingFromThePool) {
+    const nlohmann::json run = runGame("--autoplay --frames 10800 --seed 3");
+    ASSERT_TRUE(run.is_object()) << run;
+    EXPECT_TRUE(run["fault"].is_null());
+    EXPECT_TRUE(run["alive"].get<bool>());
+    EXPECT_EQ(run["hits"], 0);
+    EXPECT_EQ(run["objects_created"], 0) << "tiles and packs come back from the pool";
+    // The street never ends: it always reaches about a tile beyond the runner (the scene lays
+    // the first tile at z = -12).
+    const double distance = run["distance"];
+    const int laid = run["tiles_laid"];
+    EXPECT_GT(distance, 1000.0);
+    EXPECT_GE(laid * 96.0 - 12.0, distance + 90.0);
+    EXPECT_EQ(run["level"], 4) << "level-ups at 1, 30 and 90 s";
+}
+
+TEST(GameRun, TheSameSeedGivesTheSameRun) {
+    auto withoutTimings = [](nlohmann::json j) {
+        for (auto it = j.begin(); it != j.end();)
+            it = it.key().ends_with("_us") || it.key().find("_us_") != std::string::npos ? j.erase(it) : std::next(it);
+        return j;
+    };
+    const nlohmann::json a = withoutTimings(runGame("--autoplay --frames 3600 --seed 11"));
+    const nlohmann::json b = withoutTimings(runGame("--autoplay --frames 3600 --seed 11"));
+    ASSERT_TRUE(a.is_object());
+    EXPECT_EQ(a, b);
+}
+
+TEST(GameRun, WithoutInputTheRunnerRunsIntoSomething) {
+    const nlohmann::json run = runGame("--frames 3600 --seed 3");
+    ASSERT_TRUE(run.is_object());
+    EXPECT_GT(run["hits"].get<int>(), 0);
+}
+
+}  // namespace
