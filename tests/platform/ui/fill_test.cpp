@@ -203,5 +203,44 @@ TEST(ImageFill, AnEmptyFillOrATransparentColourDrawsNothing) {
     EXPECT_EQ(drawnBounds(*world.ui).vertices, 0);
 }
 
+// Texture sprites map their region over the widget; a fill shows the matching part of the region.
+TEST(ImageFill, TextureRegionsMapOntoTheWidgetAndFollowTheFill) {
+    UiOptions options;
+    options.buildDrawDataHeadless = true;
+    UiWorld world({1280, 720}, options);
+    GameObject* canvas = world.canvas();
+    auto* image = world.widget("Sheet", canvas, {0.5f, 0.5f}, {200, 100})->addComponent<Image>();
+    image->setSprite(Sprite::region(7, {0.25f, 0.5f}, {0.75f, 1.0f}));
+    struct Case {
+        float amount;
+        float uMax;
+    };
+    for (const Case c : {Case{1.0f, 0.75f}, Case{0.5f, 0.5f}}) {
+        SCOPED_TRACE(c.amount);
+        image->type = ImageType::Filled;
+        image->setFillAmount(c.amount);
+        world.frame();
+        const ImDrawData* data = world.ui->drawData();
+        ASSERT_NE(data, nullptr);
+        float uMin = 9, uHigh = -9, vMin = 9, vMax = -9;
+        bool usedTexture = false;
+        for (int l = 0; l < data->CmdListsCount; ++l) {
+            for (const ImDrawCmd& cmd : data->CmdLists[l]->CmdBuffer)
+                if (cmd.ElemCount > 0 && cmd.TextureId == reinterpret_cast<ImTextureID>(intptr_t{7})) usedTexture = true;
+            for (const ImDrawVert& v : data->CmdLists[l]->VtxBuffer) {
+                uMin = std::min(uMin, v.uv.x);
+                uHigh = std::max(uHigh, v.uv.x);
+                vMin = std::min(vMin, v.uv.y);
+                vMax = std::max(vMax, v.uv.y);
+            }
+        }
+        EXPECT_TRUE(usedTexture);
+        EXPECT_NEAR(uMin, 0.25f, 1e-4f);
+        EXPECT_NEAR(uHigh, c.uMax, 1e-4f);
+        EXPECT_NEAR(vMin, 0.5f, 1e-4f);
+        EXPECT_NEAR(vMax, 1.0f, 1e-4f);
+    }
+}
+
 }  // namespace
 }  // namespace kv
