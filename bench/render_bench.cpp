@@ -30,12 +30,13 @@ void showcaseFrame(benchmark::State& state) {
 
     const uint64_t allocs = kv::heapAllocations();
     for (auto _ : state) engine.runFrame(1.0 / 60.0);
+    const uint64_t frameAllocs = kv::heapAllocations() - allocs;  // before the counters below allocate
     const double frames = static_cast<double>(state.iterations());
     state.counters["fps"] = benchmark::Counter(frames, benchmark::Counter::kIsRate);
     state.counters["draw_calls"] = renderer.stats().drawCalls;
     state.counters["instances"] = renderer.stats().instances;
     state.counters["triangles"] = static_cast<double>(renderer.stats().triangles);
-    state.counters["allocs_per_frame"] = static_cast<double>(kv::heapAllocations() - allocs) / frames;
+    state.counters["allocs_per_frame"] = static_cast<double>(frameAllocs) / frames;
     state.counters["width"] = kv::Screen::width();
     state.counters["height"] = kv::Screen::height();
 }
