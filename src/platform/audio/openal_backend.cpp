@@ -121,7 +121,7 @@ OpenAlBackend::~OpenAlBackend() {
     alcCloseDevice(impl_->device);
 }
 
-std::string OpenAlBackend::describe() const { return "OpenAL Soft: " + impl_->deviceName; }
+std::string OpenAlBackend::describe() const { return "OpenAL Soft, device \"" + impl_->deviceName + "\""; }
 
 VoiceId OpenAlBackend::startVoice(const AudioClip& clip, double offsetSeconds, const VoiceParams& params) {
     auto& slots = impl_->slots;
