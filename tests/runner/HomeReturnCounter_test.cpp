@@ -4,6 +4,7 @@
 
 #include <climits>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,7 @@ struct CounterCase {
     int expectTurn;
     std::string expectDate;
 };
+void PrintTo(const CounterCase& c, std::ostream* os) { *os << c.name; }
 
 class HomeReturnCounterCases : public testing::TestWithParam<CounterCase> {};
 

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -49,6 +50,7 @@ struct DamageCase {
     const char* name;
     void (*damage)(const fs::path& file);
 };
+void PrintTo(const DamageCase& c, std::ostream* os) { *os << c.name; }
 
 class PrefsDamagedFile : public testing::TestWithParam<DamageCase> {
 protected:
@@ -172,6 +174,7 @@ struct PlaceCase {
     const char* name;
     fs::path (*place)(const fs::path& dir);
 };
+void PrintTo(const PlaceCase& c, std::ostream* os) { *os << c.name; }
 
 class PrefsUnusablePlace : public testing::TestWithParam<PlaceCase> {
 protected:

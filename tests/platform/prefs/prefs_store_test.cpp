@@ -5,6 +5,7 @@
 #include <climits>
 #include <cstdlib>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -47,6 +48,7 @@ struct TypeCase {
     const char* expectedText;  // read with default "dflt"
     const char* storedAs;      // SQLite type of the row, "" for none
 };
+void PrintTo(const TypeCase& c, std::ostream* os) { *os << c.name; }
 
 class PrefsTypeRule : public PrefsStoreTest, public testing::WithParamInterface<TypeCase> {};
 
@@ -151,25 +153,26 @@ TEST_F(PrefsStoreTest, KeysAndValuesAreStoredVerbatim) {
     EXPECT_EQ(raw.execAndGet("SELECT count(*) FROM prefs").getInt(), static_cast<int>(2 * texts.size()));
 }
 
-// The log is folded back into the file by the store's own thread; the file alone, without its
-// log, then holds what was committed before that.
+// The log is folded back into the file by the store's own thread: the file itself grows by the
+// pages that only the log held.
 TEST_F(PrefsStoreTest, LongLogIsCheckpointedIntoTheFile) {
     bool readOnly = true;
     auto store = kv::SqlitePrefsStore::openFile(file, readOnly);
     ASSERT_FALSE(readOnly);
+    const uintmax_t before = fs::file_size(file);
+    // Each commit adds a row too long to share a page and rewrites a page or two above it: the
+    // 1000 log pages of the first checkpoint hold a few hundred new ones.
     for (int n = 1; n <= 1100; ++n) {
-        store->setInt("counter", n);
+        store->setString("key " + std::to_string(n), std::string(3000, 'a' + n % 26));
         store->commit();
     }
     // A wait for the thread, not a timing: it only bounds a hang.
     for (int i = 0; i < 6000 && store->checkpointCount() == 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
     ASSERT_GT(store->checkpointCount(), 0);
-    const fs::path alone = file.parent_path() / "alone.sqlite3";
-    fs::copy_file(file, alone);
-    auto copy = kv::PrefsStore::open(alone);
-    EXPECT_GE(copy->getInt("counter", 0), 1000);
-    copy.reset();
-    EXPECT_EQ(integrityCheck(alone), "ok");
+    EXPECT_GE(fs::file_size(file), before + 250 * 4096);
+    store.reset();
+    EXPECT_EQ(integrityCheck(file), "ok");
+    EXPECT_EQ(kv::PrefsStore::open(file)->getString("key 1100", ""), std::string(3000, 'a' + 1100 % 26));
 }
 
 // ---- across processes -----------------------------------------------------------------------
@@ -240,6 +243,7 @@ struct PathCase {
     std::optional<std::string> home;
     std::string expected;
 };
+void PrintTo(const PathCase& c, std::ostream* os) { *os << c.name; }
 
 class PrefsDefaultPath : public testing::TestWithParam<PathCase> {};
 

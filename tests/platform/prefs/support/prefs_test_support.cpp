@@ -132,8 +132,13 @@ int countWithPrefix(const fs::path& dir, const std::string& prefix) {
 }
 
 fs::path firstWithPrefix(const fs::path& dir, const std::string& prefix) {
-    for (const auto& entry : fs::directory_iterator(dir))
-        if (entry.path().filename().string().rfind(prefix, 0) == 0) return entry.path();
+    const auto companion = [](const std::string& name) {
+        return name.size() > 4 && (name.ends_with("-wal") || name.ends_with("-shm"));
+    };
+    for (const auto& entry : fs::directory_iterator(dir)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind(prefix, 0) == 0 && !companion(name)) return entry.path();
+    }
     return {};
 }
 

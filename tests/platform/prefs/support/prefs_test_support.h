@@ -34,7 +34,7 @@ std::string storedType(const std::filesystem::path& file, const std::string& key
 // Whole file contents.
 std::string readFile(const std::filesystem::path& file);
 void writeFile(const std::filesystem::path& file, const std::string& bytes);
-// Files in dir whose names start with prefix.
+// Files in dir whose names start with prefix (first...: leaving out SQLite's -wal and -shm companions).
 int countWithPrefix(const std::filesystem::path& dir, const std::string& prefix);
 std::filesystem::path firstWithPrefix(const std::filesystem::path& dir, const std::string& prefix);
 
