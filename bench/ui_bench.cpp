@@ -31,7 +31,8 @@ struct Screenful {
         canvas->addComponent<kv::RectTransform>();
         for (int i = 0; i < buttons; ++i) {
             kv::GameObject* b = engine.createObject("Button", canvas);
-            b->addComponent<kv::RectTransform>()->anchorAt({(i % 10) / 10.0f + 0.05f, (i / 10) / 10.0f + 0.05f}, {100, 50});
+            b->addComponent<kv::RectTransform>()->anchorAt(
+                {(i % 10) / 10.0f + 0.05f, (i / 10) / 10.0f + 0.05f}, {100, 50});
             b->addComponent<kv::Image>()->setSprite(kv::Sprite::roundedRect(10));
             b->addComponent<kv::Button>();
             kv::GameObject* label = engine.createObject("Label", b);

@@ -5,7 +5,9 @@
 
 namespace kv {
 
-Image* Button::image() const { return gameObject().getComponent<Image>(); }
+Image* Button::image() const {
+    return gameObject().getComponent<Image>();
+}
 
 Graphic* Button::tintedGraphic() const {
     if (Graphic* target = targetGraphic.get()) return target;

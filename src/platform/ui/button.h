@@ -22,7 +22,7 @@ struct ColorBlock {
 // with an enabled Button. A button that is not interactable swallows the click: what lies behind
 // it is never pressed through it. A disabled Button component is passed over as if absent.
 class Button : public Component {
-public:
+  public:
     bool interactable = true;
     UiEvent onClick;
     ColorBlock colors{};
@@ -43,7 +43,7 @@ public:
 
     void OnDisable() override { pressCount_ = 0; }
 
-private:
+  private:
     friend class UiSystem;
     int pressCount_ = 0;
 };

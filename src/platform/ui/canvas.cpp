@@ -10,7 +10,8 @@ namespace kv {
 
 float Canvas::scaleFor(glm::vec2 screen) const {
     if (scaleMode == CanvasScaleMode::ConstantPixelSize) return scaleFactor > 0.0f ? scaleFactor : 1.0f;
-    if (referenceResolution.x <= 0.0f || referenceResolution.y <= 0.0f || screen.x <= 0.0f || screen.y <= 0.0f)
+    if (referenceResolution.x <= 0.0f || referenceResolution.y <= 0.0f || screen.x <= 0.0f ||
+        screen.y <= 0.0f)
         return 1.0f;
     // Blending in log space keeps a 2x wider and 2x shorter screen at scale 1 for match 0.5,
     // where a linear blend would favour the growing side.

@@ -12,7 +12,7 @@ enum class CanvasScaleMode { ConstantPixelSize, ScaleWithScreenSize };
 // Widgets (objects with a RectTransform) below a Canvas object are laid out, drawn and hit-tested;
 // elsewhere they are inert. A Canvas nested under another Canvas is just part of the outer tree.
 class Canvas : public Component {
-public:
+  public:
     CanvasScaleMode scaleMode = CanvasScaleMode::ScaleWithScreenSize;
     // Size the layout is authored for; the canvas is this size in canvas units on a matching screen.
     glm::vec2 referenceResolution{1280.0f, 720.0f};
@@ -34,7 +34,7 @@ public:
     // Enable order, kept by the UI system for stable sorting.
     uint64_t enableSerial() const { return enableSerial_; }
 
-private:
+  private:
     uint64_t enableSerial_ = 0;
 };
 

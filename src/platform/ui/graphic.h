@@ -19,7 +19,7 @@ struct DrawContext {
 };
 
 class Graphic : public Component {
-public:
+  public:
     glm::vec4 color{1.0f, 1.0f, 1.0f, 1.0f};
     // Off: drawn but transparent to pointers (decorations over buttons).
     bool raycastTarget = true;
@@ -27,7 +27,7 @@ public:
     // Appends this widget's geometry; called by the UI system only while a draw list is open.
     virtual void draw(const RectTransform& rect, const DrawContext& context) = 0;
 
-private:
+  private:
     friend class UiSystem;
     glm::vec4 stateTint_{1.0f, 1.0f, 1.0f, 1.0f};  // set by a Button for the draw pass only
 };

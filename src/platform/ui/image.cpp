@@ -55,7 +55,8 @@ void Image::draw(const RectTransform& rt, const DrawContext& context) {
     glm::vec2 clipped[uidraw::kMaxPolygon];
     if (fillMethod != FillMethod::Radial360) {
         const UiRect part = linearFillRect(rect, fillMethod, fillOrigin, fillAmount_);
-        const glm::vec2 box[4] = {part.min(), {part.x + part.width, part.y}, part.max(), {part.x, part.y + part.height}};
+        const glm::vec2 box[4] = {
+            part.min(), {part.x + part.width, part.y}, part.max(), {part.x, part.y + part.height}};
         emit(clipped, uidraw::clipConvex(shape, shapeCount, box, 4, clipped));
         return;
     }

@@ -8,7 +8,7 @@
 namespace kv {
 
 class Image : public Graphic {
-public:
+  public:
     ImageType type = ImageType::Simple;
     FillMethod fillMethod = FillMethod::Horizontal;
     // See FillOrigin: where the fill starts for the chosen method.
@@ -19,7 +19,10 @@ public:
     bool hasSprite = true;
 
     const Sprite& sprite() const { return sprite_; }
-    void setSprite(const Sprite& sprite) { sprite_ = sprite; hasSprite = true; }
+    void setSprite(const Sprite& sprite) {
+        sprite_ = sprite;
+        hasSprite = true;
+    }
 
     // Clamped to 0..1 on every write, as loading bars rely on.
     float fillAmount() const { return fillAmount_; }
@@ -27,7 +30,7 @@ public:
 
     void draw(const RectTransform& rect, const DrawContext& context) override;
 
-private:
+  private:
     Sprite sprite_{};
     float fillAmount_ = 1.0f;
 };

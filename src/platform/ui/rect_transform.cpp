@@ -14,7 +14,8 @@ UiRect RectTransform::computeRect(const UiRect& parent) const {
 }
 
 void RectTransform::screenCorners(glm::vec2 out[4]) const {
-    const glm::vec2 local[4] = {rect_.min(), {rect_.x + rect_.width, rect_.y}, rect_.max(), {rect_.x, rect_.y + rect_.height}};
+    const glm::vec2 local[4] = {
+        rect_.min(), {rect_.x + rect_.width, rect_.y}, rect_.max(), {rect_.x, rect_.y + rect_.height}};
     for (int i = 0; i < 4; ++i) {
         const glm::vec3 p = toScreen_ * glm::vec3(local[i], 1.0f);
         out[i] = {p.x, p.y};

@@ -13,7 +13,7 @@ namespace kv {
 // and scale (X, Y), applied around the pivot, while anchoredPosition replaces its position.
 // Coordinates are canvas units, +Y up; anchors are fractions of the parent rect, (0,0) bottom-left.
 class RectTransform : public Component {
-public:
+  public:
     glm::vec2 anchorMin{0.5f, 0.5f};
     glm::vec2 anchorMax{0.5f, 0.5f};
     glm::vec2 pivot{0.5f, 0.5f};
@@ -23,10 +23,17 @@ public:
     glm::vec2 sizeDelta{100.0f, 100.0f};
 
     // Anchors at the corners of the parent with no margins: the widget fills its parent.
-    void stretchToParent() { anchorMin = {0, 0}; anchorMax = {1, 1}; sizeDelta = {0, 0}; anchoredPosition = {0, 0}; }
+    void stretchToParent() {
+        anchorMin = {0, 0};
+        anchorMax = {1, 1};
+        sizeDelta = {0, 0};
+        anchoredPosition = {0, 0};
+    }
     // Anchors and pivot at one point of the parent, with a fixed size.
     void anchorAt(glm::vec2 anchor, glm::vec2 size, glm::vec2 position = {0, 0}) {
-        anchorMin = anchorMax = pivot = anchor; sizeDelta = size; anchoredPosition = position;
+        anchorMin = anchorMax = pivot = anchor;
+        sizeDelta = size;
+        anchoredPosition = position;
     }
 
     // This widget's rect in its own space (before rotation and scale), given its parent's rect.
@@ -43,7 +50,7 @@ public:
     // True when the screen point lies inside the (possibly rotated) rect.
     bool containsScreenPoint(glm::vec2 screen) const;
 
-private:
+  private:
     friend class UiSystem;
     UiRect rect_{};
     glm::mat3 toScreen_{1.0f};

@@ -41,14 +41,22 @@ int hexDigit(char c) {
 }
 
 bool parseColor(std::string_view value, glm::vec4& out) {
-    if (value.size() >= 2 && value.front() == '"' && value.back() == '"') value = value.substr(1, value.size() - 2);
-    struct Named { std::string_view name; glm::vec4 color; };
+    if (value.size() >= 2 && value.front() == '"' && value.back() == '"')
+        value = value.substr(1, value.size() - 2);
+    struct Named {
+        std::string_view name;
+        glm::vec4 color;
+    };
     static constexpr Named named[] = {
-        {"white", {1, 1, 1, 1}}, {"black", {0, 0, 0, 1}}, {"red", {1, 0, 0, 1}}, {"green", {0, 0.5f, 0, 1}},
-        {"blue", {0, 0, 1, 1}}, {"yellow", {1, 0.92f, 0.016f, 1}}, {"orange", {1, 0.65f, 0, 1}}, {"grey", {0.5f, 0.5f, 0.5f, 1}},
+        {"white", {1, 1, 1, 1}},      {"black", {0, 0, 0, 1}},         {"red", {1, 0, 0, 1}},
+        {"green", {0, 0.5f, 0, 1}},   {"blue", {0, 0, 1, 1}},          {"yellow", {1, 0.92f, 0.016f, 1}},
+        {"orange", {1, 0.65f, 0, 1}}, {"grey", {0.5f, 0.5f, 0.5f, 1}},
     };
     for (const auto& n : named)
-        if (value == n.name) { out = n.color; return true; }
+        if (value == n.name) {
+            out = n.color;
+            return true;
+        }
     if (value.size() != 7 && value.size() != 9) return false;
     if (value[0] != '#') return false;
     float channels[4] = {0, 0, 0, 1};
@@ -88,7 +96,10 @@ void parseRichText(std::string_view text, float baseSize, bool baseBold, std::ve
     size_t plainStart = 0;
     size_t i = 0;
     while (i < text.size()) {
-        if (text[i] != '<') { ++i; continue; }
+        if (text[i] != '<') {
+            ++i;
+            continue;
+        }
         const size_t close = text.find('>', i + 1);
         if (close == std::string_view::npos) break;
         const std::string_view tag = text.substr(i + 1, close - i - 1);
@@ -96,8 +107,8 @@ void parseRichText(std::string_view text, float baseSize, bool baseBold, std::ve
         if (!tag.empty() && tag[0] == '/') {
             const std::string_view name = tag.substr(1);
             TagKind kind{};
-            const bool known = name == "size" ? (kind = TagKind::Size, true)
-                               : name == "b"  ? (kind = TagKind::Bold, true)
+            const bool known = name == "size"    ? (kind = TagKind::Size, true)
+                               : name == "b"     ? (kind = TagKind::Bold, true)
                                : name == "color" ? (kind = TagKind::Color, true)
                                                  : false;
             if (known && depth > 0 && stack[depth - 1].kind == kind) {

@@ -10,7 +10,7 @@
 namespace kv {
 
 struct TextRun {
-    size_t begin = 0;   // byte range of the shown characters in the source text
+    size_t begin = 0;  // byte range of the shown characters in the source text
     size_t end = 0;
     float size = 0.0f;  // font size in canvas units
     bool bold = false;

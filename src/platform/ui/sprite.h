@@ -18,8 +18,29 @@ enum class SpriteShape : uint8_t {
 
 // Icon glyphs drawn with lines and fills in the widget's colour, centred in its rect.
 enum class SpriteIcon : uint8_t {
-    None, Pause, Play, Home, Replay, Settings, Close, Check, ArrowLeft, ArrowRight,
-    Star, Heart, Coin, SoundOn, SoundOff, Music, Lock, Plus, Video, Cart, Trophy, Shield, Magnet,
+    None,
+    Pause,
+    Play,
+    Home,
+    Replay,
+    Settings,
+    Close,
+    Check,
+    ArrowLeft,
+    ArrowRight,
+    Star,
+    Heart,
+    Coin,
+    SoundOn,
+    SoundOff,
+    Music,
+    Lock,
+    Plus,
+    Video,
+    Cart,
+    Trophy,
+    Shield,
+    Magnet,
 };
 
 // A small value: copying or comparing one never allocates, so widgets can be re-skinned every frame.
@@ -41,16 +62,38 @@ struct Sprite {
 
     bool operator==(const Sprite&) const = default;
 
-    static Sprite rect(glm::vec4 tint = {1, 1, 1, 1}) { Sprite s; s.tint = tint; return s; }
-    static Sprite roundedRect(float radius, glm::vec4 tint = {1, 1, 1, 1}) {
-        Sprite s; s.shape = SpriteShape::RoundedRect; s.cornerRadius = radius; s.tint = tint; return s;
+    static Sprite rect(glm::vec4 tint = {1, 1, 1, 1}) {
+        Sprite s;
+        s.tint = tint;
+        return s;
     }
-    static Sprite circle(glm::vec4 tint = {1, 1, 1, 1}) { Sprite s; s.shape = SpriteShape::Circle; s.tint = tint; return s; }
+    static Sprite roundedRect(float radius, glm::vec4 tint = {1, 1, 1, 1}) {
+        Sprite s;
+        s.shape = SpriteShape::RoundedRect;
+        s.cornerRadius = radius;
+        s.tint = tint;
+        return s;
+    }
+    static Sprite circle(glm::vec4 tint = {1, 1, 1, 1}) {
+        Sprite s;
+        s.shape = SpriteShape::Circle;
+        s.tint = tint;
+        return s;
+    }
     static Sprite glyph(SpriteIcon icon, glm::vec4 tint = {1, 1, 1, 1}) {
-        Sprite s; s.shape = SpriteShape::Icon; s.icon = icon; s.tint = tint; return s;
+        Sprite s;
+        s.shape = SpriteShape::Icon;
+        s.icon = icon;
+        s.tint = tint;
+        return s;
     }
     static Sprite region(uint32_t glTexture, glm::vec2 uvMin = {0, 0}, glm::vec2 uvMax = {1, 1}) {
-        Sprite s; s.shape = SpriteShape::Texture; s.texture = glTexture; s.uvMin = uvMin; s.uvMax = uvMax; return s;
+        Sprite s;
+        s.shape = SpriteShape::Texture;
+        s.texture = glTexture;
+        s.uvMin = uvMin;
+        s.uvMax = uvMax;
+        return s;
     }
 };
 

@@ -21,7 +21,9 @@ void Text::setNumber(long long value) {
 }
 
 void Text::ensureRuns() {
-    if (runsRevision_ == revision_ && runsRich_ == richText && runsStyle_ == fontStyle && runsSize_ == fontSize) return;
+    if (runsRevision_ == revision_ && runsRich_ == richText && runsStyle_ == fontStyle &&
+        runsSize_ == fontSize)
+        return;
     const bool bold = fontStyle == FontStyle::Bold;
     if (richText) {
         parseRichText(text_, fontSize, bold, runs_);

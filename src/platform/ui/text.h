@@ -14,7 +14,7 @@
 namespace kv {
 
 class Text : public Graphic {
-public:
+  public:
     Text() { raycastTarget = false; }  // labels on buttons must not steal the button's clicks
 
     // Canvas units; scales with the canvas.
@@ -47,7 +47,7 @@ public:
 
     void draw(const RectTransform& rect, const DrawContext& context) override;
 
-private:
+  private:
     struct LayoutKey {
         uint64_t revision = ~0ull;
         float width = -1.0f, fontSize = -1.0f, lineSpacing = -1.0f;

@@ -114,7 +114,8 @@ void drawTextBlock(ImDrawList& list, const UiSystem& ui, const TextBlock& block,
     const char* base = text.data();
     for (const TextSegment& s : block.segments) {
         if (s.end <= s.begin || s.line >= block.lineWidths.size()) continue;
-        const glm::vec4 c = s.hasColor ? glm::vec4(s.color.r, s.color.g, s.color.b, s.color.a * color.a) : color;
+        const glm::vec4 c =
+            s.hasColor ? glm::vec4(s.color.r, s.color.g, s.color.b, s.color.a * color.a) : color;
         if (c.a <= 0.0f) continue;
         const uint32_t col = uidraw::packColor(c);
         const glm::vec2 local{rect.x + (rect.width - block.lineWidths[s.line]) * shares.x + s.x, top - s.y};

@@ -48,7 +48,9 @@ void layoutText(std::string_view text, const std::vector<TextRun>& runs, float w
 glm::vec2 alignmentShares(TextAnchor anchor);
 
 class UiSystem;
-namespace uidraw { struct Mapping; }
+namespace uidraw {
+struct Mapping;
+}
 
 // Draws a laid-out block aligned inside `rect` (widget space) in the faces of `ui`.
 void drawTextBlock(ImDrawList& list, const UiSystem& ui, const TextBlock& block, std::string_view text,

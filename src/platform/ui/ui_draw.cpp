@@ -10,9 +10,13 @@ namespace kv::uidraw {
 namespace {
 constexpr float kPi = 3.14159265358979f;
 
-ImVec2 im(glm::vec2 p) { return {p.x, p.y}; }
+ImVec2 im(glm::vec2 p) {
+    return {p.x, p.y};
+}
 
-float cross(glm::vec2 a, glm::vec2 b) { return a.x * b.y - a.y * b.x; }
+float cross(glm::vec2 a, glm::vec2 b) {
+    return a.x * b.y - a.y * b.x;
+}
 }  // namespace
 
 float Mapping::scale() const {
@@ -43,8 +47,9 @@ size_t shapeOutline(const Sprite& sprite, const UiRect& r, glm::vec2* out) {
         }
         return kSegments;
     }
-    const float radius =
-        sprite.shape == SpriteShape::RoundedRect ? std::min({sprite.cornerRadius, r.width * 0.5f, r.height * 0.5f}) : 0.0f;
+    const float radius = sprite.shape == SpriteShape::RoundedRect
+                             ? std::min({sprite.cornerRadius, r.width * 0.5f, r.height * 0.5f})
+                             : 0.0f;
     if (radius <= 0.0f) {
         out[0] = r.min();
         out[1] = {r.x + r.width, r.y};
@@ -137,7 +142,8 @@ void strokeClosed(ImDrawList& list, const Mapping& map, const glm::vec2* points,
     ImVec2 screen[kMaxPolygon];
     n = std::min(n, kMaxPolygon);
     for (size_t i = 0; i < n; ++i) screen[i] = im(map(points[i]));
-    list.AddPolyline(screen, static_cast<int>(n), color, ImDrawFlags_Closed, std::max(1.0f, widthUnits * map.scale()));
+    list.AddPolyline(screen, static_cast<int>(n), color, ImDrawFlags_Closed,
+                     std::max(1.0f, widthUnits * map.scale()));
 }
 
 // ---- icons ---------------------------------------------------------------------------------
@@ -146,7 +152,7 @@ namespace {
 
 // Icons are authored on a square from -1 to 1 (+Y up) and mapped onto the widget's rect.
 class IconPainter {
-public:
+  public:
     IconPainter(ImDrawList& list, const Mapping& map, const UiRect& rect, uint32_t color)
         : list_(list), map_(map), color_(color) {
         const float side = std::min(rect.width, rect.height);
@@ -193,16 +199,18 @@ public:
         }
         list_.AddConvexPolyFilled(s, 32, color_);
     }
-    void arc(float x, float y, float r, float fromDeg, float toDeg, float weight = 1.0f, bool closed = false) {
+    void arc(float x, float y, float r, float fromDeg, float toDeg, float weight = 1.0f,
+             bool closed = false) {
         ImVec2 s[33];
         for (int i = 0; i <= 32; ++i) {
             const float a = (fromDeg + (toDeg - fromDeg) * static_cast<float>(i) / 32.0f) * kPi / 180.0f;
             s[i] = p(x + std::cos(a) * r, y + std::sin(a) * r);
         }
-        list_.AddPolyline(s, closed ? 32 : 33, color_, closed ? ImDrawFlags_Closed : ImDrawFlags_None, stroke_ * weight);
+        list_.AddPolyline(s, closed ? 32 : 33, color_, closed ? ImDrawFlags_Closed : ImDrawFlags_None,
+                          stroke_ * weight);
     }
 
-private:
+  private:
     ImDrawList& list_;
     const Mapping& map_;
     uint32_t color_;
@@ -232,12 +240,15 @@ void drawIcon(ImDrawList& list, const Mapping& map, SpriteIcon icon, const UiRec
     if (rect.width <= 0.0f || rect.height <= 0.0f) return;
     IconPainter g(list, map, rect, color);
     switch (icon) {
-        case SpriteIcon::None: break;
+        case SpriteIcon::None:
+            break;
         case SpriteIcon::Pause:
             g.poly({{-0.7f, -0.9f}, {-0.2f, -0.9f}, {-0.2f, 0.9f}, {-0.7f, 0.9f}});
             g.poly({{0.2f, -0.9f}, {0.7f, -0.9f}, {0.7f, 0.9f}, {0.2f, 0.9f}});
             break;
-        case SpriteIcon::Play: g.poly({{-0.6f, -0.9f}, {0.9f, 0.0f}, {-0.6f, 0.9f}}); break;
+        case SpriteIcon::Play:
+            g.poly({{-0.6f, -0.9f}, {0.9f, 0.0f}, {-0.6f, 0.9f}});
+            break;
         case SpriteIcon::Home:
             g.poly({{-1.0f, 0.05f}, {0.0f, 1.0f}, {1.0f, 0.05f}});
             g.poly({{-0.7f, -0.95f}, {0.7f, -0.95f}, {0.7f, 0.1f}, {-0.7f, 0.1f}});
@@ -251,7 +262,8 @@ void drawIcon(ImDrawList& list, const Mapping& map, SpriteIcon icon, const UiRec
             for (int k = 0; k < 8; ++k) {
                 const float a = static_cast<float>(k) * kPi / 4.0f;
                 const glm::vec2 d{std::cos(a), std::sin(a)}, n{-d.y, d.x};
-                g.poly({d * 0.55f - n * 0.17f, d * 0.98f - n * 0.13f, d * 0.98f + n * 0.13f, d * 0.55f + n * 0.17f});
+                g.poly({d * 0.55f - n * 0.17f, d * 0.98f - n * 0.13f, d * 0.98f + n * 0.13f,
+                        d * 0.55f + n * 0.17f});
             }
             g.arc(0, 0, 0.5f, 0.0f, 360.0f, 1.6f, true);
             break;
@@ -259,10 +271,18 @@ void drawIcon(ImDrawList& list, const Mapping& map, SpriteIcon icon, const UiRec
             g.line({{-0.75f, -0.75f}, {0.75f, 0.75f}}, 1.3f);
             g.line({{-0.75f, 0.75f}, {0.75f, -0.75f}}, 1.3f);
             break;
-        case SpriteIcon::Check: g.line({{-0.85f, 0.0f}, {-0.3f, -0.6f}, {0.85f, 0.7f}}, 1.3f); break;
-        case SpriteIcon::ArrowLeft: g.line({{0.4f, 0.85f}, {-0.45f, 0.0f}, {0.4f, -0.85f}}, 1.5f); break;
-        case SpriteIcon::ArrowRight: g.line({{-0.4f, 0.85f}, {0.45f, 0.0f}, {-0.4f, -0.85f}}, 1.5f); break;
-        case SpriteIcon::Star: star(g, 1.0f, 0.42f); break;
+        case SpriteIcon::Check:
+            g.line({{-0.85f, 0.0f}, {-0.3f, -0.6f}, {0.85f, 0.7f}}, 1.3f);
+            break;
+        case SpriteIcon::ArrowLeft:
+            g.line({{0.4f, 0.85f}, {-0.45f, 0.0f}, {0.4f, -0.85f}}, 1.5f);
+            break;
+        case SpriteIcon::ArrowRight:
+            g.line({{-0.4f, 0.85f}, {0.45f, 0.0f}, {-0.4f, -0.85f}}, 1.5f);
+            break;
+        case SpriteIcon::Star:
+            star(g, 1.0f, 0.42f);
+            break;
         case SpriteIcon::Heart:
             g.disc(-0.45f, 0.3f, 0.5f);
             g.disc(0.45f, 0.3f, 0.5f);
@@ -300,7 +320,12 @@ void drawIcon(ImDrawList& list, const Mapping& map, SpriteIcon icon, const UiRec
             g.poly({{0.4f, 0.0f}, {0.95f, -0.5f}, {0.95f, 0.5f}});
             break;
         case SpriteIcon::Cart:
-            g.line({{-1.0f, 0.8f}, {-0.65f, 0.8f}, {-0.35f, -0.35f}, {0.75f, -0.35f}, {0.95f, 0.45f}, {-0.5f, 0.45f}});
+            g.line({{-1.0f, 0.8f},
+                    {-0.65f, 0.8f},
+                    {-0.35f, -0.35f},
+                    {0.75f, -0.35f},
+                    {0.95f, 0.45f},
+                    {-0.5f, 0.45f}});
             g.disc(-0.25f, -0.75f, 0.16f);
             g.disc(0.6f, -0.75f, 0.16f);
             break;

@@ -9,7 +9,7 @@
 namespace kv {
 
 class UiEvent {
-public:
+  public:
     using Handler = std::function<void()>;
 
     // Adding the same operation twice runs it twice, as each add is its own listener.
@@ -20,7 +20,7 @@ public:
     // and a removeAllListeners from inside a handler stops the remaining ones.
     void invoke();
 
-private:
+  private:
     std::vector<Handler> handlers_;
     uint64_t clearSerial_ = 0;
 };

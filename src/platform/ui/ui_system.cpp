@@ -6,8 +6,8 @@
 #include <iterator>
 
 #include <SDL.h>
-#include <imgui.h>
 #include <backends/imgui_impl_opengl3.h>
+#include <imgui.h>
 
 #include "platform/core/engine.h"
 #include "platform/input/input_system.h"
@@ -83,7 +83,9 @@ UiSystem& UiSystem::install(Engine& engine, UiOptions options) {
     return engine.addSystem(std::make_unique<UiSystem>(engine, std::move(options)));
 }
 
-UiSystem* UiSystem::current() { return currentUi; }
+UiSystem* UiSystem::current() {
+    return currentUi;
+}
 
 // ---- fonts and ImGui ---------------------------------------------------------------------
 
@@ -107,10 +109,12 @@ FontSet& fontSetFor(const std::string& regular, const std::string& bold) {
     set->paths[0] = regular;
     set->paths[1] = bold;
     // Latin-1, dashes and quotes, the euro and rupee signs, arrows.
-    static const ImWchar ranges[] = {0x0020, 0x00FF, 0x2010, 0x2027, 0x20AC, 0x20AC, 0x20B9, 0x20B9, 0x2190, 0x2193, 0};
+    static const ImWchar ranges[] = {0x0020, 0x00FF, 0x2010, 0x2027, 0x20AC, 0x20AC,
+                                     0x20B9, 0x20B9, 0x2190, 0x2193, 0};
     for (int face = 0; face < 2; ++face) {
         if (!readFile(set->paths[face], set->data[face])) {
-            set->error += (set->error.empty() ? "" : "; ") + std::string("cannot read font file ") + set->paths[face];
+            set->error +=
+                (set->error.empty() ? "" : "; ") + std::string("cannot read font file ") + set->paths[face];
             set->data[face].clear();
             continue;
         }
@@ -120,8 +124,8 @@ FontSet& fontSetFor(const std::string& regular, const std::string& bold) {
             config.OversampleH = 2;
             config.OversampleV = 1;
             set->fonts[face][large] = set->atlas.AddFontFromMemoryTTF(
-                set->data[face].data(), static_cast<int>(set->data[face].size()), large ? kLargeBake : kSmallBake,
-                &config, ranges);
+                set->data[face].data(), static_cast<int>(set->data[face].size()),
+                large ? kLargeBake : kSmallBake, &config, ranges);
         }
     }
     if (!set->error.empty()) {
@@ -244,7 +248,8 @@ void UiSystem::layout() const {
         if (!canvas || !canvas->isActiveAndEnabled()) continue;
         bool nested = false;
         for (Transform* t = canvas->transform().parent(); t && !nested; t = t->parent())
-            if (Canvas* outer = t->gameObject().getComponent<Canvas>(); outer && outer->isActiveAndEnabled()) nested = true;
+            if (Canvas* outer = t->gameObject().getComponent<Canvas>(); outer && outer->isActiveAndEnabled())
+                nested = true;
         if (nested) continue;
         // Insertion keeps equal sorting orders in enable order without the buffer a stable sort takes.
         auto at = sorted_.end();
@@ -270,7 +275,8 @@ void UiSystem::layoutCanvas(Canvas& canvas, int canvasIndex) const {
         rt->fromScreen_ = glm::inverse(toScreen);
         rt->invertible_ = true;
         self = static_cast<int>(nodes_.size());
-        nodes_.push_back({rt, object.getComponent<Graphic>(), object.getComponent<Button>(), &object, -1, canvasIndex, scale});
+        nodes_.push_back({rt, object.getComponent<Graphic>(), object.getComponent<Button>(), &object, -1,
+                          canvasIndex, scale});
     }
     walk(object, self, canvasIndex, toScreen, root, scale);
 }
@@ -302,7 +308,8 @@ void UiSystem::walk(GameObject& object, int parent, int canvasIndex, const glm::
         rt->invertible_ = std::abs(det) > 1e-12f;
         rt->fromScreen_ = rt->invertible_ ? glm::inverse(toScreen) : glm::mat3(1.0f);
         const int self = static_cast<int>(nodes_.size());
-        nodes_.push_back({rt, child.getComponent<Graphic>(), child.getComponent<Button>(), &child, parent, canvasIndex, scale});
+        nodes_.push_back({rt, child.getComponent<Graphic>(), child.getComponent<Button>(), &child, parent,
+                          canvasIndex, scale});
         walk(child, self, canvasIndex, toScreen, rect, scale);
     }
 }
@@ -312,7 +319,8 @@ void UiSystem::walk(GameObject& object, int parent, int canvasIndex, const glm::
 int UiSystem::hitNode(glm::vec2 screen) const {
     for (int i = static_cast<int>(nodes_.size()) - 1; i >= 0; --i) {
         const Node& n = nodes_[static_cast<size_t>(i)];
-        if (n.graphic && n.graphic->raycastTarget && n.graphic->isActiveAndEnabled() && n.rect->containsScreenPoint(screen))
+        if (n.graphic && n.graphic->raycastTarget && n.graphic->isActiveAndEnabled() &&
+            n.rect->containsScreenPoint(screen))
             return i;
     }
     return -1;
@@ -335,7 +343,8 @@ void UiSystem::raycast(glm::vec2 screen, std::vector<UiRaycastHit>& hits) const 
     layout();
     for (int i = static_cast<int>(nodes_.size()) - 1; i >= 0; --i) {
         const Node& n = nodes_[static_cast<size_t>(i)];
-        if (n.graphic && n.graphic->raycastTarget && n.graphic->isActiveAndEnabled() && n.rect->containsScreenPoint(screen))
+        if (n.graphic && n.graphic->raycastTarget && n.graphic->isActiveAndEnabled() &&
+            n.rect->containsScreenPoint(screen))
             hits.push_back({n.object, i});
     }
 }
@@ -357,7 +366,8 @@ void UiSystem::pointerDown(int pointerId, glm::vec2 screen) {
 }
 
 void UiSystem::releasePress(size_t index) {
-    if (Button* button = presses_[index].button.get()) button->pressCount_ = std::max(0, button->pressCount_ - 1);
+    if (Button* button = presses_[index].button.get())
+        button->pressCount_ = std::max(0, button->pressCount_ - 1);
     presses_.erase(presses_.begin() + static_cast<std::ptrdiff_t>(index));
 }
 
@@ -391,11 +401,18 @@ void UiSystem::feedInput() {
         // Swipes made up from arrow keys start at the screen centre; they are gestures, not presses.
         if (touch.fingerId >= InputSystem::kKeySwipeFinger) continue;
         switch (touch.phase) {
-            case TouchPhase::Began: pointerDown(touch.fingerId, touch.position); break;
-            case TouchPhase::Ended: pointerUp(touch.fingerId, touch.position); break;
-            case TouchPhase::Canceled: pointerCancel(touch.fingerId); break;
+            case TouchPhase::Began:
+                pointerDown(touch.fingerId, touch.position);
+                break;
+            case TouchPhase::Ended:
+                pointerUp(touch.fingerId, touch.position);
+                break;
+            case TouchPhase::Canceled:
+                pointerCancel(touch.fingerId);
+                break;
             case TouchPhase::Moved:
-            case TouchPhase::Stationary: break;
+            case TouchPhase::Stationary:
+                break;
         }
     }
 }
@@ -406,8 +423,9 @@ bool UiSystem::addLabel(const gui::Rect& rect, std::string_view text, const gui:
     if (engine_->phase() != FramePhase::Gui || engine_->guiPass() != GuiPass::Repaint) return false;
     if (labels_.size() >= kMaxLabels || labelText_.size() + text.size() > kLabelTextCapacity) {
         if (!labelOverflowLogged_) {
-            log::errorf("UI: more GUI labels in one frame than fit ({} labels, {} bytes); the rest are dropped",
-                        kMaxLabels, kLabelTextCapacity);
+            log::errorf(
+                "UI: more GUI labels in one frame than fit ({} labels, {} bytes); the rest are dropped",
+                kMaxLabels, kLabelTextCapacity);
             labelOverflowLogged_ = true;
         }
         return false;
@@ -426,14 +444,17 @@ void UiSystem::drawLabel(ImDrawList& list, const GuiLabel& label) {
         labelRuns_.clear();
         labelRuns_.push_back({0, label.text.size(), label.style.fontSize, bold, false, {1, 1, 1, 1}});
     }
-    const TextFaces faces{font(FontStyle::Normal, label.style.fontSize), font(FontStyle::Bold, label.style.fontSize)};
-    layoutText(label.text, labelRuns_, label.style.wordWrap ? label.rect.width : 0.0f, 1.0f, label.style.fontSize,
-               faces, labelBlock_);
+    const TextFaces faces{font(FontStyle::Normal, label.style.fontSize),
+                          font(FontStyle::Bold, label.style.fontSize)};
+    layoutText(label.text, labelRuns_, label.style.wordWrap ? label.rect.width : 0.0f, 1.0f,
+               label.style.fontSize, faces, labelBlock_);
     const float screenHeight = static_cast<float>(Screen::height());
     // GUI rects run +Y down from the top; widget space runs +Y up from the bottom.
-    const UiRect rect{label.rect.x, screenHeight - label.rect.y - label.rect.height, label.rect.width, label.rect.height};
+    const UiRect rect{label.rect.x, screenHeight - label.rect.y - label.rect.height, label.rect.width,
+                      label.rect.height};
     const uidraw::Mapping identity{glm::mat3(1.0f), screenHeight};
-    drawTextBlock(list, *this, labelBlock_, label.text, rect, identity, label.style.alignment, label.style.color);
+    drawTextBlock(list, *this, labelBlock_, label.text, rect, identity, label.style.alignment,
+                  label.style.color);
 }
 
 void UiSystem::buildDrawData(Engine& engine) {

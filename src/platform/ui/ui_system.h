@@ -57,8 +57,9 @@ struct GuiLabel {
 };
 
 class UiSystem final : public EngineSystem, public UiHitTester {
-public:
-    // Registers itself in engine.services() (as UiSystem and UiHitTester) for the canvases and the input layer.
+  public:
+    // Registers itself in engine.services() (as UiSystem and UiHitTester) for the canvases and the input
+    // layer.
     explicit UiSystem(Engine& engine, UiOptions options = {});
     ~UiSystem() override;
 
@@ -107,7 +108,7 @@ public:
     // Font loading problems, empty when both faces loaded.
     const std::string& fontError() const { return fontError_; }
 
-private:
+  private:
     struct Node {
         RectTransform* rect;
         Graphic* graphic;
@@ -127,8 +128,8 @@ private:
     };
 
     void layoutCanvas(Canvas& canvas, int canvasIndex) const;
-    void walk(GameObject& object, int parent, int canvasIndex, const glm::mat3& parentToScreen, const UiRect& parentRect,
-              float scale) const;
+    void walk(GameObject& object, int parent, int canvasIndex, const glm::mat3& parentToScreen,
+              const UiRect& parentRect, float scale) const;
     int hitNode(glm::vec2 screen) const;  // front-most raycast target, or -1
     Button* buttonForNode(int node) const;
     void connectInput();

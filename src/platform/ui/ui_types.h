@@ -35,9 +35,15 @@ struct UiRect {
 };
 
 enum class TextAnchor {
-    UpperLeft, UpperCenter, UpperRight,
-    MiddleLeft, MiddleCenter, MiddleRight,
-    LowerLeft, LowerCenter, LowerRight,
+    UpperLeft,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight,
 };
 
 enum class FontStyle { Normal, Bold };
@@ -47,9 +53,14 @@ enum class FillMethod { Horizontal, Vertical, Radial360 };
 
 // fillOrigin values per method.
 enum FillOrigin : int {
-    kOriginLeft = 0, kOriginRight = 1,                                     // Horizontal
-    kOriginBottom = 0, kOriginTop = 1,                                      // Vertical
-    kRadialBottom = 0, kRadialRight = 1, kRadialTop = 2, kRadialLeft = 3,   // Radial360
+    kOriginLeft = 0,
+    kOriginRight = 1,  // Horizontal
+    kOriginBottom = 0,
+    kOriginTop = 1,  // Vertical
+    kRadialBottom = 0,
+    kRadialRight = 1,
+    kRadialTop = 2,
+    kRadialLeft = 3,  // Radial360
 };
 
 }  // namespace kv

@@ -21,16 +21,21 @@ void* countingAlloc(size_t size, void*) {
     imguiAllocations.fetch_add(1, std::memory_order_relaxed);
     return std::malloc(size);
 }
-void countingFree(void* p, void*) { std::free(p); }
+void countingFree(void* p, void*) {
+    std::free(p);
+}
 
-uint64_t allAllocations() { return heapAllocations() + imguiAllocations.load(); }
+uint64_t allAllocations() {
+    return heapAllocations() + imguiAllocations.load();
+}
 
 // Writes a changing frame counter as the frame-rate label would, through a stack buffer.
 class CounterLabel : public Component {
-public:
+  public:
     void OnGUI() override {
         char text[32];
-        const int n = std::snprintf(text, sizeof text, "FPS%d", static_cast<int>(engine().time().frameCount() % 1000));
+        const int n =
+            std::snprintf(text, sizeof text, "FPS%d", static_cast<int>(engine().time().frameCount() % 1000));
         gui::Style style;
         style.fontSize = 80;
         gui::label({200, 200, 400, 200}, std::string_view(text, static_cast<size_t>(n)), style);
@@ -55,12 +60,14 @@ TEST(UiAllocations, UnchangedAndChangingFramesOfABusyScreenAllocateNothing) {
         Image* bar = nullptr;
         Button* first = nullptr;
         for (int i = 0; i < 12; ++i) {
-            Button* b = world.button("Button" + std::to_string(i), canvas, {0.1f + 0.07f * i, 0.2f}, {80, 60});
+            Button* b =
+                world.button("Button" + std::to_string(i), canvas, {0.1f + 0.07f * i, 0.2f}, {80, 60});
             b->image()->setSprite(Sprite::roundedRect(12));
             GameObject* label = world.widget("Label", &b->gameObject(), {0.5f, 0.5f}, {80, 60});
             label->addComponent<Text>()->setText("<b>Go</b> " + std::to_string(i));
-            world.widget("Icon", &b->gameObject(), {0, 1}, {20, 20})->addComponent<Image>()->setSprite(
-                Sprite::glyph(static_cast<SpriteIcon>(1 + i)));
+            world.widget("Icon", &b->gameObject(), {0, 1}, {20, 20})
+                ->addComponent<Image>()
+                ->setSprite(Sprite::glyph(static_cast<SpriteIcon>(1 + i)));
             if (!first) first = b;
         }
         score = world.widget("Score", canvas, {0.5f, 0.9f}, {400, 60})->addComponent<Text>();
@@ -98,7 +105,8 @@ TEST(UiAllocations, UnchangedAndChangingFramesOfABusyScreenAllocateNothing) {
         for (int i = 0; i < 30; ++i) world.frame();
         EXPECT_EQ(score->layoutCount(), layouts);
     }
-    ImGui::SetAllocatorFunctions([](size_t s, void*) { return std::malloc(s); }, [](void* p, void*) { std::free(p); });
+    ImGui::SetAllocatorFunctions([](size_t s, void*) { return std::malloc(s); },
+                                 [](void* p, void*) { std::free(p); });
 }
 
 }  // namespace

@@ -164,8 +164,12 @@ TEST(UiClicks, AHandlerThatHidesItsPanelOrDestroysItsButtonIsSafe) {
 
 TEST(UiClicks, TwoFingersClickTwoButtonsAndKeySwipesPressNothing) {
     ClickWorld w;
-    w.input->script().touchBegin(w.at(w.play), 1).touchBegin(w.at(w.shop), 2).wait(1)
-        .touchEnd(w.at(w.play), 1).touchEnd(w.at(w.shop), 2);
+    w.input->script()
+        .touchBegin(w.at(w.play), 1)
+        .touchBegin(w.at(w.shop), 2)
+        .wait(1)
+        .touchEnd(w.at(w.play), 1)
+        .touchEnd(w.at(w.shop), 2);
     w.runUntilIdle();
     EXPECT_EQ(w.log, (std::vector<std::string>{"play", "shop"}));
 

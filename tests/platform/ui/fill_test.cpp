@@ -57,14 +57,41 @@ TEST(FillGeometry, RadialFillsSweepFromTheirOriginThroughTheCorners) {
     const RadialCase cases[] = {
         {"nothing", sq, kRadialBottom, 0.0f, true, {}},
         {"an eighth ends on the corner", sq, kRadialBottom, 0.125f, true, {{50, 50}, {50, 0}, {0, 0}}},
-        {"a quarter clockwise from the bottom", sq, kRadialBottom, 0.25f, true, {{50, 50}, {50, 0}, {0, 0}, {0, 50}}},
-        {"a quarter counter-clockwise", sq, kRadialBottom, 0.25f, false, {{50, 50}, {50, 0}, {100, 0}, {100, 50}}},
-        {"half from the top", sq, kRadialTop, 0.5f, true, {{50, 50}, {50, 100}, {100, 100}, {100, 0}, {50, 0}}},
-        {"three quarters from the right", sq, kRadialRight, 0.75f, true,
+        {"a quarter clockwise from the bottom",
+         sq,
+         kRadialBottom,
+         0.25f,
+         true,
+         {{50, 50}, {50, 0}, {0, 0}, {0, 50}}},
+        {"a quarter counter-clockwise",
+         sq,
+         kRadialBottom,
+         0.25f,
+         false,
+         {{50, 50}, {50, 0}, {100, 0}, {100, 50}}},
+        {"half from the top",
+         sq,
+         kRadialTop,
+         0.5f,
+         true,
+         {{50, 50}, {50, 100}, {100, 100}, {100, 0}, {50, 0}}},
+        {"three quarters from the right",
+         sq,
+         kRadialRight,
+         0.75f,
+         true,
          {{50, 50}, {100, 50}, {100, 0}, {0, 0}, {0, 100}, {50, 100}}},
-        {"full from the left", sq, kRadialLeft, 1.0f, true,
+        {"full from the left",
+         sq,
+         kRadialLeft,
+         1.0f,
+         true,
          {{50, 50}, {0, 50}, {0, 100}, {100, 100}, {100, 0}, {0, 0}, {0, 50}}},
-        {"a sixteenth on a wide rect sweeps by angle", {0, 0, 200, 100}, kRadialBottom, 0.0625f, true,
+        {"a sixteenth on a wide rect sweeps by angle",
+         {0, 0, 200, 100},
+         kRadialBottom,
+         0.0625f,
+         true,
          {{100, 50}, {100, 0}, {100.0f - 100.0f * std::tan(3.14159265f / 8.0f), 0}}},
     };
     for (const RadialCase& c : cases) {
@@ -97,7 +124,8 @@ TEST(FillGeometry, WholeEighthsOfARadialFillCoverTheirShareOfAnyRect) {
                 for (bool clockwise : {true, false}) {
                     glm::vec2 out[kMaxRadialPoints];
                     const size_t n = radialFillPolygon(r, origin, eighths / 8.0f, clockwise, out);
-                    EXPECT_NEAR(fanArea(out, n), r.width * r.height * eighths / 8.0f, r.width * r.height * 1e-4f)
+                    EXPECT_NEAR(fanArea(out, n), r.width * r.height * eighths / 8.0f,
+                                r.width * r.height * 1e-4f)
                         << r.width << "x" << r.height << " origin " << origin << " eighths " << eighths;
                 }
 }
@@ -154,9 +182,12 @@ TEST(ImageFill, FilledImagesDrawOnlyTheirVisiblePart) {
         {"left 30%", SpriteShape::Rect, FillMethod::Horizontal, kOriginLeft, 0.3f, 0, 0, 0.3f, 1},
         {"right 30%", SpriteShape::Rect, FillMethod::Horizontal, kOriginRight, 0.3f, 0.7f, 0, 1, 1},
         {"bottom 40%", SpriteShape::Rect, FillMethod::Vertical, kOriginBottom, 0.4f, 0, 0.6f, 1, 1},
-        {"top 40% of a rounded bar", SpriteShape::RoundedRect, FillMethod::Vertical, kOriginTop, 0.4f, 0, 0, 1, 0.4f},
-        {"radial quarter from the top, clockwise", SpriteShape::Rect, FillMethod::Radial360, kRadialTop, 0.25f, 0.5f, 0, 1, 0.5f},
-        {"radial half of a circle from the bottom", SpriteShape::Circle, FillMethod::Radial360, kRadialBottom, 0.5f, 0, 0, 0.5f, 1},
+        {"top 40% of a rounded bar", SpriteShape::RoundedRect, FillMethod::Vertical, kOriginTop, 0.4f, 0, 0,
+         1, 0.4f},
+        {"radial quarter from the top, clockwise", SpriteShape::Rect, FillMethod::Radial360, kRadialTop,
+         0.25f, 0.5f, 0, 1, 0.5f},
+        {"radial half of a circle from the bottom", SpriteShape::Circle, FillMethod::Radial360, kRadialBottom,
+         0.5f, 0, 0, 0.5f, 1},
     };
     for (const DrawCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -226,7 +257,8 @@ TEST(ImageFill, TextureRegionsMapOntoTheWidgetAndFollowTheFill) {
         bool usedTexture = false;
         for (int l = 0; l < data->CmdListsCount; ++l) {
             for (const ImDrawCmd& cmd : data->CmdLists[l]->CmdBuffer)
-                if (cmd.ElemCount > 0 && cmd.TextureId == reinterpret_cast<ImTextureID>(intptr_t{7})) usedTexture = true;
+                if (cmd.ElemCount > 0 && cmd.TextureId == reinterpret_cast<ImTextureID>(intptr_t{7}))
+                    usedTexture = true;
             for (const ImDrawVert& v : data->CmdLists[l]->VtxBuffer) {
                 uMin = std::min(uMin, v.uv.x);
                 uHigh = std::max(uHigh, v.uv.x);

@@ -45,9 +45,12 @@ struct HitScene {
         world.button("Covered", c, {0.5f, 1}, {200, 60}, {0, -20});
         world.widget("Backdrop", c, {0.5f, 1}, {240, 100}, {0, 0})->addComponent<Image>();
         world.button("GhostCovered", c, {0, 1}, {100, 100}, {200, -20});
-        world.widget("GhostImage", c, {0, 1}, {100, 100}, {200, -20})->addComponent<Image>()->raycastTarget = false;
+        world.widget("GhostImage", c, {0, 1}, {100, 100}, {200, -20})->addComponent<Image>()->raycastTarget =
+            false;
         world.button("DisabledCovered", c, {0, 1}, {100, 100}, {400, -20});
-        world.widget("DisabledImage", c, {0, 1}, {100, 100}, {400, -20})->addComponent<Image>()->setEnabled(false);
+        world.widget("DisabledImage", c, {0, 1}, {100, 100}, {400, -20})
+            ->addComponent<Image>()
+            ->setEnabled(false);
     }
 
     // A point inside a named widget at a fraction of its screen bounds.
@@ -69,20 +72,20 @@ struct HitCase {
 
 TEST(UiHitTest, PressesGoToTheFrontMostWidgetAndItsButtonOnEveryScreen) {
     const HitCase cases[] = {
-        {"Popup", {0.5f, 0.5f}, "Popup", "Popup"},                   // higher sorting order wins over later canvas
-        {"Play", {0.1f, 0.5f}, "Play", "Play"},                      // only Play there
-        {"Overlap", {0.1f, 0.5f}, "Overlap", "Overlap"},             // the later sibling is on top
+        {"Popup", {0.5f, 0.5f}, "Popup", "Popup"},        // higher sorting order wins over later canvas
+        {"Play", {0.1f, 0.5f}, "Play", "Play"},           // only Play there
+        {"Overlap", {0.1f, 0.5f}, "Overlap", "Overlap"},  // the later sibling is on top
         {"Overlap", {0.9f, 0.5f}, "Overlap", "Overlap"},
-        {"Label", {0.5f, 0.5f}, "Play", "Play"},                     // the text lets the press through
-        {"Locked", {0.5f, 0.5f}, "Locked", ""},                      // disabled: swallowed, Behind stays untouched
+        {"Label", {0.5f, 0.5f}, "Play", "Play"},  // the text lets the press through
+        {"Locked", {0.5f, 0.5f}, "Locked", ""},   // disabled: swallowed, Behind stays untouched
         {"UnderHidden", {0.5f, 0.5f}, "UnderHidden", "UnderHidden"},  // hidden panel is not hit
-        {"Icon", {0.5f, 0.5f}, "Icon", "Shop"},                      // child image bubbles to its button
+        {"Icon", {0.5f, 0.5f}, "Icon", "Shop"},                       // child image bubbles to its button
         {"Shop", {0.05f, 0.05f}, "Shop", "Shop"},
-        {"Decor", {0.5f, 0.5f}, "Decor", "Parent"},                  // a disabled Button component is passed over
-        {"Covered", {0.5f, 0.5f}, "Backdrop", ""},                   // a plain image blocks what is under it
+        {"Decor", {0.5f, 0.5f}, "Decor", "Parent"},  // a disabled Button component is passed over
+        {"Covered", {0.5f, 0.5f}, "Backdrop", ""},   // a plain image blocks what is under it
         {"GhostImage", {0.5f, 0.5f}, "GhostCovered", "GhostCovered"},
         {"DisabledImage", {0.5f, 0.5f}, "DisabledCovered", "DisabledCovered"},
-        {"MainCanvas", {0.5f, 0.75f}, "", ""},                       // empty screen
+        {"MainCanvas", {0.5f, 0.75f}, "", ""},  // empty screen
     };
     const glm::ivec2 screens[] = {{1280, 720}, {1920, 1080}, {2400, 1080}, {1560, 720}, {800, 480}};
     for (glm::ivec2 screen : screens) {
@@ -119,7 +122,9 @@ TEST(UiHitTest, ShowingAndHidingPanelsAndCanvasesChangesHitsAtOnce) {
     UiSystem& ui = *scene.world.ui;
     const glm::vec2 p = scene.at("UnderHidden");
     GameObject* hidden = nullptr;
-    scene.world.engine.forEachObject([&](GameObject& o) { if (o.name() == "HiddenPanel") hidden = &o; });
+    scene.world.engine.forEachObject([&](GameObject& o) {
+        if (o.name() == "HiddenPanel") hidden = &o;
+    });
     ASSERT_NE(hidden, nullptr);
     hidden->setActive(true);
     EXPECT_EQ(ui.buttonAt(p)->gameObject().name(), "HiddenButton");

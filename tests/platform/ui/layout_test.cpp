@@ -26,15 +26,51 @@ struct RectCase {
 TEST(RectTransformLayout, AnchorsPivotAndSizeDeltaPlaceTheRectInItsParent) {
     const UiRect parent{100, 50, 400, 200};
     const RectCase cases[] = {
-        {"centred fixed size", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {100, 40}, {250, 130, 100, 40}},
-        {"centred and moved", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {30, -20}, {100, 40}, {280, 110, 100, 40}},
+        {"centred fixed size",
+         {0.5f, 0.5f},
+         {0.5f, 0.5f},
+         {0.5f, 0.5f},
+         {0, 0},
+         {100, 40},
+         {250, 130, 100, 40}},
+        {"centred and moved",
+         {0.5f, 0.5f},
+         {0.5f, 0.5f},
+         {0.5f, 0.5f},
+         {30, -20},
+         {100, 40},
+         {280, 110, 100, 40}},
         {"top-left corner, pivot top-left", {0, 1}, {0, 1}, {0, 1}, {10, -10}, {80, 30}, {110, 210, 80, 30}},
-        {"bottom-right corner, pivot bottom-right", {1, 0}, {1, 0}, {1, 0}, {-5, 5}, {60, 20}, {435, 55, 60, 20}},
+        {"bottom-right corner, pivot bottom-right",
+         {1, 0},
+         {1, 0},
+         {1, 0},
+         {-5, 5},
+         {60, 20},
+         {435, 55, 60, 20}},
         {"stretch to fill", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}, {100, 50, 400, 200}},
-        {"stretch with 10-unit margins", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-20, -20}, {110, 60, 380, 180}},
+        {"stretch with 10-unit margins",
+         {0, 0},
+         {1, 1},
+         {0.5f, 0.5f},
+         {0, 0},
+         {-20, -20},
+         {110, 60, 380, 180}},
         {"stretched bar along the bottom", {0, 0}, {1, 0}, {0.5f, 0}, {0, 8}, {-40, 24}, {120, 58, 360, 24}},
-        {"pivot off-centre changes where the size grows", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {0, 0}, {50, 50}, {300, 150, 50, 50}},
-        {"negative size delta past the anchors", {0.25f, 0.5f}, {0.75f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {-300, 10}, {350, 145, -100, 10}},
+        {"pivot off-centre changes where the size grows",
+         {0.5f, 0.5f},
+         {0.5f, 0.5f},
+         {0, 0},
+         {0, 0},
+         {50, 50},
+         {300, 150, 50, 50}},
+        {"negative size delta past the anchors",
+         {0.25f, 0.5f},
+         {0.75f, 0.5f},
+         {0.5f, 0.5f},
+         {0, 0},
+         {-300, 10},
+         {350, 145, -100, 10}},
     };
     for (const RectCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -60,12 +96,12 @@ TEST(CanvasScaling, ReferenceResolutionMapsOntoScreensByWidthHeightOrBoth) {
         {{1280, 720}, 0.5f, 1.0f},
         {{1920, 1080}, 0.5f, 1.5f},
         {{1920, 1080}, 0.0f, 1.5f},
-        {{2400, 1080}, 0.0f, 1.875f},                         // a tall phone matched by width
-        {{2400, 1080}, 1.0f, 1.5f},                           // ...and by height
-        {{2400, 1080}, 0.5f, std::sqrt(1.875f * 1.5f)},       // log-space blend of the two
-        {{1560, 720}, 1.0f, 1.0f},                            // 19.5:9 phone: height decides
-        {{800, 480}, 0.0f, 0.625f},                           // small old phone
-        {{640, 720}, 0.5f, std::sqrt(0.5f)},                  // half as wide, as high
+        {{2400, 1080}, 0.0f, 1.875f},                    // a tall phone matched by width
+        {{2400, 1080}, 1.0f, 1.5f},                      // ...and by height
+        {{2400, 1080}, 0.5f, std::sqrt(1.875f * 1.5f)},  // log-space blend of the two
+        {{1560, 720}, 1.0f, 1.0f},                       // 19.5:9 phone: height decides
+        {{800, 480}, 0.0f, 0.625f},                      // small old phone
+        {{640, 720}, 0.5f, std::sqrt(0.5f)},             // half as wide, as high
     };
     for (const ScaleCase& c : cases) {
         SCOPED_TRACE(testing::Message() << c.screen.x << "x" << c.screen.y << " match " << c.match);
@@ -87,8 +123,8 @@ struct ScreenCase {
 // A HUD laid out for 1280x720 keeps its corners on the screen's corners on every screen, at the
 // canvas scale, and a centred panel stays centred.
 TEST(CanvasScaling, CornerAnchoredWidgetsFollowTheScreenCorners) {
-    const ScreenCase screens[] = {{{1280, 720}, 0.5f}, {{1920, 1080}, 0.5f}, {{2400, 1080}, 1.0f},
-                                  {{2340, 1080}, 0.5f}, {{1600, 720}, 0.0f}, {{800, 480}, 0.5f}};
+    const ScreenCase screens[] = {{{1280, 720}, 0.5f},  {{1920, 1080}, 0.5f}, {{2400, 1080}, 1.0f},
+                                  {{2340, 1080}, 0.5f}, {{1600, 720}, 0.0f},  {{800, 480}, 0.5f}};
     for (const ScreenCase& sc : screens) {
         SCOPED_TRACE(testing::Message() << sc.screen.x << "x" << sc.screen.y);
         UiWorld world(sc.screen);
@@ -100,8 +136,10 @@ TEST(CanvasScaling, CornerAnchoredWidgetsFollowTheScreenCorners) {
         const float s = canvas->getComponent<Canvas>()->scaleFor(glm::vec2(sc.screen));
         const float w = static_cast<float>(sc.screen.x), h = static_cast<float>(sc.screen.y);
         // Pivot equals the anchor, so the offset places that corner of the widget.
-        expectRect(pause->getComponent<RectTransform>()->screenBounds(), {20 * s, h - 100 * s, 80 * s, 80 * s}, 0.05f);
-        expectRect(coins->getComponent<RectTransform>()->screenBounds(), {w - 210 * s, h - 70 * s, 200 * s, 60 * s}, 0.05f);
+        expectRect(pause->getComponent<RectTransform>()->screenBounds(),
+                   {20 * s, h - 100 * s, 80 * s, 80 * s}, 0.05f);
+        expectRect(coins->getComponent<RectTransform>()->screenBounds(),
+                   {w - 210 * s, h - 70 * s, 200 * s, 60 * s}, 0.05f);
         expectRect(panel->getComponent<RectTransform>()->screenBounds(),
                    {w / 2 - 300 * s, h / 2 - 200 * s, 600 * s, 400 * s}, 0.05f);
     }

@@ -16,7 +16,7 @@ namespace kv {
 namespace {
 
 class GlWindow {
-public:
+  public:
     GlWindow(int width, int height) {
         if (SDL_Init(SDL_INIT_VIDEO) != 0) {
             reason_ = std::string("no display: ") + SDL_GetError();
@@ -39,7 +39,7 @@ public:
     bool ok() const { return context_ != nullptr; }
     const std::string& reason() const { return reason_; }
 
-private:
+  private:
     SDL_Window* window_ = nullptr;
     SDL_GLContext context_ = nullptr;
     std::string reason_;
@@ -113,10 +113,10 @@ TEST(UiScreenshot, WidgetsAndLabelsReachTheFramebuffer) {
         EXPECT_NEAR(got.g, want.g, 8) << x << "," << y;
         EXPECT_NEAR(got.b, want.b, 8) << x << "," << y;
     };
-    expectColour(80, 120, {255, 0, 0});   // left half
-    expectColour(200, 60, {0, 255, 0});   // filled part of the bar
-    expectColour(300, 60, {0, 0, 255});   // unfilled part shows the clear colour
-    int light = 0;                        // the label's white glyphs in the top-right quarter
+    expectColour(80, 120, {255, 0, 0});  // left half
+    expectColour(200, 60, {0, 255, 0});  // filled part of the bar
+    expectColour(300, 60, {0, 0, 255});  // unfilled part shows the clear colour
+    int light = 0;                       // the label's white glyphs in the top-right quarter
     for (int y = 130; y < 230; ++y)
         for (int x = 170; x < 310; ++x)
             if (at(x, y).r > 200 && at(x, y).g > 200) ++light;
@@ -126,7 +126,8 @@ TEST(UiScreenshot, WidgetsAndLabelsReachTheFramebuffer) {
     const std::filesystem::path dir = KESTROVA_TEST_TMP;
     std::filesystem::create_directories(dir);
     stbi_flip_vertically_on_write(1);
-    stbi_write_png((dir / "ui_screenshot.png").string().c_str(), kWidth, kHeight, 4, pixels.data(), kWidth * 4);
+    stbi_write_png((dir / "ui_screenshot.png").string().c_str(), kWidth, kHeight, 4, pixels.data(),
+                   kWidth * 4);
 }
 
 }  // namespace

@@ -21,7 +21,8 @@ std::string describe(std::string_view text, const std::vector<TextRun>& runs) {
     std::string out;
     for (const TextRun& r : runs) {
         if (!out.empty()) out += "|";
-        out += std::string(text.substr(r.begin, r.end - r.begin)) + "@" + std::to_string(static_cast<int>(r.size));
+        out += std::string(text.substr(r.begin, r.end - r.begin)) + "@" +
+               std::to_string(static_cast<int>(r.size));
         if (r.bold) out += "b";
         if (r.hasColor) {
             char hex[8];
@@ -40,7 +41,7 @@ struct TagCase {
 
 TEST(RichText, TagsBecomeStyledRunsAndAnythingElseStaysVisible) {
     const TagCase cases[] = {
-        {"<size=35>50%</size>", "50%@35"},                          // the loading screen's percentage
+        {"<size=35>50%</size>", "50%@35"},  // the loading screen's percentage
         {"<size=35>100%</size>", "100%@35"},
         {"plain", "plain@14"},
         {"a<size=20>b</size>c", "a@14|b@20|c@14"},
@@ -50,13 +51,13 @@ TEST(RichText, TagsBecomeStyledRunsAndAnythingElseStaysVisible) {
         {"<b>bold</b> and not", "bold@14b| and not@14"},
         {"<color=#ff8000>hot</color>", "hot@14#ff8000"},
         {"<color=red>r</color>", "r@14#ff0000"},
-        {"<size=abc>x</size>", "<size=abc>x</size>@14"},          // malformed: shown as typed
+        {"<size=abc>x</size>", "<size=abc>x</size>@14"},  // malformed: shown as typed
         {"<size=0>x</size>", "<size=0>x</size>@14"},
         {"<size=-4>x", "<size=-4>x@14"},
-        {"a</b>b", "a</b>b@14"},                                  // closes nothing
-        {"<b>a</size>b</b>", "a</size>b@14b"},                    // closes the wrong tag
+        {"a</b>b", "a</b>b@14"},                // closes nothing
+        {"<b>a</size>b</b>", "a</size>b@14b"},  // closes the wrong tag
         {"5 < 6 > 4", "5 < 6 > 4@14"},
-        {"<i>slant</i>", "<i>slant</i>@14"},                      // unsupported tag
+        {"<i>slant</i>", "<i>slant</i>@14"},  // unsupported tag
         {"trailing <", "trailing <@14"},
         {"", ""},
         {"<size=40></size>", ""},
@@ -158,7 +159,7 @@ TEST(UiFonts, AMissingFontFileIsReportedByNameAndTheBuiltInFontIsUsed) {
 
 // Records labels from OnGUI the way the frame-rate display does.
 class LabelProbe : public Component {
-public:
+  public:
     void OnGUI() override {
         const bool repaint = engine().guiPass() == GuiPass::Repaint;
         const bool queued = gui::label({200, 200, 400, 200}, repaint ? "FPS60" : "layout pass", style);
