@@ -8,14 +8,14 @@
 namespace {
 
 class Idle : public kv::Component {
-public:
+  public:
     int ticks = 0;
     void Update() override { ++ticks; }
 };
 
 // Waits in every way a routine can, and keeps a repeating call going.
 class Waiter : public kv::Component {
-public:
+  public:
     int steps = 0;
     void Start() override {
         startRoutine(scaled());
@@ -23,7 +23,7 @@ public:
         invokeRepeating("Tick", 0.05f, 0.05f, [this] { ++steps; });
     }
 
-private:
+  private:
     kv::Routine scaled() {
         for (;;) {
             co_await kv::WaitSeconds{0.25f};

@@ -8,7 +8,7 @@ namespace kv::test {
 namespace {
 
 class Busy : public Component {
-public:
+  public:
     const std::string pooled = "Spark";
     int frames = 0, calls = 0;
     Ref<GameObject> spark;
@@ -38,7 +38,7 @@ public:
     void LateUpdate() override { (void)transform().localToWorldMatrix(); }
     void OnGUI() override { ++calls; }
 
-private:
+  private:
     void again() {
         ++calls;
         invoke("Again", 0.03f, [this] { again(); });
@@ -80,7 +80,7 @@ TEST(FrameAllocations, SteadyFramesAllocateNothing) {
             s.createObject("Child", o)->addComponent<Probe>("child", 0);
         }
     });
-    journal.reserve(1024);  // the world's frame markers are the test's, not the engine's
+    journal.reserve(1024);        // the world's frame markers are the test's, not the engine's
     world.frames(120, 1.0 / 60);  // grows every list to its working size
 
     const uint64_t before = heapAllocations();

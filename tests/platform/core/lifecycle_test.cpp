@@ -1,6 +1,6 @@
 // Frame order and component lifecycle: what runs when, from scene build to destruction.
-#include <gtest/gtest.h>
 #include <gmock/gmock.h>
+#include <gtest/gtest.h>
 
 #include "platform/core/support/journal.h"
 
@@ -49,14 +49,15 @@ const LifecycleCase kLifecycleCases[] = {
      },
      {"sys.sceneUnloading", "a.Awake", "a.OnEnable", "sys.sceneLoaded",
       // Start, and the routine's first step inside it, come before the first fixed step.
-      "#1", "a.Start", "a.routineStep", "a.FixedUpdate", "sys.fixedStep", "a.Update", "sys.update", "a.LateUpdate",
-      "a.OnGUI.Layout", "a.OnGUI.Repaint", "sys.gui", "a.atEndOfFrame", "sys.endFrame",
+      "#1", "a.Start", "a.routineStep", "a.FixedUpdate", "sys.fixedStep", "a.Update", "sys.update",
+      "a.LateUpdate", "a.OnGUI.Layout", "a.OnGUI.Repaint", "sys.gui", "a.atEndOfFrame", "sys.endFrame",
       // Waits that ended resume after the frame ticks; delayed calls follow them.
-      "#2", "a.FixedUpdate", "sys.fixedStep", "a.Update", "sys.update", "a.afterNextFrame", "a.ping", "a.LateUpdate",
-      "a.OnGUI.Layout", "a.OnGUI.Repaint", "sys.gui", "sys.endFrame",
+      "#2", "a.FixedUpdate", "sys.fixedStep", "a.Update", "sys.update", "a.afterNextFrame", "a.ping",
+      "a.LateUpdate", "a.OnGUI.Layout", "a.OnGUI.Repaint", "sys.gui", "sys.endFrame",
       // Destroyed in Update: no more callbacks this frame, OnDisable and OnDestroy at its end.
-      "#3", "a.FixedUpdate", "sys.fixedStep", "a.Update", "sys.update", "sys.gui", "a.OnDisable", "a.OnDestroy",
-      "sys.endFrame",
+      "#3", "a.FixedUpdate", "sys.fixedStep", "a.Update", "sys.update", "sys.gui", "a.OnDisable",
+      "a.OnDestroy", "sys.endFrame",
+      // Gone: only the systems run.
       "#4", "sys.fixedStep", "sys.update", "sys.gui", "sys.endFrame"}},
 
     {"InactiveObjectWakesOnFirstActivation",
@@ -108,7 +109,9 @@ const LifecycleCase kLifecycleCases[] = {
     {"DisabledBeforeItsFirstFrameStartsWhenEnabledAgain",
      [](World& w) {
          Probe* a = nullptr;
-         w.open("Main", [&](Scene& s) { a = s.createObject("a")->addComponent<Probe>("a", kLifecycle | kUpdateNote); });
+         w.open("Main", [&](Scene& s) {
+             a = s.createObject("a")->addComponent<Probe>("a", kLifecycle | kUpdateNote);
+         });
          a->setEnabled(false);
          w.frames(1);
          a->setEnabled(true);
@@ -121,7 +124,8 @@ const LifecycleCase kLifecycleCases[] = {
          w.open("Main", [](Scene& s) {
              Probe* a = s.createObject("a")->addComponent<Probe>("a", kStart | kUpdateNote);
              a->onUpdate = [](Probe& p) {
-                 if (p.gameObject().components().size() == 1) p.gameObject().addComponent<Probe>("b", kLifecycle | kUpdateNote);
+                 if (p.gameObject().components().size() == 1)
+                     p.gameObject().addComponent<Probe>("b", kLifecycle | kUpdateNote);
              };
          });
          w.frames(2);
@@ -154,8 +158,8 @@ const LifecycleCase kLifecycleCases[] = {
          w.frames(3);
      },
      // Children go first, so a parent is still whole while its children end.
-     {"#1", "p.Update", "c.Update", "p.LateUpdate", "#2", "p.Update", "c.OnDisable", "c.OnDestroy", "p.OnDisable",
-      "p.OnDestroy", "#3"}},
+     {"#1", "p.Update", "c.Update", "p.LateUpdate", "#2", "p.Update", "c.OnDisable", "c.OnDestroy",
+      "p.OnDisable", "p.OnDestroy", "#3"}},
 
     {"DestroyedComponentGoesAloneAtEndOfFrame",
      [](World& w) {
@@ -176,7 +180,8 @@ const LifecycleCase kLifecycleCases[] = {
     {"SceneLoadReplacesTheSceneAtEndOfFrame",
      [](World& w) {
          w.system.verbose = true;
-         w.engine.registerScene("Next", [](Scene& s) { s.createObject("b")->addComponent<Probe>("b", kLifecycle); });
+         w.engine.registerScene("Next",
+                                [](Scene& s) { s.createObject("b")->addComponent<Probe>("b", kLifecycle); });
          w.open("Main", [](Scene& s) {
              Probe* a = s.createObject("a")->addComponent<Probe>("a", kLifecycle | kUpdateNote);
              a->onUpdate = [](Probe& p) {
@@ -187,9 +192,10 @@ const LifecycleCase kLifecycleCases[] = {
          journal.clear();
          w.frames(2, 0.01);
      },
-     {"#1", "a.Start", "a.Update", "a.routineStep", "sys.update", "sys.gui", "a.atEndOfFrame", "sys.sceneUnloading",
-      "a.OnDisable", "a.OnDestroy", "b.Awake", "b.OnEnable", "sys.sceneLoaded", "sys.endFrame",
-      "#2", "b.Start", "sys.fixedStep", "sys.update", "sys.gui", "sys.endFrame"}},
+     {"#1",      "a.Start",        "a.Update",           "a.routineStep", "sys.update",
+      "sys.gui", "a.atEndOfFrame", "sys.sceneUnloading", "a.OnDisable",   "a.OnDestroy",
+      "b.Awake", "b.OnEnable",     "sys.sceneLoaded",    "sys.endFrame",  "#2",
+      "b.Start", "sys.fixedStep",  "sys.update",         "sys.gui",       "sys.endFrame"}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Engine, LifecycleOrder, ::testing::ValuesIn(kLifecycleCases),
@@ -198,7 +204,7 @@ INSTANTIATE_TEST_SUITE_P(Engine, LifecycleOrder, ::testing::ValuesIn(kLifecycleC
 // ---- fixed steps ---------------------------------------------------------------------------
 
 class FixedCounter : public Component {
-public:
+  public:
     std::vector<int> perFrame;
     int steps = 0;
     bool fixedClockSeen = true;
@@ -234,7 +240,11 @@ TEST_P(FixedSteps, AccumulateScaledTimeInStepsOfFixedDelta) {
 }
 
 const FixedCase kFixedCases[] = {
-    {"SixtyFramesPerSecondGiveFiveStepsInSixFrames", std::vector<double>(7, 1.0 / 60), 1.0f, 8, {0, 1, 1, 1, 1, 1, 0}},
+    {"SixtyFramesPerSecondGiveFiveStepsInSixFrames",
+     std::vector<double>(7, 1.0 / 60),
+     1.0f,
+     8,
+     {0, 1, 1, 1, 1, 1, 0}},
     {"TwentyFramesPerSecondAlternateTwoAndThree", {0.05, 0.05, 0.05, 0.05}, 1.0f, 8, {2, 3, 2, 3}},
     {"HalfTimeScaleHalvesTheSteps", {0.02, 0.02, 0.02, 0.02}, 0.5f, 8, {0, 1, 0, 1}},
     {"TimeScaleZeroFreezesFixedSteps", {0.02, 0.02, 0.02}, 0.0f, 8, {0, 0, 0}},
@@ -307,7 +317,8 @@ INSTANTIATE_TEST_SUITE_P(Engine, BuildFields, ::testing::ValuesIn(kBuildCases),
 
 TEST(Build, TemplateInstantiatedInAwakeWakesAloneBeforeInstantiateReturns) {
     World world;
-    world.engine.templates().add("T", [](GameObject& root) { root.addComponent<Probe>("t", kAwake | kOnEnable); });
+    world.engine.templates().add("T",
+                                 [](GameObject& root) { root.addComponent<Probe>("t", kAwake | kOnEnable); });
     world.open("Main", [](Scene& s) {
         Probe* a = s.createObject("a")->addComponent<Probe>("a", kAwake | kOnEnable);
         a->onAwake = [](Probe& p) {

@@ -1,6 +1,6 @@
 // The object pool: reuse of despawned template copies, put back into the state they were built in.
-#include <gtest/gtest.h>
 #include <gmock/gmock.h>
+#include <gtest/gtest.h>
 
 #include <glm/gtc/epsilon.hpp>
 
@@ -11,12 +11,16 @@ namespace {
 
 using ::testing::ElementsAre;
 
-bool near(const glm::vec3& a, const glm::vec3& b) { return glm::all(glm::epsilonEqual(a, b, 1e-4f)); }
-bool sameRotation(const glm::quat& a, const glm::quat& b) { return std::abs(glm::dot(a, b)) > 0.9999f; }
+bool near(const glm::vec3& a, const glm::vec3& b) {
+    return glm::all(glm::epsilonEqual(a, b, 1e-4f));
+}
+bool sameRotation(const glm::quat& a, const glm::quat& b) {
+    return std::abs(glm::dot(a, b)) > 0.9999f;
+}
 
 // Records the world position its object has when it is enabled.
 class PoseWitness : public Component {
-public:
+  public:
     std::vector<glm::vec3> enabledAt;
     void OnEnable() override { enabledAt.push_back(transform().position()); }
 };
@@ -44,7 +48,9 @@ struct Pool : ::testing::Test {
         });
         world.open("Main", [](Scene&) {});
     }
-    static GameObject& part(GameObject* root, const char* path) { return root->transform().find(path)->gameObject(); }
+    static GameObject& part(GameObject* root, const char* path) {
+        return root->transform().find(path)->gameObject();
+    }
 };
 
 TEST_F(Pool, ReusedCopyIsRestoredToItsTemplateState) {

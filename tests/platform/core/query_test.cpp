@@ -1,6 +1,6 @@
 // Finding objects by tag, name and type, and handles that read absent once their object is gone.
-#include <gtest/gtest.h>
 #include <gmock/gmock.h>
+#include <gtest/gtest.h>
 
 #include "platform/core/support/journal.h"
 
@@ -74,7 +74,8 @@ TEST_P(Find, SkipsInactiveAndDestroyedObjects) {
 const QueryCase kQueryCases[] = {
     {"FirstWithTag", [](Engine& e) { return names({e.findWithTag("Player")}); }, {"Alpha"}},
     {"AllWithTag", [](Engine& e) { return names(e.findAllWithTag("Player")); }, {"Alpha"}},
-    {"AllWithTagAcrossTheSceneAndPersistentObjects", [](Engine& e) { return names(e.findAllWithTag("coin")); },
+    {"AllWithTagAcrossTheSceneAndPersistentObjects",
+     [](Engine& e) { return names(e.findAllWithTag("coin")); },
      {"Echo", "Golf", "Foxtrot"}},
     {"TagIsCaseSensitive", [](Engine& e) { return names({e.findWithTag("player")}); }, {"<none>"}},
     {"ByNameActive", [](Engine& e) { return names({e.find("Alpha")}); }, {"Alpha"}},
@@ -84,7 +85,8 @@ const QueryCase kQueryCases[] = {
     {"ByNamePersistent", [](Engine& e) { return names({e.find("Foxtrot")}); }, {"Foxtrot"}},
     {"FirstOfType", [](Engine& e) { return names(owners(e.findObjectOfType<Marker>())); }, {"Alpha"}},
     {"AllOfType", [](Engine& e) { return ownerNames(e.findObjectsOfType<Marker>()); }, {"Alpha", "Echo"}},
-    {"AllOfTypeWithInactive", [](Engine& e) { return ownerNames(e.findObjectsOfType<Marker>(true)); },
+    {"AllOfTypeWithInactive",
+     [](Engine& e) { return ownerNames(e.findObjectsOfType<Marker>(true)); },
      {"Alpha", "Bravo", "Charlie", "Echo"}},
     {"AllOfAnotherType", [](Engine& e) { return ownerNames(e.findObjectsOfType<Other>()); }, {"Golf"}},
     {"InChildrenSkipsAnInactiveTree",
@@ -117,7 +119,8 @@ TEST_F(Queries, DestroyedObjectsAreGoneFromEveryQueryAfterTheFrame) {
     world.frames(1);
     std::vector<std::string> everything;
     world.engine.forEachObject([&](GameObject& o) { everything.push_back(o.name()); });
-    EXPECT_THAT(everything, UnorderedElementsAreArray({"Foxtrot", "Alpha", "Bravo", "Parent", "Charlie", "Echo", "Golf"}));
+    EXPECT_THAT(everything, UnorderedElementsAreArray(
+                                {"Foxtrot", "Alpha", "Bravo", "Parent", "Charlie", "Echo", "Golf"}));
     EXPECT_EQ(world.engine.find("Golf")->getComponent<Marker>(), nullptr);
     EXPECT_NE(world.engine.find("Golf")->getComponent<Other>(), nullptr);
 }

@@ -1,6 +1,6 @@
 // The seeded random source: a fixed sequence per seed, and ranges that keep to their bounds.
-#include <gtest/gtest.h>
 #include <gmock/gmock.h>
+#include <gtest/gtest.h>
 
 #include <set>
 
@@ -20,7 +20,8 @@ std::vector<uint32_t> draw(Random& r, int n) {
 TEST(Random, SequenceOfASeedIsFixedOnEveryMachine) {
     // xoshiro128** seeded through splitmix64, worked out independently of this code.
     Random one(1);
-    EXPECT_THAT(draw(one, 6), ElementsAre(0x650941bau, 0x54d30301u, 0x25d2f321u, 0x3fabdca9u, 0x2ab8e0a6u, 0xf9890067u));
+    EXPECT_THAT(draw(one, 6),
+                ElementsAre(0x650941bau, 0x54d30301u, 0x25d2f321u, 0x3fabdca9u, 0x2ab8e0a6u, 0xf9890067u));
     Random other(42);
     EXPECT_THAT(draw(other, 3), ElementsAre(0x69e85a2au, 0xf843fad0u, 0x0105185fu));
     Random digits(7);
@@ -73,7 +74,8 @@ TEST_P(IntRange, CoversEveryValueFromMinBelowMax) {
 
 INSTANTIATE_TEST_SUITE_P(Random, IntRange,
                          ::testing::Values(IntRangeCase{"Lanes", 0, 3}, IntRangeCase{"Single", 4, 5},
-                                           IntRangeCase{"Negative", -10, -2}, IntRangeCase{"AcrossZero", -3, 3},
+                                           IntRangeCase{"Negative", -10, -2},
+                                           IntRangeCase{"AcrossZero", -3, 3},
                                            IntRangeCase{"Widest", INT32_MIN, INT32_MAX}),
                          [](const auto& info) { return std::string(info.param.name); });
 

@@ -1,6 +1,6 @@
 // Resources: JSON documents by path from the data folder, and errors that say where a file is wrong.
-#include <gtest/gtest.h>
 #include <gmock/gmock.h>
+#include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
@@ -37,7 +37,8 @@ TEST_F(DataFolder, LoadsByPathAndKeepsTheParsedDocument) {
     EXPECT_EQ((*level)["name"], "three");
     EXPECT_EQ((*level)["cars"].size(), 2u);
     fs::remove(dir / "ParkingJamLevels/Level 3.json");
-    EXPECT_EQ(resources.loadJson("ParkingJamLevels/Level 3"), level) << "parsed once, then served from memory";
+    EXPECT_EQ(resources.loadJson("ParkingJamLevels/Level 3"), level)
+        << "parsed once, then served from memory";
 }
 
 TEST_F(DataFolder, MissingFileNamesThePathItLookedFor) {
@@ -59,8 +60,8 @@ TEST_P(Malformed, ErrorGivesFileLineAndColumn) {
     const MalformedCase& c = GetParam();
     const fs::path file = write("Broken", c.text);
     EXPECT_EQ(resources.loadJson("Broken"), nullptr);
-    EXPECT_THAT(resources.lastError(),
-                StartsWith(file.string() + ":" + std::to_string(c.line) + ":" + std::to_string(c.column) + ": "));
+    EXPECT_THAT(resources.lastError(), StartsWith(file.string() + ":" + std::to_string(c.line) + ":" +
+                                                  std::to_string(c.column) + ": "));
 }
 
 const MalformedCase kMalformedCases[] = {

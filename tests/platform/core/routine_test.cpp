@@ -1,6 +1,6 @@
 // Routines and delayed calls: when waits end under every time scale, and what stops them.
-#include <gtest/gtest.h>
 #include <gmock/gmock.h>
+#include <gtest/gtest.h>
 
 #include "platform/core/support/journal.h"
 
@@ -50,23 +50,28 @@ TEST_P(RoutineWaits, ResumeInTheFrameTheirWaitEnds) {
 
 const WaitCase kWaitCases[] = {
     {"NextFrame", [](Resumed& r) { return awaitOnce(NextFrame{}, r); }, 1.0f, true, 1, FramePhase::Routines},
-    {"EndOfFrame", [](Resumed& r) { return awaitOnce(EndOfFrame{}, r); }, 1.0f, true, 1, FramePhase::EndOfFrame},
+    {"EndOfFrame", [](Resumed& r) { return awaitOnce(EndOfFrame{}, r); }, 1.0f, true, 1,
+     FramePhase::EndOfFrame},
     {"ZeroSecondsIsTheNextFrame", [](Resumed& r) { return awaitOnce(WaitSeconds{0.0f}, r); }, 1.0f, true, 1,
      FramePhase::Routines},
-    {"ScaledSeconds", [](Resumed& r) { return awaitOnce(WaitSeconds{0.1f}, r); }, 1.0f, true, 5, FramePhase::Routines},
+    {"ScaledSeconds", [](Resumed& r) { return awaitOnce(WaitSeconds{0.1f}, r); }, 1.0f, true, 5,
+     FramePhase::Routines},
     {"ScaledSecondsAtHalfScale", [](Resumed& r) { return awaitOnce(WaitSeconds{0.1f}, r); }, 0.5f, true, 10,
      FramePhase::Routines},
-    {"ScaledSecondsFrozenAtScaleZero", [](Resumed& r) { return awaitOnce(WaitSeconds{0.1f}, r); }, 0.0f, false, 0,
-     FramePhase::Idle},
+    {"ScaledSecondsFrozenAtScaleZero", [](Resumed& r) { return awaitOnce(WaitSeconds{0.1f}, r); }, 0.0f,
+     false, 0, FramePhase::Idle},
     {"RealSecondsAtHalfScale", [](Resumed& r) { return awaitOnce(WaitRealSeconds{0.1f}, r); }, 0.5f, true, 5,
      FramePhase::Routines},
-    {"RealSecondsKeepCountingAtScaleZero", [](Resumed& r) { return awaitOnce(WaitRealSeconds{0.1f}, r); }, 0.0f, true,
-     5, FramePhase::Routines},
+    {"RealSecondsKeepCountingAtScaleZero", [](Resumed& r) { return awaitOnce(WaitRealSeconds{0.1f}, r); },
+     0.0f, true, 5, FramePhase::Routines},
     {"UntilTheConditionHolds",
-     [](Resumed& r) { return awaitOnce(WaitUntil{[] { return Engine::current()->time().frameCount() >= 3; }}, r); },
+     [](Resumed& r) {
+         return awaitOnce(WaitUntil{[] { return Engine::current()->time().frameCount() >= 3; }}, r);
+     },
      1.0f, true, 3, FramePhase::Routines},
-    {"UntilAlreadyTrueDoesNotSuspend", [](Resumed& r) { return awaitOnce(WaitUntil{[] { return true; }}, r); }, 1.0f,
-     true, 0, FramePhase::Idle},
+    {"UntilAlreadyTrueDoesNotSuspend",
+     [](Resumed& r) { return awaitOnce(WaitUntil{[] { return true; }}, r); }, 1.0f, true, 0,
+     FramePhase::Idle},
 };
 
 INSTANTIATE_TEST_SUITE_P(Engine, RoutineWaits, ::testing::ValuesIn(kWaitCases),
@@ -144,8 +149,8 @@ TEST_P(RoutineStops, StopsAndFreesItsFrame) {
 
 const StopCase kStopCases[] = {
     // The first step runs inside startRoutine, then one tick per frame.
-    {"DeactivatingTheObject", false, [](Engine&, Probe& p, RoutineId) { p.gameObject().setActive(false); }, false, 3,
-     true},
+    {"DeactivatingTheObject", false, [](Engine&, Probe& p, RoutineId) { p.gameObject().setActive(false); },
+     false, 3, true},
     {"DeactivatingAParent", false,
      [](Engine& e, Probe& p, RoutineId) {
          GameObject* parent = e.createObject("parent");
@@ -153,15 +158,15 @@ const StopCase kStopCases[] = {
          parent->setActive(false);
      },
      false, 3, true},
-    {"DestroyingTheObject", false, [](Engine& e, Probe& p, RoutineId) { e.destroy(&p.gameObject()); }, false, 3,
-     true},
+    {"DestroyingTheObject", false, [](Engine& e, Probe& p, RoutineId) { e.destroy(&p.gameObject()); }, false,
+     3, true},
     {"DestroyingTheComponent", false, [](Engine& e, Probe& p, RoutineId) { e.destroy(&p); }, false, 3, true},
     {"StopById", false, [](Engine&, Probe& p, RoutineId id) { p.stopRoutine(id); }, false, 3, true},
     {"StopAll", false, [](Engine&, Probe& p, RoutineId) { p.stopAllRoutines(); }, false, 3, true},
-    {"StopOfAnotherIdLeavesItRunning", false, [](Engine&, Probe& p, RoutineId id) { p.stopRoutine(id + 100); },
+    {"StopOfAnotherIdLeavesItRunning", false,
+     [](Engine&, Probe& p, RoutineId id) { p.stopRoutine(id + 100); }, false, 8, false},
+    {"DisablingTheComponentLeavesItRunning", false, [](Engine&, Probe& p, RoutineId) { p.setEnabled(false); },
      false, 8, false},
-    {"DisablingTheComponentLeavesItRunning", false, [](Engine&, Probe& p, RoutineId) { p.setEnabled(false); }, false,
-     8, false},
     {"DestroyInUpdateSkipsTheEndOfThatFrame", true,
      [](Engine& e, Probe& p, RoutineId) { e.destroy(&p.gameObject()); }, true, 3, true},
 };

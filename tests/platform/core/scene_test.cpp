@@ -1,6 +1,6 @@
 // Scene loads (by name, by build index, asynchronously), persistent objects and class-wide instances.
-#include <gtest/gtest.h>
 #include <gmock/gmock.h>
+#include <gtest/gtest.h>
 
 #include <algorithm>
 
@@ -15,7 +15,8 @@ struct Scenes : ::testing::Test {
     World world;
     void SetUp() override {
         for (const char* name : {"Launch", "Menu", "Game"})
-            world.engine.registerScene(name, [name](Scene& s) { s.createObject(std::string(name) + " root"); });
+            world.engine.registerScene(name,
+                                       [name](Scene& s) { s.createObject(std::string(name) + " root"); });
         world.engine.loadSceneNow("Launch");
     }
     std::string active() const { return world.engine.activeScene()->name(); }
@@ -55,8 +56,8 @@ const LoadCase kLoadCases[] = {
     {"ByName", [](Engine& e) { return e.loadScene("Game"); }, true, "Game", 2, nullptr},
     {"ByBuildIndex", [](Engine& e) { return e.loadScene(1); }, true, "Menu", 1, nullptr},
     {"ReloadOfTheActiveScene", [](Engine& e) { return e.loadScene("Launch"); }, true, "Launch", 0, nullptr},
-    {"LastRequestOfTheFrameWins", [](Engine& e) { return e.loadScene("Menu") && e.loadScene("Game"); }, true, "Game",
-     2, nullptr},
+    {"LastRequestOfTheFrameWins", [](Engine& e) { return e.loadScene("Menu") && e.loadScene("Game"); }, true,
+     "Game", 2, nullptr},
     {"UnknownName", [](Engine& e) { return e.loadScene("Nowhere"); }, false, "Launch", 0, "'Nowhere'"},
     {"IndexPastTheEnd", [](Engine& e) { return e.loadScene(3); }, false, "Launch", 0, "build index 3"},
     {"NegativeIndex", [](Engine& e) { return e.loadScene(-1); }, false, "Launch", 0, "build index -1"},
@@ -164,7 +165,8 @@ TEST_F(Scenes, PersistentObjectsSurviveLoadsWithTheirRoutinesAndCalls) {
     world.frames(2);
     EXPECT_EQ(ticks, 1 + 5);
     EXPECT_EQ(calls, 5);
-    EXPECT_EQ(std::count(journal.begin(), journal.end(), "k.OnDestroy"), 0) << "nothing of the keeper was destroyed";
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "k.OnDestroy"), 0)
+        << "nothing of the keeper was destroyed";
 }
 
 TEST_F(Scenes, ObjectsFollowTheSceneOfTheirRootWhenALoadComes) {
@@ -196,7 +198,7 @@ TEST_F(Scenes, ObjectsFollowTheSceneOfTheirRootWhenALoadComes) {
 // ---- class-wide instances ------------------------------------------------------------------
 
 class Single : public Component {
-public:
+  public:
     static inline InstanceSlot<Single> slot;
     static inline int made = 0;
     InstancePolicy policy;
@@ -224,7 +226,8 @@ TEST_P(InstanceSlots, KeepTheRightCopyAcrossLoads) {
     const SlotCase& c = GetParam();
     World world;
     Single::made = 0;
-    world.engine.registerScene("S", [&](Scene& s) { s.createObject("single")->addComponent<Single>(c.policy, c.persistent); });
+    world.engine.registerScene(
+        "S", [&](Scene& s) { s.createObject("single")->addComponent<Single>(c.policy, c.persistent); });
     world.engine.loadSceneNow("S");
     for (int load = 2; load <= 3; ++load) {
         world.engine.loadScene("S");
@@ -270,13 +273,17 @@ TEST(InstanceSlot, ReadsEmptyOnceItsInstanceIsDestroyed) {
     Single::made = 0;
     {
         World world;
-        world.open("S", [](Scene& s) { s.createObject("only")->addComponent<Single>(InstancePolicy::KeepFirst, false); });
+        world.open("S", [](Scene& s) {
+            s.createObject("only")->addComponent<Single>(InstancePolicy::KeepFirst, false);
+        });
         ASSERT_TRUE(Single::slot);
         world.engine.destroy(&Single::slot->gameObject());
         EXPECT_TRUE(Single::slot) << "still there until the end of the frame";
         world.frames(1);
         EXPECT_FALSE(Single::slot);
-        world.open("S2", [](Scene& s) { s.createObject("again")->addComponent<Single>(InstancePolicy::KeepFirst, false); });
+        world.open("S2", [](Scene& s) {
+            s.createObject("again")->addComponent<Single>(InstancePolicy::KeepFirst, false);
+        });
         ASSERT_TRUE(Single::slot);
     }
     EXPECT_FALSE(Single::slot) << "an engine that goes takes its instances with it";

@@ -1,6 +1,6 @@
 // Transforms: axes, Euler angles, parenting and the cached world matrix.
-#include <gtest/gtest.h>
 #include <gmock/gmock.h>
+#include <gtest/gtest.h>
 
 #include <glm/gtc/epsilon.hpp>
 #include <glm/gtc/matrix_access.hpp>
@@ -12,8 +12,9 @@ namespace {
 
 ::testing::AssertionResult near(const glm::vec3& actual, const glm::vec3& expected, float eps = 1e-4f) {
     if (glm::all(glm::epsilonEqual(actual, expected, eps))) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "(" << actual.x << ", " << actual.y << ", " << actual.z << ") instead of ("
-                                         << expected.x << ", " << expected.y << ", " << expected.z << ")";
+    return ::testing::AssertionFailure()
+           << "(" << actual.x << ", " << actual.y << ", " << actual.z << ") instead of (" << expected.x
+           << ", " << expected.y << ", " << expected.z << ")";
 }
 // Angle in degrees between two rotations.
 float angleBetween(const glm::quat& a, const glm::quat& b) {
@@ -23,7 +24,9 @@ float angleBetween(const glm::quat& a, const glm::quat& b) {
 
 struct Transforms : ::testing::Test {
     World world;
-    void SetUp() override { world.open("Main", [](Scene&) {}); }
+    void SetUp() override {
+        world.open("Main", [](Scene&) {});
+    }
     Transform& make(const char* name, Transform* parent = nullptr) {
         return world.engine.createObject(name, parent ? &parent->gameObject() : nullptr)->transform();
     }
@@ -61,7 +64,7 @@ INSTANTIATE_TEST_SUITE_P(Transform, Axes, ::testing::ValuesIn(kAxisCases),
 struct EulerCase {
     const char* name;
     glm::vec3 in;
-    bool canonical;   // whether toEuler gives `out` exactly (up to 1e-3 degrees)
+    bool canonical;  // whether toEuler gives `out` exactly (up to 1e-3 degrees)
     glm::vec3 out;
 };
 
@@ -164,8 +167,9 @@ TEST_P(Reparent, KeepsTheWorldOrTheLocalPose) {
     EXPECT_EQ(parent.childCount(), 0u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Transform, Reparent, ::testing::Values(ReparentCase{"WorldStays", true},
-                                                                ReparentCase{"LocalStays", false}),
+INSTANTIATE_TEST_SUITE_P(Transform, Reparent,
+                         ::testing::Values(ReparentCase{"WorldStays", true},
+                                           ReparentCase{"LocalStays", false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Transforms, HierarchyQueriesAndCyclesRefused) {
@@ -218,7 +222,8 @@ TEST_F(Transforms, PointsAndDirectionsRoundTrip) {
     EXPECT_TRUE(near(t.inverseTransformPoint(t.transformPoint(p)), p, 1e-3f));
     EXPECT_TRUE(near(t.transformPoint({0, 0, 0}), t.position()));
     const glm::mat4 identity = t.worldToLocalMatrix() * t.localToWorldMatrix();
-    for (int c = 0; c < 4; ++c) EXPECT_TRUE(near(glm::vec3(glm::column(identity, c)), glm::vec3(glm::mat4(1.0f)[c])));
+    for (int c = 0; c < 4; ++c)
+        EXPECT_TRUE(near(glm::vec3(glm::column(identity, c)), glm::vec3(glm::mat4(1.0f)[c])));
     EXPECT_TRUE(near(t.transformDirection({0, 0, 1}), t.forward()));
 }
 

@@ -15,7 +15,9 @@ namespace kv::test {
 // What happened, in order; frames show up as "#<frame>".
 inline std::vector<std::string> journal;
 
-inline void note(std::string entry) { journal.push_back(std::move(entry)); }
+inline void note(std::string entry) {
+    journal.push_back(std::move(entry));
+}
 
 enum ProbeBits : unsigned {
     kAwake = 1u << 0,
@@ -33,9 +35,10 @@ enum ProbeBits : unsigned {
 
 // Records its callbacks as "<label>.<Callback>"; hooks let a test act from inside a callback.
 class Probe : public Component {
-public:
+  public:
     // Label and record are constructor arguments because Awake can run inside addComponent.
-    explicit Probe(std::string label = "p", unsigned record = kEverything) : label(std::move(label)), record(record) {}
+    explicit Probe(std::string label = "p", unsigned record = kEverything)
+        : label(std::move(label)), record(record) {}
     std::string label;
     unsigned record;
     int value = 0;
@@ -61,14 +64,16 @@ public:
         write(kLate, "LateUpdate");
         if (onLateUpdate) onLateUpdate(*this);
     }
-    void OnGUI() override { write(kGui, engine().guiPass() == GuiPass::Layout ? "OnGUI.Layout" : "OnGUI.Repaint"); }
+    void OnGUI() override {
+        write(kGui, engine().guiPass() == GuiPass::Layout ? "OnGUI.Layout" : "OnGUI.Repaint");
+    }
     void OnDisable() override { write(kOnDisable, "OnDisable"); }
     void OnDestroy() override {
         write(kOnDestroy, "OnDestroy");
         if (onDestroy) onDestroy(*this);
     }
 
-private:
+  private:
     void write(unsigned bit, const char* what) {
         if (record & bit) note(label + "." + what);
     }
@@ -76,7 +81,7 @@ private:
 
 // Writes frame markers, and the other system hooks when asked to.
 class JournalSystem : public EngineSystem {
-public:
+  public:
     bool verbose = false;
     void beginFrame(Engine& e) override { note("#" + std::to_string(e.time().frameCount())); }
     void fixedStep(Engine&, float) override { say("sys.fixedStep"); }
@@ -86,7 +91,7 @@ public:
     void sceneUnloading(Engine&) override { say("sys.sceneUnloading"); }
     void sceneLoaded(Engine&) override { say("sys.sceneLoaded"); }
 
-private:
+  private:
     void say(const char* what) {
         if (verbose) note(what);
     }
