@@ -143,8 +143,16 @@ void Autopilot::Update() {
     }
     if (!runner->isAlive || runner->ispause || runner->isflying) return;
     if (time().frameCount() < busyUntilFrame_ || runner->laneChangeRunning()) return;
+    // A jump or slide under way clears what it was started for; a new one can only follow it.
     kv::Animator* animator = animator_.get();
-    if (animator && (animator->isInState("Jump") || animator->isInState("Slide"))) return;
+    float actionLeft = 0.0f;
+    bool jumping = false, sliding = false;
+    if (animator) {
+        jumping = animator->isInState("Jump");
+        sliding = animator->isInState("Slide");
+        if (jumping || sliding)
+            actionLeft = (1.0f - std::min(1.0f, animator->normalizedTime())) * (jumping ? jumpSeconds_ : slideSeconds_);
+    }
 
     gatherHazards(*runner);
     const float z = runner->transform().position().z;
@@ -156,8 +164,12 @@ void Autopilot::Update() {
     for (const Hazard& h : hazards_) {
         if (!overlapsLane(h, lane) || h.zMax + kBodyHalfDepth < z) continue;
         const float t = timeTo(h, z);
-        if (t < nextTime) nextTime = t, next = &h;
+        const bool handled = t < actionLeft && ((jumping && h.kind == HazardKind::Low) ||
+                                                (sliding && h.kind == HazardKind::Overhead));
+        if (!handled && t < nextTime) nextTime = t, next = &h;
     }
+    // The trigger of a gesture sent now would wait for the running action to end.
+    const bool canAct = actionLeft <= gestureLatency;
     const float changeSeconds = kLaneWidth / runner->straifspeed + gestureLatency;
     // After a change there must still be time to time a jump or a slide over what comes next.
     const float gestureLead = gestureLatency + jumpSeconds_ * 0.5f * (jumpClearFrom_ + jumpClearTo_) + 0.1f;
@@ -168,7 +180,7 @@ void Autopilot::Update() {
 
     if (!next || nextTime > laneHorizon) {
         // Drift back to the middle when it is clear: it keeps both escapes open.
-        if (lane != 0 && laneUsable(0) && clearTime(0, z, false) > laneHorizon * 1.5f)
+        if (lane != 0 && !jumping && !sliding && laneUsable(0) && clearTime(0, z, false) > laneHorizon * 1.5f)
             changeLane(lane < 0 ? 1 : -1, runner->ControlsType);
         return;
     }
@@ -191,9 +203,9 @@ void Autopilot::Update() {
         // Start so that the middle of the pass lands in the middle of the clear part of the jump.
         const float passMiddle = nextTime + through * 0.5f;
         const float clearMiddle = gestureLatency + jumpSeconds_ * 0.5f * (jumpClearFrom_ + jumpClearTo_);
-        if (passMiddle <= clearMiddle) jump();
+        if (passMiddle <= clearMiddle && canAct) jump();
     } else if (next->kind == HazardKind::Overhead) {
-        if (nextTime <= gestureLatency + 0.1f) slide();
+        if (nextTime <= gestureLatency + 0.1f && canAct) slide();
     } else {
         // Walled in: pass through a neighbour that is only clear for a moment on the way to the
         // lane beyond it; the second change is picked up as soon as the first has ended.

@@ -30,6 +30,9 @@ void CharacterRig::build(kv::GameObject& owner) {
         made->addComponent<kv::MeshRenderer>(kv::makeMesh(part.mesh, model->name + "/" + part.name), material);
         parts_.emplace_back(made);
     }
+    jointParts_.clear();
+    for (int j = 0; j < content::kJointCount; ++j)
+        jointParts_.push_back(model->find(content::jointName(static_cast<content::Joint>(j))));
 }
 
 void CharacterRig::Update() {
@@ -46,9 +49,14 @@ void CharacterRig::Update() {
     } else {
         pose = content::poseAt(content::PoseState::Idle, 0.0f, inputs);
     }
-    rotations_ = content::partRotations(*model, pose);
-    for (size_t i = 0; i < parts_.size() && i < rotations_.size(); ++i)
-        if (kv::GameObject* part = parts_[i].get()) part->transform().setLocalRotation(rotations_[i]);
+    // Joint by joint, so posing allocates nothing; parts that are not joints keep their rest pose.
+    for (size_t j = 0; j < jointParts_.size(); ++j) {
+        const int index = jointParts_[j];
+        if (index < 0 || index >= static_cast<int>(parts_.size())) continue;
+        glm::quat q = kv::Transform::fromEuler(pose.joints[j]);
+        // The whole-body turn goes on the hips, the top of the hierarchy.
+        if (static_cast<content::Joint>(j) == content::Joint::Hips) q = kv::Transform::fromEuler(pose.rootEuler) * q;
+        if (kv::GameObject* part = parts_[static_cast<size_t>(index)].get()) part->transform().setLocalRotation(q);
+    }
     transform().setLocalPosition(pose.rootOffset);
-    transform().setLocalRotation(kv::Transform::fromEuler(pose.rootEuler));
 }

@@ -23,5 +23,5 @@ public:
 
 private:
     std::vector<kv::Ref<kv::GameObject>> parts_;
-    std::vector<glm::quat> rotations_;
+    std::vector<int> jointParts_;  // part index of each joint, -1 when the model lacks it
 };
