@@ -30,12 +30,6 @@ class Canvas : public Component {
 
     void OnEnable() override;
     void OnDisable() override;
-
-    // Enable order, kept by the UI system for stable sorting.
-    uint64_t enableSerial() const { return enableSerial_; }
-
-  private:
-    uint64_t enableSerial_ = 0;
 };
 
 }  // namespace kv

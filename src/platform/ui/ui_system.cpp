@@ -59,7 +59,6 @@ UiSystem::UiSystem(Engine& engine, UiOptions options) : engine_(&engine), option
     labelText_.reserve(kLabelTextCapacity);
     labelRuns_.reserve(16);
     labelBlock_.reserve(32, 8);
-    scratchHits_.reserve(64);
     ensureImGui();
     // Canvases that were enabled before this system existed.
     for (Canvas* canvas : engine.findObjectsOfType<Canvas>())
@@ -200,10 +199,8 @@ void UiSystem::beginFrame(Engine&) {
 
 void UiSystem::gui(Engine& engine) {
     connectInput();
-    const uint64_t clicksBefore = stats_.clicks;
     feedInput();
     layout();  // after the clicks, so a panel a click opened is drawn in this same frame
-    (void)clicksBefore;
     ensureGl();
     stats_.labels = static_cast<int>(labels_.size());
     if (glReady_ || options_.buildDrawDataHeadless)
@@ -233,7 +230,7 @@ void UiSystem::shutdown(Engine&) {
 void UiSystem::addCanvas(Canvas& canvas) {
     for (const auto& entry : canvases_)
         if (entry.canvas.get() == &canvas) return;
-    canvases_.push_back({Ref<Canvas>(&canvas), ++canvasSerial_});
+    canvases_.push_back({Ref<Canvas>(&canvas)});
 }
 
 void UiSystem::removeCanvas(Canvas& canvas) {

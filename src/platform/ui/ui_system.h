@@ -124,7 +124,6 @@ class UiSystem final : public EngineSystem, public UiHitTester {
     };
     struct CanvasEntry {
         Ref<Canvas> canvas;
-        uint64_t serial;
     };
 
     void layoutCanvas(Canvas& canvas, int canvasIndex) const;
@@ -150,7 +149,6 @@ class UiSystem final : public EngineSystem, public UiHitTester {
     std::vector<Press> presses_;
     std::vector<GuiLabel> labels_;
     std::vector<char> labelText_;
-    std::vector<UiRaycastHit> scratchHits_;
     std::vector<TextRun> labelRuns_;
     TextBlock labelBlock_;
     bool labelOverflowLogged_ = false;
@@ -160,7 +158,6 @@ class UiSystem final : public EngineSystem, public UiHitTester {
     bool glReady_ = false;
     bool glFailed_ = false;
     bool builtDrawData_ = false;
-    uint64_t canvasSerial_ = 0;
 };
 
 }  // namespace kv
