@@ -256,6 +256,75 @@ const FixedCase kFixedCases[] = {
 INSTANTIATE_TEST_SUITE_P(Engine, FixedSteps, ::testing::ValuesIn(kFixedCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// ---- clocks -------------------------------------------------------------------------------
+
+struct ClockCase {
+    const char* name;
+    double frameSeconds;
+    float timeScale;
+    float deltaTime, unscaledDeltaTime;
+    double timeAfterFive, unscaledTimeAfterFive;
+};
+
+class Clock : public ::testing::TestWithParam<ClockCase> {};
+
+TEST_P(Clock, ScaledTimeFollowsTheScaleAndTheHitchCap) {
+    const ClockCase& c = GetParam();
+    World world;
+    world.engine.time().setTimeScale(c.timeScale);
+    world.frames(5, c.frameSeconds);
+    const Time& t = world.engine.time();
+    EXPECT_EQ(t.frameCount(), 5u);
+    EXPECT_FLOAT_EQ(t.deltaTime(), c.deltaTime);
+    EXPECT_FLOAT_EQ(t.unscaledDeltaTime(), c.unscaledDeltaTime);
+    EXPECT_NEAR(t.time(), c.timeAfterFive, 1e-6);
+    EXPECT_NEAR(t.unscaledTime(), c.unscaledTimeAfterFive, 1e-6);
+}
+
+const ClockCase kClockCases[] = {
+    {"RealTime", 0.02, 1.0f, 0.02f, 0.02f, 0.1, 0.1},
+    {"HalfScale", 0.02, 0.5f, 0.01f, 0.02f, 0.05, 0.1},
+    {"FrozenAtScaleZero", 0.02, 0.0f, 0.0f, 0.02f, 0.0, 0.1},
+    {"NegativeScaleIsZero", 0.02, -1.0f, 0.0f, 0.02f, 0.0, 0.1},
+    {"HitchCappedForScaledTimeOnly", 1.0, 1.0f, 1.0f / 3.0f, 1.0f, 5.0 / 3.0, 5.0},
+    {"NegativeFrameCountsAsNone", -1.0, 1.0f, 0.0f, 0.0f, 0.0, 0.0},
+};
+
+INSTANTIATE_TEST_SUITE_P(Engine, Clock, ::testing::ValuesIn(kClockCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct TimedDestroyCase {
+    const char* name;
+    float delay;
+    float timeScale;
+    uint64_t destroyedInFrame;  // 0: still there after 20 frames
+};
+
+class TimedDestroy : public ::testing::TestWithParam<TimedDestroyCase> {};
+
+TEST_P(TimedDestroy, HappensAtTheEndOfTheFrameItFallsDueIn) {
+    const TimedDestroyCase& c = GetParam();
+    World world;
+    Probe* probe = nullptr;
+    world.open("Main", [&](Scene& s) { probe = s.createObject("o")->addComponent<Probe>("o", 0); });
+    uint64_t destroyedIn = 0;
+    probe->onDestroy = [&](Probe& p) { destroyedIn = p.time().frameCount(); };
+    world.engine.time().setTimeScale(c.timeScale);
+    world.engine.destroy(&probe->gameObject(), c.delay);
+    world.frames(20);
+    EXPECT_EQ(destroyedIn, c.destroyedInFrame);
+}
+
+const TimedDestroyCase kTimedDestroyCases[] = {
+    {"NoDelay", 0.0f, 1.0f, 1},
+    {"ScaledDelay", 0.1f, 1.0f, 5},
+    {"ScaledDelayAtHalfScale", 0.1f, 0.5f, 10},
+    {"FrozenAtScaleZero", 0.1f, 0.0f, 0},
+};
+
+INSTANTIATE_TEST_SUITE_P(Engine, TimedDestroy, ::testing::ValuesIn(kTimedDestroyCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // ---- builds --------------------------------------------------------------------------------
 
 struct BuildCase {
