@@ -166,7 +166,7 @@ public:
             bool walkable = hit.normal.y >= cosSlope_;
             // To a round capsule the rim of a ledge looks like a gentle slope. A rim is ground
             // only within the step offset of where the move started; a higher one is a wall.
-            if (walkable && !isSlope(hit)) walkable = hit.point.y - ground_ <= stepOffset_ + 1e-3f;
+            if (walkable && hit.normal.y < 0.9995f && !isSlope(hit)) walkable = hit.point.y - ground_ <= stepOffset_ + 1e-3f;
             flags |= !vertical && !walkable ? CollisionSides : classify(pos, hit);
             if (vertical && walkable) return footing;
             if (vertical && hit.normal.y > 0.05f) footing = false;

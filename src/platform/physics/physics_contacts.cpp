@@ -61,6 +61,14 @@ void PhysicsWorld::Impl::gatherContacts() {
         s.key = pairKey(a, b, s.kind);
         current.push_back(s);
     }
+    for (const auto& [a, b] : triggerHits) {
+        PairState s;
+        s.a = a;
+        s.b = b;
+        s.kind = PairKind::Trigger;
+        s.key = pairKey(a, b, s.kind);
+        current.push_back(s);
+    }
     std::sort(current.begin(), current.end(), [](const PairState& x, const PairState& y) { return x.key < y.key; });
     current.erase(std::unique(current.begin(), current.end(), [](const PairState& x, const PairState& y) { return x.key == y.key; }),
                   current.end());

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
+
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/log/log.h"
@@ -47,8 +49,92 @@ bool KvPairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphasePr
     return impl_.canCollide(impl_.proxies[static_cast<size_t>(i)], impl_.proxies[static_cast<size_t>(j)]);
 }
 
+namespace {
+
+// Separating-axis test of two boxes (full half extents, margins included); touching is apart.
+bool boxesOverlap(const btTransform& ta, const btVector3& ea, const btTransform& tb, const btVector3& eb) {
+    const btMatrix3x3& A = ta.getBasis();
+    const btMatrix3x3& B = tb.getBasis();
+    float R[3][3], AbsR[3][3];
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j) {
+            R[i][j] = A.getColumn(i).dot(B.getColumn(j));
+            AbsR[i][j] = std::abs(R[i][j]) + 1e-6f;  // parallel edges make the cross axes vanish
+        }
+    const btVector3 d = tb.getOrigin() - ta.getOrigin();
+    const float t[3] = {d.dot(A.getColumn(0)), d.dot(A.getColumn(1)), d.dot(A.getColumn(2))};
+    for (int i = 0; i < 3; ++i)
+        if (std::abs(t[i]) >= ea[i] + eb[0] * AbsR[i][0] + eb[1] * AbsR[i][1] + eb[2] * AbsR[i][2]) return false;
+    for (int j = 0; j < 3; ++j)
+        if (std::abs(t[0] * R[0][j] + t[1] * R[1][j] + t[2] * R[2][j]) >=
+            ea[0] * AbsR[0][j] + ea[1] * AbsR[1][j] + ea[2] * AbsR[2][j] + eb[j])
+            return false;
+    for (int i = 0; i < 3; ++i) {
+        const int i1 = (i + 1) % 3, i2 = (i + 2) % 3;
+        for (int j = 0; j < 3; ++j) {
+            const int j1 = (j + 1) % 3, j2 = (j + 2) % 3;
+            const float ra = ea[i1] * AbsR[i2][j] + ea[i2] * AbsR[i1][j];
+            const float rb = eb[j1] * AbsR[i][j2] + eb[j2] * AbsR[i][j1];
+            if (std::abs(t[i2] * R[i1][j] - t[i1] * R[i2][j]) >= ra + rb) return false;
+        }
+    }
+    return true;
+}
+
+bool sphereBoxOverlap(const btVector3& c, float r, const btTransform& tb, const btVector3& eb) {
+    const btVector3 local = tb.invXform(c);
+    const btVector3 nearest(std::clamp(local.x(), -eb.x(), eb.x()), std::clamp(local.y(), -eb.y(), eb.y()),
+                            std::clamp(local.z(), -eb.z(), eb.z()));
+    return (local - nearest).length2() < r * r;
+}
+
+bool overlaps(const btCollisionObject& a, const btCollisionObject& b) {
+    const btCollisionShape* sa = a.getCollisionShape();
+    const btCollisionShape* sb = b.getCollisionShape();
+    const int ka = sa->getShapeType(), kb = sb->getShapeType();
+    const btTransform& ta = a.getWorldTransform();
+    const btTransform& tb = b.getWorldTransform();
+    if (ka == BOX_SHAPE_PROXYTYPE && kb == BOX_SHAPE_PROXYTYPE)
+        return boxesOverlap(ta, static_cast<const btBoxShape*>(sa)->getHalfExtentsWithMargin(), tb,
+                            static_cast<const btBoxShape*>(sb)->getHalfExtentsWithMargin());
+    if (ka == SPHERE_SHAPE_PROXYTYPE && kb == SPHERE_SHAPE_PROXYTYPE) {
+        const float r = static_cast<const btSphereShape*>(sa)->getRadius() + static_cast<const btSphereShape*>(sb)->getRadius();
+        return (ta.getOrigin() - tb.getOrigin()).length2() < r * r;
+    }
+    if (ka == SPHERE_SHAPE_PROXYTYPE && kb == BOX_SHAPE_PROXYTYPE)
+        return sphereBoxOverlap(ta.getOrigin(), static_cast<const btSphereShape*>(sa)->getRadius(), tb,
+                                static_cast<const btBoxShape*>(sb)->getHalfExtentsWithMargin());
+    if (ka == BOX_SHAPE_PROXYTYPE && kb == SPHERE_SHAPE_PROXYTYPE)
+        return sphereBoxOverlap(tb.getOrigin(), static_cast<const btSphereShape*>(sb)->getRadius(), ta,
+                                static_cast<const btBoxShape*>(sa)->getHalfExtentsWithMargin());
+    // Anything with a capsule: distance between the shapes' cores against their margins.
+    const auto* ca = static_cast<const btConvexShape*>(sa);
+    const auto* cb = static_cast<const btConvexShape*>(sb);
+    btGjkEpaSolver2::sResults r;
+    const bool apart = btGjkEpaSolver2::Distance(ca, ta, cb, tb, tb.getOrigin() - ta.getOrigin(), r);
+    return !apart || r.distance < ca->getMargin() + cb->getMargin();
+}
+
+// Triggers only need to know whether they overlap, not where: a yes/no test is far cheaper
+// than keeping a contact manifold per pair.
+void nearCallback(btBroadphasePair& pair, btCollisionDispatcher& d, const btDispatcherInfo& info) {
+    auto* a = static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+    auto* b = static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+    if (!d.needsCollision(a, b)) return;
+    PhysicsWorld::Impl& w = static_cast<KvDispatcher&>(d).impl();
+    const int i = a->getUserIndex(), j = b->getUserIndex();
+    if (!w.proxies[static_cast<size_t>(i)].trigger && !w.proxies[static_cast<size_t>(j)].trigger) {
+        btCollisionDispatcher::defaultNearCallback(pair, d, info);
+        return;
+    }
+    if (overlaps(*a, *b)) w.triggerHits.emplace_back(i, j);
+}
+
+}  // namespace
+
 PhysicsWorld::Impl::Impl(PhysicsWorld& world_owner) : owner(world_owner) {
     dispatcher = std::make_unique<KvDispatcher>(&config, *this);
+    dispatcher->setNearCallback(nearCallback);
     world = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), &broadphase, &solver, &config);
     filter = std::make_unique<KvPairFilter>(*this);
     broadphase.getOverlappingPairCache()->setOverlapFilterCallback(filter.get());
@@ -61,6 +147,7 @@ PhysicsWorld::Impl::Impl(PhysicsWorld& world_owner) : owner(world_owner) {
     previous.reserve(1024);
     current.reserve(1024);
     samples.reserve(256);
+    triggerHits.reserve(1024);
     events.reserve(1024);
     pendingExits.reserve(256);
 }
@@ -88,6 +175,8 @@ bool PhysicsWorld::Impl::canCollide(const Proxy& p, const Proxy& q) const {
     if (!p.used || !q.used || !p.active || !q.active) return false;
     if (p.owner == 0 && q.owner == 0) return false;  // two static colliders never meet
     if (p.owner == q.owner) return false;            // parts of one body or mover
+    // Something that passes through solids meets only triggers.
+    if (!p.trigger && !q.trigger && (p.noResponse || q.noResponse)) return false;
     if (((layerMasks[static_cast<size_t>(p.layer)] >> q.layer) & 1u) == 0) return false;
     return true;
 }
@@ -271,7 +360,6 @@ void PhysicsWorld::Impl::createObject(int slot) {
         int group, mask;
         filterOf(p, group, mask);
         world->addRigidBody(body, group, mask);
-        b.seen = rb.transform().localToWorldMatrix();
         b.before = body->getWorldTransform();
     } else {
         auto obj = std::make_unique<btCollisionObject>();
@@ -589,7 +677,6 @@ void PhysicsWorld::Impl::syncBodies() {
         }
         // Shape, trigger and layer changes, and transforms set by game code (a teleport).
         syncProxy(b.primary);
-        b.seen = p.seen;
         b.before = rigid->getWorldTransform();
         b.velocityBefore = toGlm(rigid->getLinearVelocity());
     }
@@ -645,8 +732,7 @@ void PhysicsWorld::Impl::afterStep() {
         Transform& t = b.rb->transform();
         t.setPosition(pos);
         t.setRotation(rot);
-        b.seen = t.localToWorldMatrix();
-        p.seen = b.seen;
+        p.seen = t.localToWorldMatrix();
     }
 }
 
@@ -700,8 +786,8 @@ void PhysicsWorld::simulate(float seconds) {
     Impl& w = *impl_;
     if (w.dispatching) return;  // a contact callback cannot step the world it is called from
     if (seconds > 0.0f) {
-        w.lastStep = seconds;
         w.sync();
+        w.triggerHits.clear();
         w.world->stepSimulation(seconds, 0, seconds);
         w.afterStep();
     }

@@ -73,7 +73,6 @@ struct Body {
     int primary = -1;  // proxy slot of the collider that is its shape, or -1
     bool used = false;
     bool active = false;
-    glm::mat4 seen{0.0f};  // object matrix last written or taken over
     bool hasTargetPosition = false;
     bool hasTargetRotation = false;
     glm::vec3 targetPosition{0.0f};
@@ -119,6 +118,7 @@ class KvDispatcher : public btCollisionDispatcher {
 public:
     KvDispatcher(btCollisionConfiguration* config, PhysicsWorld::Impl& impl) : btCollisionDispatcher(config), impl_(impl) {}
     bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override;
+    PhysicsWorld::Impl& impl() { return impl_; }
 
 private:
     PhysicsWorld::Impl& impl_;
@@ -144,7 +144,6 @@ struct PhysicsWorld::Impl {
     btSequentialImpulseConstraintSolver solver;
     std::unique_ptr<btDiscreteDynamicsWorld> world;
     std::unique_ptr<KvPairFilter> filter;
-    btEmptyShape emptyShape;
 
     std::vector<Proxy> proxies;
     std::vector<int> freeProxies;
@@ -152,9 +151,9 @@ struct PhysicsWorld::Impl {
     std::vector<int> freeBodies;
     std::array<uint32_t, kLayerCount> layerMasks{};
     bool topologyDirty = false;
-    float lastStep = 0.02f;
 
     // Contacts.
+    std::vector<std::pair<int, int>> triggerHits;  // trigger pairs found overlapping in the step
     std::vector<PairState> previous, current;
     std::vector<ContactSample> samples;
     std::vector<ContactEvent> events, pendingExits;

@@ -148,7 +148,6 @@ void Rigidbody::setPosition(const glm::vec3& p) {
     if (!live) return;
     live.body->hasTargetPosition = false;
     live.world->placeObject(*live.proxy, t.localToWorldMatrix());
-    live.body->seen = live.proxy->seen;
     live.body->before = live.rigid->getWorldTransform();
 }
 
@@ -161,7 +160,6 @@ void Rigidbody::setRotation(const glm::quat& q) {
     if (!live) return;
     live.body->hasTargetRotation = false;
     live.world->placeObject(*live.proxy, t.localToWorldMatrix());
-    live.body->seen = live.proxy->seen;
     live.body->before = live.rigid->getWorldTransform();
 }
 

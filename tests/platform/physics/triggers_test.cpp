@@ -237,5 +237,74 @@ TEST_F(PhysicsFixture, SteadyStepsDoNotAllocate) {
     EXPECT_GT(heard, 0);
 }
 
+
+// Overlap of every shape pairing a trigger can meet, near the edge of touching.
+struct ShapePair {
+    const char* name;
+    ColliderShape a, b;
+    glm::vec3 offset;      // b's position; a sits at the origin
+    glm::vec3 turnDegrees;  // b's rotation
+    bool overlap;
+};
+
+class TriggerShapes : public PhysicsFixture, public ::testing::WithParamInterface<ShapePair> {
+protected:
+    Collider* make(GameObject* o, ColliderShape s, bool trigger) {
+        Collider* c = nullptr;
+        if (s == ColliderShape::Box) c = box(o, {2, 2, 2}, trigger);  // half extent 1
+        if (s == ColliderShape::Sphere) c = sphere(o, 1.0f, trigger);
+        if (s == ColliderShape::Capsule) {
+            auto* cap = o->addComponent<CapsuleCollider>();
+            cap->radius = 0.5f;
+            cap->height = 3.0f;  // along y: reaches 1.5 up and down
+            cap->isTrigger = trigger;
+            c = cap;
+        }
+        return c;
+    }
+};
+
+TEST_P(TriggerShapes, OverlapDecidesEnter) {
+    const ShapePair& c = GetParam();
+    GameObject* a = object("a", {0, 0, 0});
+    make(a, c.a, true);
+    record(a);
+    GameObject* b = object("b", c.offset);
+    b->transform().setEulerAngles(c.turnDegrees);
+    make(b, c.b, false);
+    body(b, true);
+    step();
+    EXPECT_EQ(takeLog().find("a enter b") != std::string::npos, c.overlap) << c.name;
+}
+
+using S = ColliderShape;
+INSTANTIATE_TEST_SUITE_P(
+    Triggers, TriggerShapes,
+    ::testing::Values(ShapePair{"box box apart", S::Box, S::Box, {2.05f, 0, 0}, {0, 0, 0}, false},
+                      ShapePair{"box box overlapping", S::Box, S::Box, {1.95f, 0, 0}, {0, 0, 0}, true},
+                      // Turned 45 degrees its corner reaches 1.414 from its centre.
+                      ShapePair{"box box turned corner in", S::Box, S::Box, {2.35f, 0, 0}, {0, 45, 0}, true},
+                      ShapePair{"box box turned corner out", S::Box, S::Box, {2.45f, 0, 0}, {0, 45, 0}, false},
+                      // Turned about Z, its flat side faces the other's corner across the diagonal.
+                      ShapePair{"box box face to corner out", S::Box, S::Box, {1.9f, 1.9f, 0}, {0, 0, 45}, false},
+                      ShapePair{"box box face to corner in", S::Box, S::Box, {1.6f, 1.6f, 0}, {0, 0, 45}, true},
+                      ShapePair{"sphere sphere in", S::Sphere, S::Sphere, {1.95f, 0, 0}, {0, 0, 0}, true},
+                      ShapePair{"sphere sphere out", S::Sphere, S::Sphere, {2.05f, 0, 0}, {0, 0, 0}, false},
+                      ShapePair{"box sphere near corner out", S::Box, S::Sphere, {1.75f, 1.75f, 0}, {0, 0, 0}, false},
+                      ShapePair{"box sphere near corner in", S::Box, S::Sphere, {1.6f, 1.6f, 0}, {0, 0, 0}, true},
+                      ShapePair{"sphere box face in", S::Sphere, S::Box, {1.95f, 0, 0}, {0, 0, 0}, true},
+                      ShapePair{"box capsule above out", S::Box, S::Capsule, {0, 2.55f, 0}, {0, 0, 0}, false},
+                      ShapePair{"box capsule above in", S::Box, S::Capsule, {0, 2.45f, 0}, {0, 0, 0}, true},
+                      ShapePair{"box capsule lying down in", S::Box, S::Capsule, {0, 0, 2.45f}, {90, 0, 0}, true},
+                      ShapePair{"box capsule lying down out", S::Box, S::Capsule, {0, 0, 2.55f}, {90, 0, 0}, false},
+                      ShapePair{"capsule sphere side out", S::Capsule, S::Sphere, {1.55f, 1.0f, 0}, {0, 0, 0}, false},
+                      ShapePair{"capsule sphere side in", S::Capsule, S::Sphere, {1.45f, 1.0f, 0}, {0, 0, 0}, true}),
+    [](const auto& info) {
+        std::string n = info.param.name;
+        for (char& ch : n)
+            if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
+        return n;
+    });
+
 }  // namespace
 }  // namespace kv::test
