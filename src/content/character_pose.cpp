@@ -72,7 +72,7 @@ Pose jump(float t) {
     p.rootOffset.y = kJumpRise * 4.0f * u * (1.0f - u) - 0.12f * crouch;
     legs(p, 10.0f + 72.0f * air + 20.0f * crouch, 15.0f + 85.0f * air + 40.0f * crouch, -5.0f + 40.0f * air + 20.0f * crouch,
          20.0f + 100.0f * air + 40.0f * crouch);
-    arms(p, 20.0f + 130.0f * air, 12.0f + 28.0f * air, 40.0f - 25.0f * air, 20.0f + 130.0f * air, 12.0f + 28.0f * air,
+    arms(p, 15.0f + 110.0f * air, 12.0f + 45.0f * air, 40.0f - 25.0f * air, 15.0f + 110.0f * air, 12.0f + 45.0f * air,
          40.0f - 25.0f * air);
     p[Joint::Torso].x = 10.0f + 10.0f * crouch - 4.0f * air;
     p[Joint::Head].x = -8.0f * air;
@@ -87,7 +87,8 @@ Pose slide(float t) {
     p[Joint::Hips].x = -18.0f * e;
     p[Joint::Torso].x = -30.0f * e + 8.0f * (1.0f - e);
     p[Joint::Head].x = 22.0f * e;
-    legs(p, 82.0f * e, 12.0f * e, 30.0f * e, 105.0f * e);
+    // The hips lean back too, so the leading thigh ends a little below the horizontal.
+    legs(p, 58.0f * e, 14.0f * e, 25.0f * e, 105.0f * e);
     arms(p, 70.0f * e, 10.0f + 10.0f * e, 20.0f * e, -25.0f * e, 10.0f + 35.0f * e, 10.0f * e);
     return p;
 }
@@ -139,12 +140,12 @@ Pose fly(float t) {
     Pose p;
     const float ph = kTau * t;
     const float s = std::sin(ph);
-    p.rootEuler.x = 18.0f;
-    p.rootOffset.y = 0.07f * s;
+    p.rootEuler.x = 32.0f;
+    p.rootOffset.y = 0.07f * s + 0.12f;
     p[Joint::Torso].x = 6.0f;
-    p[Joint::Head].x = -22.0f;
-    legs(p, -12.0f + 6.0f * s, 28.0f - 6.0f * s, -6.0f - 6.0f * s, 18.0f + 6.0f * s);
-    arms(p, -18.0f + 4.0f * s, 18.0f, 18.0f, -18.0f - 4.0f * s, 18.0f, 18.0f);
+    p[Joint::Head].x = -32.0f;
+    legs(p, -10.0f + 6.0f * s, 35.0f - 8.0f * s, -2.0f - 6.0f * s, 22.0f + 8.0f * s);
+    arms(p, -25.0f + 4.0f * s, 22.0f, 15.0f, -25.0f - 4.0f * s, 22.0f, 15.0f);
     return p;
 }
 

@@ -61,9 +61,12 @@ Pose mixPoses(const Pose& a, const Pose& b, float w);
 inline constexpr float kJumpRise = 1.25f;
 inline constexpr float kSlideTopHeight = 1.15f;
 
-// Local rotations of the model's parts for a pose (rest for parts that are not joints), and the
-// matrix that places the whole body; together they feed Model::merged or a part hierarchy.
+// Local rotations of the model's parts for a pose (rest for parts that are not joints). The
+// whole-body turn rootEuler is already folded into the hips' rotation, so it turns about the hip
+// joint: whoever applies these must not turn the model's root by rootEuler again.
 std::vector<glm::quat> partRotations(const Model& model, const Pose& pose);
+// The move of the model's root for a pose: rootOffset only (see partRotations for rootEuler).
+// Model::merged(partRotations(m, p), rootMatrix(p)) is the posed body.
 glm::mat4 rootMatrix(const Pose& pose);
 
 }  // namespace content

@@ -1,5 +1,7 @@
 #include "content/characters.h"
 
+#include <vector>
+
 #include "content/character_pose.h"
 #include "content/mesh_builder.h"
 #include "content/palette.h"
@@ -23,17 +25,67 @@ struct PartBuilder {
     MeshBuilder b;
 };
 
+// Cross-sections of the body are octagons squashed front to back, turned so a flat face looks ahead.
+constexpr float kBodySides = 8;
+constexpr float kFlat = 0.9238795f;  // cos(22.5 degrees): distance of a flat face over the corner radius
+
+void bodyLathe(MeshBuilder& b, const std::vector<glm::vec2>& profile, float depth) {
+    b.push();
+    b.scale({1.0f, 1.0f, depth});
+    b.rotate(22.5f, {0, 1, 0});
+    b.lathe(profile, static_cast<int>(kBodySides));
+    b.pop();
+}
+
+// Radius of a (radius, y) profile at height y, by straight pieces.
+float profileAt(const std::vector<glm::vec2>& p, float y) {
+    for (size_t i = 0; i + 1 < p.size(); ++i)
+        if (y >= p[i].y && y <= p[i + 1].y && p[i + 1].y > p[i].y)
+            return glm::mix(p[i].x, p[i + 1].x, (y - p[i].y) / (p[i + 1].y - p[i].y));
+    return p.empty() ? 0.0f : p.back().x;
+}
+
+// A flat band lying on the front of a body lathe, from y0 to y1, `half` wide, standing `out` proud.
+void frontBand(MeshBuilder& b, const std::vector<glm::vec2>& profile, float depth, float x, float half, float y0, float y1,
+               float out) {
+    std::vector<glm::vec2> outline;  // in (z, y), extruded along x
+    const int steps = 6;
+    for (int i = 0; i <= steps; ++i) {
+        const float y = y0 + (y1 - y0) * i / steps;
+        outline.push_back({profileAt(profile, y) * depth * kFlat + out, y});
+    }
+    for (int i = steps; i >= 0; --i) {
+        const float y = y0 + (y1 - y0) * i / steps;
+        outline.push_back({profileAt(profile, y) * depth * kFlat - 0.03f, y});
+    }
+    b.push();
+    b.translate({x, 0, 0});
+    b.rotate(-90.0f, {0, 1, 0});  // local +Z becomes -X, local x (our z) becomes +Z
+    std::vector<glm::vec2> local;
+    for (const glm::vec2& p : outline) local.push_back({p.x, p.y});
+    b.extrude(local, -half, half);
+    b.pop();
+}
+
+std::vector<glm::vec2> torsoProfile(const CharacterLook& L) {
+    const float w = L.waistWidth * 0.5f / kFlat, c = L.chestWidth * 0.5f / kFlat;
+    return {{0.0f, -0.02f}, {w, -0.02f}, {w * 1.02f, 0.12f}, {c, 0.3f}, {c * 0.97f, 0.42f}, {c * 0.55f, 0.49f},
+            {0.065f, 0.505f}, {0.0f, 0.505f}};
+}
+constexpr float kTorsoDepth = 0.56f;
+
 kv::MeshData hips(const CharacterLook& L, float k) {
     PartBuilder p(k);
     MeshBuilder& b = p.b;
+    const float r = L.hipWidth * 0.5f / kFlat;
     b.color(L.bottoms);
-    b.box({0, -0.03f, 0}, {L.hipWidth, 0.2f, 0.22f}, 0.04f);
+    bodyLathe(b, {{0.0f, -0.14f}, {r * 0.8f, -0.14f}, {r, -0.06f}, {r * 0.98f, 0.1f}, {0.0f, 0.1f}}, 0.66f);
     b.color(shade(L.bottoms, 0.6f));
-    b.box({0, 0.055f, 0}, {L.hipWidth + 0.02f, 0.05f, 0.235f}, 0.012f);  // belt
+    bodyLathe(b, {{r * 1.04f, 0.035f}, {r * 1.04f, 0.085f}}, 0.68f);  // belt
     if (L.longTop) {
         // Tunic hem flaring out over the thighs.
         b.color(L.top);
-        b.cylinder({0, -0.2f, 0}, 0.215f, 0.245f, 10, 0.175f, false, true, false);
+        b.cylinder({0, -0.2f, 0}, 0.215f, 0.3f, 10, 0.17f, false, true, false);
         b.color(L.topAccent);
         b.cylinder({0, -0.215f, 0}, 0.222f, 0.03f, 10, 0.22f, false, true, true);
     }
@@ -43,33 +95,30 @@ kv::MeshData hips(const CharacterLook& L, float k) {
 kv::MeshData torso(const CharacterLook& L, float k) {
     PartBuilder p(k);
     MeshBuilder& b = p.b;
-    const glm::vec4 body = L.jacket ? L.sleeve : L.top;
-    b.color(body);
-    b.box({0, 0.1f, 0}, {L.waistWidth, 0.22f, 0.2f}, 0.04f);
-    b.box({0, 0.32f, 0}, {L.chestWidth, 0.3f, 0.24f}, 0.05f);
+    const auto profile = torsoProfile(L);
+    b.color(L.jacket ? L.sleeve : L.top);
+    bodyLathe(b, profile, kTorsoDepth);
     if (L.jacket) {
         // The shirt shows between the open fronts of the jacket, with a white zip edge on each side.
         b.color(L.top);
-        b.box({0, 0.24f, 0.11f}, {0.11f, 0.42f, 0.035f}, 0.01f);
+        frontBand(b, profile, kTorsoDepth, 0.0f, 0.05f, 0.0f, 0.44f, 0.008f);
         b.color(L.topAccent);
-        b.box({-0.062f, 0.24f, 0.11f}, {0.014f, 0.43f, 0.04f});
-        b.box({0.062f, 0.24f, 0.11f}, {0.014f, 0.43f, 0.04f});
+        frontBand(b, profile, kTorsoDepth, -0.058f, 0.009f, 0.0f, 0.44f, 0.016f);
+        frontBand(b, profile, kTorsoDepth, 0.058f, 0.009f, 0.0f, 0.44f, 0.016f);
         // Hood resting on the shoulders.
         b.color(shade(L.sleeve, 0.85f));
-        b.sphere({0, 0.47f, -0.1f}, {0.15f, 0.06f, 0.07f}, 1);
+        b.sphere({0, 0.46f, -0.09f}, {0.15f, 0.065f, 0.075f}, 1);
     } else {
         // Scarf over the left shoulder, across the chest to the right hip and back.
         b.color(L.topAccent);
+        auto surf = [&](float x, float y, float side) {
+            return glm::vec3(x, y, side * (profileAt(profile, y) * kTorsoDepth * kFlat + 0.02f));
+        };
         const float hw = L.chestWidth * 0.5f;
-        b.tube({{-hw + 0.05f, 0.47f, 0.0f}, {-hw + 0.06f, 0.44f, 0.13f}, {0.0f, 0.28f, 0.135f}, {hw - 0.04f, 0.1f, 0.115f},
-                {hw - 0.02f, 0.05f, 0.0f}},
-               0.028f, 6);
-        b.tube({{-hw + 0.05f, 0.47f, 0.0f}, {-hw + 0.06f, 0.44f, -0.13f}, {0.0f, 0.28f, -0.135f},
-                {hw - 0.04f, 0.1f, -0.115f}, {hw - 0.02f, 0.05f, 0.0f}},
-               0.028f, 6);
-        // Neckline.
-        b.color(shade(L.top, 0.75f));
-        b.box({0, 0.455f, 0.02f}, {0.14f, 0.03f, 0.17f}, 0.01f);
+        for (float side : {1.0f, -1.0f})
+            b.tube({{-hw + 0.06f, 0.47f, 0.0f}, surf(-hw + 0.07f, 0.42f, side), surf(-0.02f, 0.26f, side),
+                    surf(hw - 0.05f, 0.08f, side), {hw - 0.01f, 0.03f, 0.0f}},
+                   0.026f, 6);
     }
     return b.take();
 }
@@ -85,12 +134,12 @@ kv::MeshData head(const CharacterLook& L, float k) {
     b.sphere({0.104f, 0.2f, 0.0f}, {0.02f, 0.035f, 0.025f}, 0);
     b.color(shade(L.skin, 0.88f));
     b.box({0, 0.185f, 0.124f}, {0.026f, 0.045f, 0.03f}, 0.008f);  // nose
-    // Eyes: white, then a dark iris in front.
+    // Eyes: dark ovals with a glint.
     for (float s : {-1.0f, 1.0f}) {
+        b.color(rgb(0x231814));
+        b.sphere({s * 0.04f, 0.214f, 0.119f}, {0.015f, 0.02f, 0.01f}, 1);
         b.color(pal::white);
-        b.sphere({s * 0.04f, 0.218f, 0.117f}, {0.022f, 0.02f, 0.012f}, 1);
-        b.color(rgb(0x2a1d17));
-        b.sphere({s * 0.04f, 0.216f, 0.124f}, {0.012f, 0.014f, 0.01f}, 1);
+        b.sphere({s * 0.04f + 0.005f, 0.221f, 0.127f}, glm::vec3(0.0045f), 0);
         b.color(L.hair);
         b.push();
         b.translate({s * 0.042f, 0.252f, 0.114f});
@@ -106,21 +155,28 @@ kv::MeshData head(const CharacterLook& L, float k) {
         // A few tufts pushed up at the front.
         for (int i = 0; i < 3; ++i) {
             b.push();
-            b.translate({-0.04f + 0.04f * i, 0.315f, 0.05f - 0.01f * (i % 2)});
+            b.translate({-0.04f + 0.04f * i, 0.3f, 0.05f - 0.01f * (i % 2)});
             b.rotate(30.0f, {1, 0, 0});
             b.rotate(-15.0f + 15.0f * i, {0, 0, 1});
-            b.cone({0, 0, 0}, 0.035f, 0.06f, 5);
+            b.cone({0, 0, 0}, 0.035f, 0.05f, 5);
             b.pop();
         }
     } else {
         b.sphere({0, 0.24f, -0.03f}, {0.121f, 0.106f, 0.136f}, 1);
-        b.sphere({-0.098f, 0.165f, -0.035f}, {0.03f, 0.085f, 0.06f}, 1);
-        b.sphere({0.098f, 0.165f, -0.035f}, {0.03f, 0.085f, 0.06f}, 1);
-        // Ponytail: a band and two tapering locks hanging down the back.
-        b.sphere({0, 0.2f, -0.21f}, {0.055f, 0.09f, 0.055f}, 1);
-        b.sphere({0, 0.075f, -0.215f}, {0.042f, 0.085f, 0.042f}, 1);
+        // Long hair down the back of the head to the nape, and a side-swept fringe.
+        b.sphere({0, 0.16f, -0.06f}, {0.122f, 0.14f, 0.1f}, 1);
+        b.push();
+        b.translate({-0.045f, 0.292f, 0.075f});
+        b.rotate(-18.0f, {0, 0, 1});
+        b.sphere({0, 0, 0}, {0.075f, 0.03f, 0.04f}, 1);
+        b.pop();
+        // Ponytail: a band high at the back and a tail hanging down to the shoulder blades.
+        b.sphere({0, 0.21f, -0.2f}, {0.055f, 0.075f, 0.055f}, 1);
+        b.sphere({0, 0.1f, -0.215f}, {0.048f, 0.075f, 0.048f}, 1);
+        b.sphere({0, -0.01f, -0.21f}, {0.04f, 0.07f, 0.04f}, 1);
+        b.sphere({0, -0.1f, -0.2f}, {0.028f, 0.05f, 0.028f}, 1);
         b.color(L.topAccent);
-        b.sphere({0, 0.275f, -0.165f}, {0.04f, 0.035f, 0.035f}, 1);
+        b.sphere({0, 0.272f, -0.17f}, {0.042f, 0.036f, 0.036f}, 1);
         b.color(pal::gold);
         b.sphere({-0.11f, 0.155f, 0.005f}, glm::vec3(0.013f), 0);
         b.sphere({0.11f, 0.155f, 0.005f}, glm::vec3(0.013f), 0);
@@ -149,7 +205,7 @@ kv::MeshData lowerArm(const CharacterLook& L, float k) {
     MeshBuilder& b = p.b;
     const float r = 0.043f * L.limb;
     b.color(L.jacket ? L.sleeve : L.skin);
-    b.sphere({0, 0, 0}, glm::vec3(r * 1.12f), 1);
+    b.sphere({0, 0, 0}, glm::vec3(r * 0.98f), 1);
     b.cylinder({0, -0.24f, 0}, r * 0.85f, 0.24f, 8, r);
     if (L.jacket) {
         b.color(L.topAccent);
@@ -179,7 +235,7 @@ kv::MeshData lowerLeg(const CharacterLook& L, float k) {
     MeshBuilder& b = p.b;
     const float r = 0.058f * L.limb;
     b.color(L.bottoms);
-    b.sphere({0, 0, 0}, glm::vec3(r * 1.08f), 1);
+    b.sphere({0, 0, 0}, glm::vec3(r * 1.0f), 1);
     b.cylinder({0, -kLowerLeg + 0.02f, 0}, r * 0.9f, kLowerLeg - 0.02f, 8, r);
     if (!L.longTop) {
         b.color(shade(L.bottoms, 0.85f));

@@ -123,6 +123,16 @@ void MeshBuilder::quad(const glm::vec3& a, const glm::vec3& b, const glm::vec3& 
         for (int iu = 0; iu < nu; ++iu) flatQuadWorld(at(iu, iv), at(iu + 1, iv), at(iu + 1, iv + 1), at(iu, iv + 1));
 }
 
+void MeshBuilder::triangleFacing(glm::vec3 a, glm::vec3 b, glm::vec3 c, const glm::vec3& outward) {
+    if (glm::dot(glm::cross(b - a, c - a), outward) < 0.0f) std::swap(b, c);
+    triangle(a, b, c);
+}
+
+void MeshBuilder::quadFacing(glm::vec3 a, glm::vec3 b, glm::vec3 c, glm::vec3 d, const glm::vec3& outward) {
+    if (glm::dot(glm::cross(c - a, d - b), outward) < 0.0f) std::swap(b, d);
+    quad(a, b, c, d);
+}
+
 void MeshBuilder::polygon(const std::vector<glm::vec3>& points) {
     for (size_t i = 1; i + 1 < points.size(); ++i) triangle(points[0], points[i], points[i + 1]);
 }
@@ -342,9 +352,17 @@ std::vector<uint32_t> triangulate(const std::vector<glm::vec2>& outline) {
     return out;
 }
 
-void MeshBuilder::extrude(const std::vector<glm::vec2>& outline, float z0, float z1, float bevel) {
-    const size_t n = outline.size();
+void MeshBuilder::extrude(const std::vector<glm::vec2>& given, float z0, float z1, float bevel) {
+    const size_t n = given.size();
     if (n < 3 || z1 <= z0) return;
+    // Either winding is accepted: a clockwise outline is turned round.
+    float area2 = 0.0f;
+    for (size_t i = 0; i < n; ++i) {
+        const glm::vec2 p = given[i], q = given[(i + 1) % n];
+        area2 += p.x * q.y - q.x * p.y;
+    }
+    std::vector<glm::vec2> outline = given;
+    if (area2 < 0.0f) std::reverse(outline.begin(), outline.end());
     const float b = std::clamp(bevel, 0.0f, (z1 - z0) * 0.45f);
     std::vector<glm::vec2> inset = outline;
     if (b > 0.0f) {

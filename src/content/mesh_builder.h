@@ -40,6 +40,9 @@ public:
     void triangle(const glm::vec3& a, const glm::vec3& b, const glm::vec3& c);
     // a-b-c-d counter-clockwise seen from outside; split along both directions by maxEdge.
     void quad(const glm::vec3& a, const glm::vec3& b, const glm::vec3& c, const glm::vec3& d);
+    // The same faces with their winding chosen so that they face `outward` (local frame).
+    void triangleFacing(glm::vec3 a, glm::vec3 b, glm::vec3 c, const glm::vec3& outward);
+    void quadFacing(glm::vec3 a, glm::vec3 b, glm::vec3 c, glm::vec3 d, const glm::vec3& outward);
     // A planar convex polygon, counter-clockwise seen from outside.
     void polygon(const std::vector<glm::vec3>& points);
 
@@ -56,7 +59,7 @@ public:
     void sphere(const glm::vec3& center, const glm::vec3& radii, int detail, bool smooth = false);
     // Triangular prism: full height at -Z, nothing at +Z, so its slope rises towards -Z.
     void wedge(const glm::vec3& center, const glm::vec3& size);
-    // Outline in the XY plane (counter-clockwise, simple polygon) extruded from z0 to z1 (z0 < z1);
+    // Outline in the XY plane (a simple polygon, either winding) extruded from z0 to z1 (z0 < z1);
     // bevel > 0 insets the two caps and adds slanted rims.
     void extrude(const std::vector<glm::vec2>& outline, float z0, float z1, float bevel = 0.0f);
     // Profile of (radius, y) points from bottom to top revolved about +Y.

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <string>
 
+#include "content/catalogue.h"
 #include "platform/core/engine.h"
 #include "platform/render/camera.h"
 #include "platform/render/light.h"
@@ -16,6 +17,9 @@ namespace {
 
 namespace prim = kv::primitives;
 
+// A model of the content catalogue, all parts merged at rest.
+kv::MeshData contentMesh(const char* name) { return content::buildModel(name).merged(); }
+
 const ShowcaseEntry kEntries[] = {
     {"Box", [] { return prim::box({2, 2, 2}, {0.85f, 0.35f, 0.3f, 1}); }},
     {"Sphere", [] { return prim::sphere(1.2f, 16, {0.3f, 0.6f, 0.9f, 1}); }},
@@ -23,6 +27,46 @@ const ShowcaseEntry kEntries[] = {
     {"Pillar", [] { return prim::box({0.8f, 3.0f, 0.8f}, {0.5f, 0.8f, 0.45f, 1}); }},
     {"Card", [] { return prim::quad(2.0f, 2.0f, {0.9f, 0.9f, 0.9f, 1}); }, kv::Shader::Unlit},
     {"Coin row", [] { return prim::sphere(0.25f, 8, {1.0f, 0.8f, 0.15f, 1}); }, kv::Shader::Lit, 24},
+    {"jan", [] { return contentMesh("jan"); }},
+    {"avni", [] { return contentMesh("avni"); }},
+    {"hurdle", [] { return contentMesh("hurdle"); }},
+    {"overhead_bar", [] { return contentMesh("overhead_bar"); }},
+    {"barrier", [] { return contentMesh("barrier"); }},
+    {"traffic_cone", [] { return contentMesh("traffic_cone"); }},
+    {"rickshaw", [] { return contentMesh("rickshaw"); }},
+    {"truck", [] { return contentMesh("truck"); }},
+    {"car_hatchback_0", [] { return contentMesh("car_hatchback_0"); }},
+    {"car_sedan_1", [] { return contentMesh("car_sedan_1"); }},
+    {"car_taxi_2", [] { return contentMesh("car_taxi_2"); }},
+    {"car_van_3", [] { return contentMesh("car_van_3"); }},
+    {"car_hatchback_4", [] { return contentMesh("car_hatchback_4"); }},
+    {"car_sedan_5", [] { return contentMesh("car_sedan_5"); }},
+    {"car_hatchback_6", [] { return contentMesh("car_hatchback_6"); }},
+    {"car_van_7", [] { return contentMesh("car_van_7"); }},
+    {"coin_gold", [] { return contentMesh("coin_gold"); }},
+    {"coin_red", [] { return contentMesh("coin_red"); }},
+    {"magnet", [] { return contentMesh("magnet"); }},
+    {"jetpack", [] { return contentMesh("jetpack"); }},
+    {"shield", [] { return contentMesh("shield"); }},
+    {"magnet_hand", [] { return contentMesh("magnet_hand"); }},
+    {"jetpack_worn", [] { return contentMesh("jetpack_worn"); }},
+    {"prop_house", [] { return contentMesh("prop_house"); }},
+    {"prop_street_lamp", [] { return contentMesh("prop_street_lamp"); }},
+    {"prop_bench", [] { return contentMesh("prop_bench"); }},
+    {"prop_tree_round", [] { return contentMesh("prop_tree_round"); }},
+    {"prop_tree_conifer", [] { return contentMesh("prop_tree_conifer"); }},
+    {"prop_tree_palm", [] { return contentMesh("prop_tree_palm"); }},
+    {"prop_tree_jungle", [] { return contentMesh("prop_tree_jungle"); }},
+    {"prop_cactus", [] { return contentMesh("prop_cactus"); }},
+    {"prop_rock", [] { return contentMesh("prop_rock"); }},
+    {"prop_adobe_hut", [] { return contentMesh("prop_adobe_hut"); }},
+    {"parking_spot", [] { return contentMesh("parking_spot"); }},
+    {"parking_wall", [] { return contentMesh("parking_wall"); }},
+    {"bollard", [] { return contentMesh("bollard"); }},
+    {"planter", [] { return contentMesh("planter"); }},
+    {"boom_barrier", [] { return contentMesh("boom_barrier"); }},
+    {"jet_flame", [] { return contentMesh("jet_flame"); }, kv::Shader::Unlit},
+    {"coin_flare", [] { return contentMesh("coin_flare"); }, kv::Shader::Unlit},
 };
 
 constexpr int kColumns = 5;

@@ -1,0 +1,24 @@
+// Street tiles of the three environments: road, pavement, lane marks and the scenery beside them.
+#pragma once
+
+#include "content/model.h"
+
+namespace content {
+
+enum class Environment { Houses, Desert, Jungle };
+inline constexpr int kTileVariants = 3;
+
+// A tile runs from local z = 0 to z = kTileLength with the road surface at y = 0; lane centres are
+// at x = -kLaneSpacing, 0 and +kLaneSpacing. The road slab and its marks match at z = 0 and
+// z = kTileLength between any two tiles; the kerbs and the ground beside the road match between
+// tiles of one environment (the first tile counts as houses), in any order of variants.
+inline constexpr float kTileLength = 96.0f;
+inline constexpr float kLaneSpacing = 2.5f;
+inline constexpr float kRoadHalfWidth = 4.3f;
+
+// Tile `variant` (0 to kTileVariants - 1; other values wrap) of an environment.
+Model buildTile(Environment env, int variant);
+// The first tile of every run: a houses street with a start arch across the road.
+Model buildStartTile();
+
+}  // namespace content

@@ -1,0 +1,144 @@
+// The street tiles: lanes kept clear, seams that meet, faces short enough to bend, environments apart.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "content/street_tiles.h"
+
+namespace {
+
+using content::Environment;
+
+struct TileCase {
+    const char* name;
+    Environment env;
+    int variant;  // -1: the start tile
+};
+
+const TileCase kTiles[] = {
+    {"start", Environment::Houses, -1},   {"houses0", Environment::Houses, 0}, {"houses1", Environment::Houses, 1},
+    {"houses2", Environment::Houses, 2},  {"desert0", Environment::Desert, 0}, {"desert1", Environment::Desert, 1},
+    {"desert2", Environment::Desert, 2},  {"jungle0", Environment::Jungle, 0}, {"jungle1", Environment::Jungle, 1},
+    {"jungle2", Environment::Jungle, 2},
+};
+
+const kv::MeshData& tileMesh(const TileCase& c) {
+    static std::vector<kv::MeshData> cache(std::size(kTiles));
+    const size_t i = static_cast<size_t>(&c - kTiles);
+    if (cache[i].empty())
+        cache[i] = (c.variant < 0 ? content::buildStartTile() : content::buildTile(c.env, c.variant)).merged();
+    return cache[i];
+}
+
+// Cross-section points of a tile lying in the plane z = at, rounded to a millimetre.
+std::set<std::tuple<int, int>> seam(const kv::MeshData& m, float at, float maxAbsX) {
+    std::set<std::tuple<int, int>> out;
+    for (const kv::Vertex& v : m.vertices)
+        if (std::abs(v.position.z - at) < 1e-3f && std::abs(v.position.x) <= maxAbsX)
+            out.insert({static_cast<int>(std::lround(v.position.x * 1000)), static_cast<int>(std::lround(v.position.y * 1000))});
+    return out;
+}
+
+class EveryTile : public ::testing::TestWithParam<TileCase> {};
+
+TEST_P(EveryTile, KeepsTheLanesClearForRunnersVehiclesAndFlight) {
+    // Vehicles in the outer lanes reach 3.9 from the middle at road level; a flying runner stays
+    // within 3.4 up to the height its jetpack climbs to. Only the start arch may span the road, high up.
+    const bool start = GetParam().variant < 0;
+    int intruders = 0;
+    for (const kv::Vertex& v : tileMesh(GetParam()).vertices) {
+        const glm::vec3 p = v.position;
+        const bool low = std::abs(p.x) < 3.9f && p.y > 0.03f && p.y < 4.0f;
+        const bool high = std::abs(p.x) < 3.4f && p.y >= 4.0f && p.y < 12.0f && !(start && p.y > 5.1f);
+        if ((low || high) && intruders++ < 3) ADD_FAILURE() << "something at (" << p.x << ", " << p.y << ", " << p.z << ")";
+    }
+}
+
+TEST_P(EveryTile, LiesWithinItsLengthAndKeepsItsRoadFlatAtZero) {
+    float minZ = 1e9f, maxZ = -1e9f;
+    for (const kv::Vertex& v : tileMesh(GetParam()).vertices) minZ = std::min(minZ, v.position.z), maxZ = std::max(maxZ, v.position.z);
+    EXPECT_NEAR(minZ, 0.0f, 1e-3f);
+    EXPECT_NEAR(maxZ, content::kTileLength, 1e-3f);
+    // Lane centres: road top at 0 or a lane mark just above it, nowhere higher.
+    for (float x : {-content::kLaneSpacing, 0.0f, content::kLaneSpacing}) {
+        bool sawRoad = false;
+        for (const kv::Vertex& v : tileMesh(GetParam()).vertices)
+            if (std::abs(v.position.x - x) < 0.3f && v.normal.y > 0.99f && std::abs(v.position.y) < 1e-4f) sawRoad = true;
+        EXPECT_TRUE(sawRoad) << "no road surface at lane x = " << x;
+    }
+}
+
+TEST_P(EveryTile, SplitsItsFacesFinelyEnoughForTheCurvedWorld) {
+    const kv::MeshData& m = tileMesh(GetParam());
+    float longest = 0.0f;
+    for (size_t t = 0; t + 2 < m.indices.size(); t += 3)
+        for (int k = 0; k < 3; ++k) {
+            const glm::vec3 a = m.vertices[m.indices[t + k]].position, b = m.vertices[m.indices[t + (k + 1) % 3]].position;
+            longest = std::max(longest, glm::length(a - b));
+        }
+    // The world shader moves vertices; a 6 by 6 cell's diagonal is the longest edge it should see.
+    EXPECT_LE(longest, 8.6f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Tiles, EveryTile, ::testing::ValuesIn(kTiles),
+                         [](const ::testing::TestParamInfo<TileCase>& info) { return std::string(info.param.name); });
+
+TEST(TileSeams, TheRoadMeetsTheRoadOfEveryOtherTile) {
+    const auto reference = seam(tileMesh(kTiles[0]), 0.0f, content::kRoadHalfWidth);
+    ASSERT_FALSE(reference.empty());
+    for (const TileCase& c : kTiles) {
+        EXPECT_EQ(seam(tileMesh(c), 0.0f, content::kRoadHalfWidth), reference) << c.name << " start";
+        EXPECT_EQ(seam(tileMesh(c), content::kTileLength, content::kRoadHalfWidth), reference) << c.name << " end";
+    }
+}
+
+TEST(TileSeams, GroundAndKerbsMeetBetweenTilesOfOneEnvironmentInAnyOrder) {
+    for (const TileCase& a : kTiles)
+        for (const TileCase& b : kTiles) {
+            if (a.env != b.env) continue;
+            EXPECT_EQ(seam(tileMesh(a), content::kTileLength, 60.0f), seam(tileMesh(b), 0.0f, 60.0f))
+                << a.name << " followed by " << b.name;
+        }
+}
+
+TEST(Tiles, VariantsAndEnvironmentsLookDifferent) {
+    // Mean colour of the ground-facing faces beside the road tells the environments apart.
+    auto groundColour = [](const kv::MeshData& m) {
+        glm::vec3 sum(0.0f);
+        int n = 0;
+        for (const kv::Vertex& v : m.vertices)
+            if (v.normal.y > 0.7f && std::abs(v.position.x) > 6.0f && std::abs(v.position.x) < 40.0f)
+                sum += glm::vec3(v.color), ++n;
+        return n ? sum / static_cast<float>(n) : sum;
+    };
+    const glm::vec3 houses = groundColour(tileMesh(kTiles[1])), desert = groundColour(tileMesh(kTiles[4])),
+                    jungle = groundColour(tileMesh(kTiles[7]));
+    EXPECT_GT(glm::length(houses - desert), 0.1f);
+    EXPECT_GT(glm::length(desert - jungle), 0.1f);
+    EXPECT_GT(glm::length(jungle - houses), 0.1f);
+    EXPECT_GT(jungle.g, jungle.r);   // green
+    EXPECT_GT(desert.r, desert.b);   // sand
+    auto same = [](const kv::MeshData& a, const kv::MeshData& b) {
+        if (a.vertices.size() != b.vertices.size()) return false;
+        for (size_t i = 0; i < a.vertices.size(); ++i)
+            if (a.vertices[i].position != b.vertices[i].position) return false;
+        return true;
+    };
+    for (int first : {1, 4, 7})
+        for (int i = 0; i < 3; ++i)
+            for (int j = i + 1; j < 3; ++j)
+                EXPECT_FALSE(same(tileMesh(kTiles[first + i]), tileMesh(kTiles[first + j])))
+                    << kTiles[first + i].name << " and " << kTiles[first + j].name;
+}
+
+TEST(Tiles, AVariantOutsideTheRangeWraps) {
+    EXPECT_EQ(content::buildTile(Environment::Desert, 4).merged().vertices.size(),
+              content::buildTile(Environment::Desert, 1).merged().vertices.size());
+    EXPECT_EQ(content::buildTile(Environment::Jungle, -1).merged().vertices.size(),
+              content::buildTile(Environment::Jungle, 2).merged().vertices.size());
+}
+
+}  // namespace
