@@ -11,6 +11,9 @@
 namespace kv::gl {
 namespace {
 
+// Light and fog are worked out per vertex: the game's models are flat-faced, so a face has one
+// normal and per-pixel lighting would give the same picture at several times the cost on a
+// software rasteriser. Both sides' colours are passed so that double-sided faces light correctly.
 const char* kMeshVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -21,44 +24,45 @@ uniform mat4 uView;
 uniform mat4 uProjection;
 uniform vec4 uColor;
 uniform vec4 uQOffset;
-out vec3 vNormal;
-out vec4 vColor;
-out float vDistance;
+uniform vec3 uLightDirection;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform vec3 uFog;  // start, end, on
+out vec3 vFront;
+out vec3 vBack;
+out float vAlpha;
+out float vFog;
 void main() {
     vec4 view = uView * (aModel * vec4(aPosition, 1.0));
+    vFog = uFog.z > 0.5 ? clamp((length(view.xyz) - uFog.x) / max(uFog.y - uFog.x, 0.0001), 0.0, 1.0) : 0.0;
 #if CURVED
     float ahead = max(view.z, 0.0) / CURVE_DISTANCE;
     view.xy += uQOffset.xy * (ahead * ahead);
 #endif
     gl_Position = uProjection * view;
-    vNormal = mat3(aModel) * aNormal;
-    vColor = aColor * uColor;
-    vDistance = length(view.xyz);
+    vec4 color = aColor * uColor;
+    vAlpha = color.a;
+#if LIT
+    vec3 n = normalize(mat3(aModel) * aNormal);
+    float facing = dot(n, -uLightDirection);
+    vFront = color.rgb * (uAmbient + uLightColor * max(facing, 0.0));
+    vBack = color.rgb * (uAmbient + uLightColor * max(-facing, 0.0));
+#else
+    vFront = color.rgb;
+    vBack = color.rgb;
+#endif
 }
 )";
 
 const char* kMeshFragment = R"(
-in vec3 vNormal;
-in vec4 vColor;
-in float vDistance;
-uniform vec3 uLightDirection;
-uniform vec3 uLightColor;
-uniform vec3 uAmbient;
+in vec3 vFront;
+in vec3 vBack;
+in float vAlpha;
+in float vFog;
 uniform vec3 uFogColor;
-uniform vec3 uFog;  // start, end, on
 out vec4 fragColor;
 void main() {
-    vec3 rgb = vColor.rgb;
-#if LIT
-    vec3 n = normalize(vNormal);
-    if (!gl_FrontFacing) n = -n;
-    rgb *= uAmbient + uLightColor * max(dot(n, -uLightDirection), 0.0);
-#endif
-    if (uFog.z > 0.5) {
-        float f = clamp((vDistance - uFog.x) / max(uFog.y - uFog.x, 0.0001), 0.0, 1.0);
-        rgb = mix(rgb, uFogColor, f);
-    }
-    fragColor = vec4(rgb, vColor.a);
+    fragColor = vec4(mix(gl_FrontFacing ? vFront : vBack, uFogColor, vFog), vAlpha);
 }
 )";
 
