@@ -175,8 +175,12 @@ bool PhysicsWorld::Impl::canCollide(const Proxy& p, const Proxy& q) const {
     if (!p.used || !q.used || !p.active || !q.active) return false;
     if (p.owner == 0 && q.owner == 0) return false;  // two static colliders never meet
     if (p.owner == q.owner) return false;            // parts of one body or mover
-    // Something that passes through solids meets only triggers.
-    if (!p.trigger && !q.trigger && (p.noResponse || q.noResponse)) return false;
+    if (!p.trigger && !q.trigger) {
+        // Solids meet only where a simulated body can be pushed; something that passes
+        // through solids meets only triggers.
+        if (!p.dynamic && !q.dynamic) return false;
+        if (p.noResponse || q.noResponse) return false;
+    }
     if (((layerMasks[static_cast<size_t>(p.layer)] >> q.layer) & 1u) == 0) return false;
     return true;
 }
@@ -313,6 +317,12 @@ void PhysicsWorld::Impl::bodyMass(Proxy& p, Rigidbody& rb) {
     if (p.trigger || !rb.detectCollisions()) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
     rigid->setCollisionFlags(flags);
     p.noResponse = !rb.detectCollisions();
+    const bool dynamic = !rb.isKinematic();
+    if (dynamic != p.dynamic) {
+        p.dynamic = dynamic;
+        clearPairs(rigid);
+        if (p.active) touch(rigid);
+    }
     if (rb.isKinematic()) {
         rigid->setMassProps(0.0f, btVector3(0, 0, 0));
     } else {
@@ -362,6 +372,7 @@ void PhysicsWorld::Impl::createObject(int slot) {
         world->addRigidBody(body, group, mask);
         b.before = body->getWorldTransform();
     } else {
+        p.dynamic = false;
         auto obj = std::make_unique<btCollisionObject>();
         obj->setCollisionShape(p.shape.get());
         obj->setUserIndex(slot);

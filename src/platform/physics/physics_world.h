@@ -45,7 +45,14 @@ Ray screenPointToRay(const glm::vec2& screenPixel, const glm::vec2& screenSize, 
 // find it there when they are enabled. Each fixed step: game-code moves of transforms are
 // taken over, the world steps, dynamic bodies write their poses back, and trigger and
 // collision contacts are dispatched to every component of each side's object (enabled or
-// not, as long as the object is active). Callbacks may deactivate or destroy objects.
+// not, as long as the object is active and not being destroyed). Callbacks may deactivate or
+// destroy objects. Per step: enters, then stays, then exits; exits owed by colliders that
+// left between steps come first, and a destroyed collider settles them when it goes.
+// Who meets whom: a collider with no Rigidbody or CharacterController on itself or an
+// ancestor is static, and two static colliders never meet. Triggers meet anything else.
+// Two solid colliders report collisions only when one is a non-kinematic body's shape.
+// Colliders of one body or mover never meet each other. Shapes that merely touch are apart.
+// Ownership is worked out when colliders, bodies and movers come and go, not on re-parenting.
 class PhysicsWorld : public EngineSystem {
 public:
     PhysicsWorld();

@@ -65,6 +65,7 @@ struct Proxy {
     bool active = false;
     bool trigger = false;
     bool noResponse = false;     // a mover or body that other bodies pass through
+    bool dynamic = false;        // the shape of a non-kinematic body
 };
 
 struct Body {

@@ -44,8 +44,9 @@ enum class ForceMode {
     VelocityChange,  // distance / s, applied at once, mass ignored
 };
 
-// The colliders on this body's own object (not its children) are its shape; colliders on
-// children follow their transforms and report this body as their attachedRigidbody().
+// The first enabled collider on this body's own object (solid before trigger) is its shape;
+// its other colliders and those on children follow their transforms and report this body as
+// their attachedRigidbody(). A body with no collider on its own object is not simulated.
 // Setters work before the body is in a world and while it is out of one; the values are
 // kept and applied when it (re)enters. Without a world the getters return the kept values.
 class Rigidbody : public Component {

@@ -238,6 +238,33 @@ TEST_F(PhysicsFixture, SteadyStepsDoNotAllocate) {
 }
 
 
+// A scene change takes every collider with it; only survivors are told what left.
+TEST_F(PhysicsFixture, SceneChangeEndsContactsWithSurvivorsOnly) {
+    engine.registerScene("Lot", [this](Scene&) {
+        GameObject* zone = object("zone", {0, 0, 0});
+        box(zone, {2, 2, 2}, true);
+        record(zone);
+        GameObject* car = object("car", {0, 0, 0});
+        sphere(car, 0.5f);
+        body(car, true);
+        record(car);
+    });
+    engine.registerScene("Empty", [](Scene&) {});
+    ASSERT_TRUE(engine.loadSceneNow("Lot"));
+    GameObject* keeper = object("keeper", {0.5f, 0, 0});
+    sphere(keeper, 0.3f);
+    body(keeper, true);
+    record(keeper);
+    engine.dontDestroyOnLoad(keeper);
+    step();
+    EXPECT_EQ(takeLog(), "zone enter car, car enter zone, zone enter keeper, keeper enter zone");
+    ASSERT_TRUE(engine.loadSceneNow("Empty"));
+    EXPECT_EQ(takeLog(), "keeper exit zone");
+    step();
+    EXPECT_EQ(takeLog(), "");
+    EXPECT_EQ(world.colliderCount(), 1);
+}
+
 // Overlap of every shape pairing a trigger can meet, near the edge of touching.
 struct ShapePair {
     const char* name;
