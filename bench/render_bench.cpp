@@ -7,6 +7,7 @@
 
 #include "platform/core/alloc_counter.h"
 #include "platform/core/engine.h"
+#include "platform/particles/particle_effect_system.h"
 #include "platform/render/render_system.h"
 #include "platform/render/screen.h"
 #include "platform/window/window_system.h"
@@ -23,6 +24,7 @@ void showcaseFrame(benchmark::State& state) {
         return;
     }
     kv::WindowSystem::install(engine, std::move(window));
+    kv::installParticles(engine);  // the Showcase's sparks
     scenes::registerAll(engine);
     engine.loadSceneNow("Showcase");
     const kv::RenderSystem& renderer = *engine.services().get<kv::RenderSystem>();

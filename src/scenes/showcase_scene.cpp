@@ -1,11 +1,13 @@
 // The Showcase layout. To show a new mesh, add a row to kEntries; placement, scale and materials follow.
 #include "scenes/showcase_scene.h"
+#include "scenes/showcase_layout.h"
 
 #include <algorithm>
 #include <string>
 
 #include "content/catalogue.h"
 #include "platform/core/engine.h"
+#include "platform/particles/particle_effect.h"
 #include "platform/render/camera.h"
 #include "platform/render/light.h"
 #include "platform/render/mesh.h"
@@ -69,7 +71,6 @@ const ShowcaseEntry kEntries[] = {
     {"coin_flare", [] { return contentMesh("coin_flare"); }, kv::Shader::Unlit},
 };
 
-constexpr int kColumns = 5;
 constexpr float kSpacingX = 4.0f;
 constexpr float kSpacingZ = 5.0f;
 
@@ -93,24 +94,24 @@ std::span<const ShowcaseEntry> showcaseEntries() { return kEntries; }
 void buildShowcase(kv::Scene& scene) {
     kv::RenderSettings::reset();
     const int count = static_cast<int>(std::size(kEntries));
-    const int rows = (count + kColumns - 1) / kColumns;
-    const float depth = kSpacingZ * static_cast<float>(rows);
+    const ShowcaseGrid grid = ShowcaseGrid::forCount(count, kSpacingX, kSpacingZ);
+    const kv::Bounds area = grid.bounds(kShowcaseCell);
 
     kv::GameObject* cam = scene.createObject("Main Camera");
     cam->setTag("MainCamera");
-    cam->transform().setPosition({0.0f, 8.0f + depth * 0.35f, -10.0f - depth * 0.4f});
-    cam->transform().lookAt({0.0f, 0.0f, depth * 0.45f});
     kv::Camera* camera = cam->addComponent<kv::Camera>();
     camera->backgroundColor = {0.55f, 0.72f, 0.88f, 1.0f};
+    frameCamera(*camera, area, 40.0f);
 
     kv::GameObject* sun = scene.createObject("Sun");
     sun->transform().setEulerAngles({50.0f, -30.0f, 0.0f});
     sun->addComponent<kv::Light>();
 
     kv::GameObject* floor = scene.createObject("Floor");
-    floor->transform().setPosition({0.0f, 0.0f, depth * 0.5f - kSpacingZ * 0.5f});
+    floor->transform().setPosition({area.center.x, 0.0f, area.center.z});
     floor->addComponent<kv::MeshRenderer>(
-        kv::makeMesh(prim::plane(kSpacingX * (kColumns + 1), depth + kSpacingZ, 1, {0.62f, 0.6f, 0.56f, 1.0f}), "Floor"),
+        kv::makeMesh(prim::plane(area.size().x + kSpacingX, area.size().z + kSpacingZ, 1, {0.62f, 0.6f, 0.56f, 1.0f}),
+                     "Floor"),
         kv::makeMaterial(glm::vec4(1.0f), kv::Shader::Lit, "Floor"));
 
     for (int i = 0; i < count; ++i) {
@@ -118,9 +119,7 @@ void buildShowcase(kv::Scene& scene) {
         const kv::MeshPtr mesh = kv::makeMesh(e.build(), e.name);
         const kv::MaterialPtr material = kv::makeMaterial(glm::vec4(1.0f), e.shader, e.name);
         if (e.shader == kv::Shader::Unlit || e.shader == kv::Shader::WorldUnlit) material->setDoubleSided(true);
-        const int col = i % kColumns, row = i / kColumns;
-        const glm::vec3 cell(kSpacingX * (static_cast<float>(col) - (kColumns - 1) * 0.5f), 0.0f,
-                             kSpacingZ * static_cast<float>(row));
+        const glm::vec3 cell = grid.cell(i);
         if (e.copies <= 1) {
             place(scene, e.name, mesh, material, cell);
             continue;
@@ -134,6 +133,23 @@ void buildShowcase(kv::Scene& scene) {
             place(scene, std::string(e.name) + " " + std::to_string(c), mesh, material, cell + offset);
         }
     }
+
+    // A fountain of sparks in front of the grid shows the particle billboards.
+    kv::GameObject* sparks = scene.createObject("Sparks");
+    sparks->transform().setPosition({area.min().x - kSpacingX * 0.25f, 0.2f, area.min().z});
+    auto* fx = sparks->addComponent<kv::ParticleEffect>();
+    fx->capacity = 128;
+    fx->playOnAwake = true;
+    fx->looping = true;
+    fx->rate = 40.0f;
+    fx->lifetime = 1.5f;
+    fx->speed = 4.0f;
+    fx->spreadDegrees = 20.0f;
+    fx->gravity = 5.0f;
+    fx->startColor = {1.0f, 0.85f, 0.3f, 1.0f};
+    fx->endColor = {1.0f, 0.3f, 0.1f, 0.0f};
+    fx->startSize = 0.35f;
+    fx->endSize = 0.1f;
 }
 
 }  // namespace scenes
