@@ -22,8 +22,10 @@ void BM_TweenFrame(benchmark::State& state) {
     const glm::vec3 path[] = {{0, 0, 0}, {1, 0, 0}, {1, 0, 1}, {2, 0, 1}};
     for (int i = 0; i < state.range(0); ++i) {
         kv::GameObject* o = engine.createObject("o");
-        if (i % 2) tweens.moveLocal(*o, {1, 2, 3}, 1e6f).setEase(kv::Ease::InOutSine);
-        else tweens.moveLocalPath(*o, path, 1e6f);
+        if (i % 2)
+            tweens.moveLocal(*o, {1, 2, 3}, 1e6f).setEase(kv::Ease::InOutSine);
+        else
+            tweens.moveLocalPath(*o, path, 1e6f);
     }
     for (auto _ : state) engine.runFrame(1.0 / 60.0);
     state.SetItemsProcessed(state.iterations() * state.range(0));

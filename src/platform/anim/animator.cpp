@@ -18,10 +18,14 @@ namespace {
 
 const char* typeName(AnimatorParamType type) {
     switch (type) {
-        case AnimatorParamType::Float: return "float";
-        case AnimatorParamType::Int: return "integer";
-        case AnimatorParamType::Bool: return "bool";
-        case AnimatorParamType::Trigger: return "trigger";
+        case AnimatorParamType::Float:
+            return "float";
+        case AnimatorParamType::Int:
+            return "integer";
+        case AnimatorParamType::Bool:
+            return "bool";
+        case AnimatorParamType::Trigger:
+            return "trigger";
     }
     return "?";
 }
@@ -38,12 +42,13 @@ void Animator::setController(std::shared_ptr<const AnimatorController> controlle
     enteredPending_ = false;
     if (!controller) return;
     if (std::string problem = controller->validate(); !problem.empty()) {
-        log::errorf("Animator on \"{}\": controller \"{}\" {}; the animator stays without states", gameObject().name(),
-                    controller->name, problem);
+        log::errorf("Animator on \"{}\": controller \"{}\" {}; the animator stays without states",
+                    gameObject().name(), controller->name, problem);
         return;
     }
     controller_ = std::move(controller);
-    for (const auto& p : controller_->parameters) values_.push_back({p.defaultFloat, p.defaultInt, p.defaultBool});
+    for (const auto& p : controller_->parameters)
+        values_.push_back({p.defaultFloat, p.defaultInt, p.defaultBool});
     for (const auto& t : controller_->transitions) {
         transitionTo_.push_back(controller_->stateIndex(t.to));
         transitionFrom_.push_back(t.from.empty() ? -1 : controller_->stateIndex(t.from));
@@ -52,18 +57,19 @@ void Animator::setController(std::shared_ptr<const AnimatorController> controlle
     enteredPending_ = true;
 }
 
-void Animator::reportOnce(std::string_view name, const AnimatorParamType* actual, AnimatorParamType asked) const {
+void Animator::reportOnce(std::string_view name, const AnimatorParamType* actual,
+                          AnimatorParamType asked) const {
     if (std::find(reported_.begin(), reported_.end(), name) != reported_.end()) return;
     reported_.emplace_back(name);
     if (!controller_)
-        log::errorf("Animator on \"{}\": {} \"{}\" set or read with no controller; ignored", gameObject().name(),
-                    typeName(asked), name);
+        log::errorf("Animator on \"{}\": {} \"{}\" set or read with no controller; ignored",
+                    gameObject().name(), typeName(asked), name);
     else if (!actual)
-        log::errorf("Animator on \"{}\": controller \"{}\" has no parameter \"{}\"; ignored", gameObject().name(),
-                    controller_->name, name);
+        log::errorf("Animator on \"{}\": controller \"{}\" has no parameter \"{}\"; ignored",
+                    gameObject().name(), controller_->name, name);
     else
-        log::errorf("Animator on \"{}\": parameter \"{}\" is a {}, not a {}; ignored", gameObject().name(), name,
-                    typeName(*actual), typeName(asked));
+        log::errorf("Animator on \"{}\": parameter \"{}\" is a {}, not a {}; ignored", gameObject().name(),
+                    name, typeName(*actual), typeName(asked));
 }
 
 int Animator::param(std::string_view name, AnimatorParamType type) const {
@@ -148,12 +154,24 @@ bool Animator::conditionsHold(const AnimatorTransition& t) const {
         const float number = isInt ? static_cast<float>(v.i) : v.f;
         bool ok = false;
         switch (c.mode) {
-            case ConditionMode::If: ok = v.b; break;
-            case ConditionMode::IfNot: ok = !v.b; break;
-            case ConditionMode::Greater: ok = number > c.threshold; break;
-            case ConditionMode::Less: ok = number < c.threshold; break;
-            case ConditionMode::Equals: ok = v.i == static_cast<int>(std::lround(c.threshold)); break;
-            case ConditionMode::NotEqual: ok = v.i != static_cast<int>(std::lround(c.threshold)); break;
+            case ConditionMode::If:
+                ok = v.b;
+                break;
+            case ConditionMode::IfNot:
+                ok = !v.b;
+                break;
+            case ConditionMode::Greater:
+                ok = number > c.threshold;
+                break;
+            case ConditionMode::Less:
+                ok = number < c.threshold;
+                break;
+            case ConditionMode::Equals:
+                ok = v.i == static_cast<int>(std::lround(c.threshold));
+                break;
+            case ConditionMode::NotEqual:
+                ok = v.i != static_cast<int>(std::lround(c.threshold));
+                break;
         }
         if (!ok) return false;
     }
@@ -216,6 +234,8 @@ void Animator::OnDisable() {
     system_ = nullptr;
 }
 
-void Animator::OnDestroy() { OnDisable(); }
+void Animator::OnDestroy() {
+    OnDisable();
+}
 
 }  // namespace kv

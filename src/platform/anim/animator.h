@@ -16,7 +16,7 @@ namespace kv {
 class AnimatorSystem;
 
 class Animator : public Component {
-public:
+  public:
     // Multiplies the speed of every state.
     float speed = 1.0f;
     // Called when a state is entered (the default state too, on the first update).
@@ -60,7 +60,7 @@ public:
     void OnDisable() override;
     void OnDestroy() override;
 
-private:
+  private:
     struct Value {
         float f = 0.0f;
         int i = 0;
@@ -75,7 +75,7 @@ private:
 
     std::shared_ptr<const AnimatorController> controller_;
     std::vector<Value> values_;
-    std::vector<int> transitionTo_;  // resolved target state per transition
+    std::vector<int> transitionTo_;    // resolved target state per transition
     std::vector<int> transitionFrom_;  // resolved source state per transition, -1 for any state
     int current_ = -1;
     int previous_ = -1;

@@ -7,7 +7,8 @@
 
 namespace kv {
 
-AnimatorController& AnimatorController::addState(std::string stateName, float duration, bool loop, float speed) {
+AnimatorController& AnimatorController::addState(std::string stateName, float duration, bool loop,
+                                                 float speed) {
     states.push_back({std::move(stateName), duration, loop, speed});
     return *this;
 }
@@ -80,10 +81,14 @@ namespace {
 
 bool modeFits(AnimatorParamType type, ConditionMode mode) {
     switch (type) {
-        case AnimatorParamType::Trigger: return mode == ConditionMode::If;
-        case AnimatorParamType::Bool: return mode == ConditionMode::If || mode == ConditionMode::IfNot;
-        case AnimatorParamType::Float: return mode == ConditionMode::Greater || mode == ConditionMode::Less;
-        case AnimatorParamType::Int: return mode != ConditionMode::If && mode != ConditionMode::IfNot;
+        case AnimatorParamType::Trigger:
+            return mode == ConditionMode::If;
+        case AnimatorParamType::Bool:
+            return mode == ConditionMode::If || mode == ConditionMode::IfNot;
+        case AnimatorParamType::Float:
+            return mode == ConditionMode::Greater || mode == ConditionMode::Less;
+        case AnimatorParamType::Int:
+            return mode != ConditionMode::If && mode != ConditionMode::IfNot;
     }
     return false;
 }
@@ -106,15 +111,18 @@ std::string AnimatorController::validate() const {
         return fmt::format("names default state \"{}\", which is not one of its states", defaultState);
     for (size_t i = 0; i < transitions.size(); ++i) {
         const auto& t = transitions[i];
-        const std::string where = fmt::format("transition {} (\"{}\" -> \"{}\")", i, t.from.empty() ? "any state" : t.from, t.to);
+        const std::string where =
+            fmt::format("transition {} (\"{}\" -> \"{}\")", i, t.from.empty() ? "any state" : t.from, t.to);
         if (!t.from.empty() && stateIndex(t.from) < 0) return where + ": unknown source state";
         if (stateIndex(t.to) < 0) return where + ": unknown target state";
-        if (t.conditions.empty() && !t.hasExitTime) return where + ": has neither a condition nor an exit time, so it would fire every frame";
+        if (t.conditions.empty() && !t.hasExitTime)
+            return where + ": has neither a condition nor an exit time, so it would fire every frame";
         for (const auto& c : t.conditions) {
             const int p = parameterIndex(c.parameter);
             if (p < 0) return fmt::format("{}: unknown parameter \"{}\"", where, c.parameter);
             if (!modeFits(parameters[static_cast<size_t>(p)].type, c.mode))
-                return fmt::format("{}: condition does not fit the type of parameter \"{}\"", where, c.parameter);
+                return fmt::format("{}: condition does not fit the type of parameter \"{}\"", where,
+                                   c.parameter);
         }
     }
     return {};

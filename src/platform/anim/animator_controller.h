@@ -45,13 +45,13 @@ struct AnimatorTransition {
     std::string to;
     std::vector<AnimatorCondition> conditions;
     bool hasExitTime = false;
-    float exitTime = 1.0f;  // normalised time of the source state
-    float blendSeconds = 0.0f;  // cross-fade length reported through Animator::blendWeight()
+    float exitTime = 1.0f;             // normalised time of the source state
+    float blendSeconds = 0.0f;         // cross-fade length reported through Animator::blendWeight()
     bool canTransitionToSelf = false;  // any-state transitions only
 };
 
 class AnimatorController {
-public:
+  public:
     std::string name;
     std::vector<AnimatorParameter> parameters;
     std::vector<AnimatorState> states;
@@ -59,17 +59,20 @@ public:
     std::string defaultState;  // empty: the first state
 
     // Builders that return *this for chaining.
-    AnimatorController& addState(std::string stateName, float duration, bool loop = false, float speed = 1.0f);
+    AnimatorController& addState(std::string stateName, float duration, bool loop = false,
+                                 float speed = 1.0f);
     AnimatorController& addTrigger(std::string paramName);
     AnimatorController& addBool(std::string paramName, bool value = false);
     AnimatorController& addFloat(std::string paramName, float value = 0.0f);
     AnimatorController& addInt(std::string paramName, int value = 0);
     AnimatorController& addTransition(AnimatorTransition transition);
     // Shorthands: a transition fired by a trigger, and one fired by the source's exit time.
-    AnimatorController& onTrigger(std::string from, std::string trigger, std::string to, float blendSeconds = 0.0f);
-    AnimatorController& afterExit(std::string from, std::string to, float exitTime = 1.0f, float blendSeconds = 0.0f);
+    AnimatorController& onTrigger(std::string from, std::string trigger, std::string to,
+                                  float blendSeconds = 0.0f);
+    AnimatorController& afterExit(std::string from, std::string to, float exitTime = 1.0f,
+                                  float blendSeconds = 0.0f);
 
-    int stateIndex(const std::string& stateName) const;  // -1 when absent
+    int stateIndex(const std::string& stateName) const;      // -1 when absent
     int parameterIndex(const std::string& paramName) const;  // -1 when absent
     // Empty when consistent; otherwise what is wrong and where (unknown state or parameter,
     // a condition that does not fit its parameter's type, a transition that could fire every frame).

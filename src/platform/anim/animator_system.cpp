@@ -22,7 +22,8 @@ void AnimatorSystem::update(Engine& engine) {
 }
 
 void AnimatorSystem::attach(Animator& animator) {
-    if (std::find(animators_.begin(), animators_.end(), &animator) == animators_.end()) animators_.push_back(&animator);
+    if (std::find(animators_.begin(), animators_.end(), &animator) == animators_.end())
+        animators_.push_back(&animator);
 }
 
 void AnimatorSystem::detach(Animator& animator) {

@@ -12,7 +12,7 @@ class Animator;
 class Engine;
 
 class AnimatorSystem : public EngineSystem {
-public:
+  public:
     void update(Engine& engine) override;
 
     // Used by Animator as it is enabled and disabled; not for game code.
@@ -20,7 +20,7 @@ public:
     void detach(Animator& animator);
     size_t count() const { return animators_.size(); }
 
-private:
+  private:
     std::vector<Animator*> animators_;
     bool iterating_ = false;
     bool holes_ = false;

@@ -18,7 +18,7 @@ struct VoiceParams {
 };
 
 class AudioBackend {
-public:
+  public:
     virtual ~AudioBackend() = default;
     // A short name for the log ("null", "OpenAL Soft: <device>").
     virtual std::string describe() const = 0;

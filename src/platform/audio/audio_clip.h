@@ -14,12 +14,14 @@ class AudioClip;
 using AudioClipRef = std::shared_ptr<const AudioClip>;
 
 class AudioClip {
-public:
+  public:
     // Samples are interleaved when channels is 2; values outside [-1, 1] are clipped.
     // Returns nullptr (and logs what was wrong) for an empty name, no samples, a sample rate
     // outside 1..384000, channels other than 1 or 2, or a sample count not a multiple of channels.
-    static AudioClipRef fromFloat(std::string name, std::span<const float> samples, int sampleRate, int channels = 1);
-    static AudioClipRef fromInt16(std::string name, std::span<const int16_t> samples, int sampleRate, int channels = 1);
+    static AudioClipRef fromFloat(std::string name, std::span<const float> samples, int sampleRate,
+                                  int channels = 1);
+    static AudioClipRef fromInt16(std::string name, std::span<const int16_t> samples, int sampleRate,
+                                  int channels = 1);
 
     const std::string& name() const { return name_; }
     int sampleRate() const { return sampleRate_; }
@@ -34,7 +36,7 @@ public:
 
     AudioClip(std::string name, std::vector<int16_t> samples, int sampleRate, int channels);
 
-private:
+  private:
     std::string name_;
     std::vector<int16_t> samples_;
     int sampleRate_;

@@ -13,10 +13,13 @@ void AudioClipLibrary::add(AudioClipRef clip) {
 AudioClipRef AudioClipLibrary::get(std::string_view name) const {
     std::string key(name);
     if (auto it = clips_.find(key); it != clips_.end()) return it->second;
-    if (reported_.insert(key).second) log::errorf("Audio clip \"{}\" is not in the clip library; it plays nothing", key);
+    if (reported_.insert(key).second)
+        log::errorf("Audio clip \"{}\" is not in the clip library; it plays nothing", key);
     return nullptr;
 }
 
-bool AudioClipLibrary::contains(std::string_view name) const { return clips_.count(std::string(name)) != 0; }
+bool AudioClipLibrary::contains(std::string_view name) const {
+    return clips_.count(std::string(name)) != 0;
+}
 
 }  // namespace kv

@@ -11,7 +11,7 @@
 namespace kv {
 
 class AudioClipLibrary {
-public:
+  public:
     // Adds or replaces the clip under its own name; a null clip is ignored.
     void add(AudioClipRef clip);
     // The clip of that name, or nullptr; an unknown name is logged once per name.
@@ -19,7 +19,7 @@ public:
     bool contains(std::string_view name) const;
     size_t size() const { return clips_.size(); }
 
-private:
+  private:
     std::unordered_map<std::string, AudioClipRef> clips_;
     mutable std::unordered_set<std::string> reported_;
 };

@@ -6,7 +6,7 @@
 namespace kv {
 
 class AudioListener : public Component {
-public:
+  public:
     // Overall volume in [0, 1] applied to every source.
     float volume = 1.0f;
 

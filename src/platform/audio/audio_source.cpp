@@ -15,7 +15,9 @@ namespace {
 constexpr double kEpsilon = 1e-9;
 }
 
-double AudioSource::now() const { return engine().time().unscaledTime(); }
+double AudioSource::now() const {
+    return engine().time().unscaledTime();
+}
 
 double AudioSource::positionOf(const Voice& v, double clock, bool looping) const {
     double p = v.basePosition + (clock - v.baseClock) * static_cast<double>(pitch_);
@@ -65,7 +67,9 @@ void AudioSource::setLoop(bool loop) {
     loop_ = loop;
 }
 
-void AudioSource::setVolume(float volume) { volume_ = std::isfinite(volume) ? std::clamp(volume, 0.0f, 1.0f) : 0.0f; }
+void AudioSource::setVolume(float volume) {
+    volume_ = std::isfinite(volume) ? std::clamp(volume, 0.0f, 1.0f) : 0.0f;
+}
 
 void AudioSource::setPitch(float pitch) {
     const float clamped = std::isfinite(pitch) ? std::clamp(pitch, 0.0f, 3.0f) : 1.0f;
@@ -86,8 +90,10 @@ double AudioSource::time() const {
 void AudioSource::setTime(double seconds) {
     const double length = clip_ ? clip_->length() : 0.0;
     double t = std::isfinite(seconds) ? std::max(0.0, seconds) : 0.0;
-    if (length <= 0.0) t = 0.0;
-    else if (t >= length) t = std::nextafter(length, 0.0);
+    if (length <= 0.0)
+        t = 0.0;
+    else if (t >= length)
+        t = std::nextafter(length, 0.0);
     pendingTime_ = t;
     settle();
     if (main_.active) startMain(t);
@@ -118,7 +124,8 @@ void AudioSource::playOneShot(const AudioClipRef& clip, float volumeScale) {
     if (!clip) {
         if (!reportedNoClip_) {
             reportedNoClip_ = true;
-            log::errorf("AudioSource on \"{}\": playOneShot() with no clip; nothing plays", gameObject().name());
+            log::errorf("AudioSource on \"{}\": playOneShot() with no clip; nothing plays",
+                        gameObject().name());
         }
         return;
     }

@@ -15,7 +15,7 @@ namespace kv {
 class AudioSystem;
 
 class AudioSource : public Component {
-public:
+  public:
     // One-shots that can overlap on one source; a further one replaces the oldest.
     static constexpr int kMaxOneShots = 16;
 
@@ -57,14 +57,14 @@ public:
     void OnDisable() override;
     void OnDestroy() override;
 
-private:
+  private:
     friend class AudioSystem;
     struct Voice {
         AudioClipRef clip;
         double basePosition = 0.0;  // clip seconds at baseClock
         double baseClock = 0.0;     // real seconds of the engine clock
         float scale = 1.0f;
-        uint32_t serial = 0;        // bumped on each (re)start, so the renderer restarts too
+        uint32_t serial = 0;  // bumped on each (re)start, so the renderer restarts too
         bool active = false;
         // Renderer side.
         VoiceId rendered = 0;

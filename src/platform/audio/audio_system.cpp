@@ -36,12 +36,17 @@ void AudioSystem::detach(AudioSource& source) {
 }
 
 void AudioSystem::attach(AudioListener& listener) {
-    if (std::find(listeners_.begin(), listeners_.end(), &listener) == listeners_.end()) listeners_.push_back(&listener);
+    if (std::find(listeners_.begin(), listeners_.end(), &listener) == listeners_.end())
+        listeners_.push_back(&listener);
 }
 
-void AudioSystem::detach(AudioListener& listener) { std::erase(listeners_, &listener); }
+void AudioSystem::detach(AudioListener& listener) {
+    std::erase(listeners_, &listener);
+}
 
-float AudioSystem::listenerGain() const { return listeners_.empty() ? 1.0f : std::clamp(listeners_.front()->volume, 0.0f, 1.0f); }
+float AudioSystem::listenerGain() const {
+    return listeners_.empty() ? 1.0f : std::clamp(listeners_.front()->volume, 0.0f, 1.0f);
+}
 
 void AudioSystem::silence(AudioSource& source) {
     auto quiet = [&](AudioSource::Voice& v) {

@@ -18,7 +18,7 @@ class AudioSource;
 class Engine;
 
 class AudioSystem : public EngineSystem {
-public:
+  public:
     explicit AudioSystem(std::unique_ptr<AudioBackend> backend);
     ~AudioSystem() override;
 
@@ -41,7 +41,7 @@ public:
     void render(AudioSource& source);
     void silence(AudioSource& source);
 
-private:
+  private:
     float listenerGain() const;
 
     std::unique_ptr<AudioBackend> backend_;

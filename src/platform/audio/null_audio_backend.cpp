@@ -7,7 +7,9 @@
 
 namespace kv {
 
-NullAudioBackend::NullAudioBackend() { voices_.reserve(64); }
+NullAudioBackend::NullAudioBackend() {
+    voices_.reserve(64);
+}
 
 VoiceId NullAudioBackend::startVoice(const AudioClip& clip, double offsetSeconds, const VoiceParams& params) {
     const VoiceId id = next_++;

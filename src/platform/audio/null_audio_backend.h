@@ -8,7 +8,7 @@
 namespace kv {
 
 class NullAudioBackend : public AudioBackend {
-public:
+  public:
     struct Voice {
         VoiceId id = 0;
         uint64_t clipSerial = 0;
@@ -30,7 +30,7 @@ public:
     const Voice* voice(VoiceId id) const;
     float listenerGain() const { return listenerGain_; }
 
-private:
+  private:
     std::vector<Voice> voices_;
     VoiceId next_ = 1;
     float listenerGain_ = 1.0f;

@@ -46,9 +46,11 @@ struct OpenAlBackend::Impl {
         alGenBuffers(1, &buffer);
         const ALenum format = clip.channels() == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16;
         const auto samples = clip.samples();
-        alBufferData(buffer, format, samples.data(), static_cast<ALsizei>(samples.size_bytes()), clip.sampleRate());
+        alBufferData(buffer, format, samples.data(), static_cast<ALsizei>(samples.size_bytes()),
+                     clip.sampleRate());
         if (const ALenum err = alGetError(); err != AL_NO_ERROR) {
-            log::errorf("Audio: OpenAL refused clip \"{}\" (error 0x{:x}); it plays silently", clip.name(), err);
+            log::errorf("Audio: OpenAL refused clip \"{}\" (error 0x{:x}); it plays silently", clip.name(),
+                        err);
             if (buffer) alDeleteBuffers(1, &buffer);
             buffer = 0;
         }
@@ -121,7 +123,9 @@ OpenAlBackend::~OpenAlBackend() {
     alcCloseDevice(impl_->device);
 }
 
-std::string OpenAlBackend::describe() const { return "OpenAL Soft, device \"" + impl_->deviceName + "\""; }
+std::string OpenAlBackend::describe() const {
+    return "OpenAL Soft, device \"" + impl_->deviceName + "\"";
+}
 
 VoiceId OpenAlBackend::startVoice(const AudioClip& clip, double offsetSeconds, const VoiceParams& params) {
     auto& slots = impl_->slots;
@@ -154,7 +158,9 @@ void OpenAlBackend::stopVoice(VoiceId voice) {
     if (auto* s = impl_->slotOf(voice)) impl_->release(*s);
 }
 
-void OpenAlBackend::setListener(float gain) { alListenerf(AL_GAIN, std::max(0.0f, gain)); }
+void OpenAlBackend::setListener(float gain) {
+    alListenerf(AL_GAIN, std::max(0.0f, gain));
+}
 
 void OpenAlBackend::forgetClip(uint64_t clipSerial) {
     auto it = impl_->buffers.find(clipSerial);
@@ -165,6 +171,8 @@ void OpenAlBackend::forgetClip(uint64_t clipSerial) {
     impl_->buffers.erase(it);
 }
 
-int OpenAlBackend::liveVoices() const { return impl_->live; }
+int OpenAlBackend::liveVoices() const {
+    return impl_->live;
+}
 
 }  // namespace kv

@@ -9,7 +9,7 @@
 namespace kv {
 
 class OpenAlBackend : public AudioBackend {
-public:
+  public:
     // Opens the default device (ALSOFT_DRIVERS and ALSOFT_CONF choose it). nullptr and a reason
     // when no device or context can be made.
     static std::unique_ptr<OpenAlBackend> open(std::string& reason, int maxVoices = 48);
@@ -25,7 +25,7 @@ public:
 
     struct Impl;
 
-private:
+  private:
     explicit OpenAlBackend(std::unique_ptr<Impl> impl);
     std::unique_ptr<Impl> impl_;
 };

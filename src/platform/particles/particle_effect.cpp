@@ -36,7 +36,8 @@ float ParticleEffect::random01() {
 void ParticleEffect::reserve() {
     // The limit follows the field (code often sets it after the component woke); memory only grows.
     capacity_ = std::max(1, capacity);
-    if (particles_.capacity() < static_cast<size_t>(capacity_)) particles_.reserve(static_cast<size_t>(capacity_));
+    if (particles_.capacity() < static_cast<size_t>(capacity_))
+        particles_.reserve(static_cast<size_t>(capacity_));
     if (particles_.size() > static_cast<size_t>(capacity_)) particles_.resize(static_cast<size_t>(capacity_));
     if (rng_ == 0) {
         rng_ = seed ? seed : (objectId().index * 2654435761u) ^ 0x9e3779b9u;
@@ -133,7 +134,9 @@ void ParticleEffect::simulate(float seconds) {
     if (!emitting_ && particles_.empty()) playing_ = false;
 }
 
-void ParticleEffect::Awake() { reserve(); }
+void ParticleEffect::Awake() {
+    reserve();
+}
 
 void ParticleEffect::OnEnable() {
     system_ = engine().services().get<ParticleEffectSystem>();

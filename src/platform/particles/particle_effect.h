@@ -24,27 +24,27 @@ struct Particle {
 };
 
 class ParticleEffect : public Component {
-public:
+  public:
     // Configuration (scene data).
     // Most particles alive at once; read when the effect wakes, plays or emits, and reserved then.
     int capacity = 64;
     bool playOnAwake = false;
-    bool looping = false;        // emits at `rate` until stopped
-    float duration = 1.0f;       // seconds of emission at `rate` when not looping
-    int burstCount = 10;         // particles emitted at once when play() starts
-    float rate = 0.0f;           // particles per second while emitting
-    float lifetime = 1.0f;       // seconds each particle lives
-    float speed = 2.0f;          // initial speed along the emission direction
-    float spreadDegrees = 30.0f; // half-angle of the emission cone; 180 is every direction
+    bool looping = false;          // emits at `rate` until stopped
+    float duration = 1.0f;         // seconds of emission at `rate` when not looping
+    int burstCount = 10;           // particles emitted at once when play() starts
+    float rate = 0.0f;             // particles per second while emitting
+    float lifetime = 1.0f;         // seconds each particle lives
+    float speed = 2.0f;            // initial speed along the emission direction
+    float spreadDegrees = 30.0f;   // half-angle of the emission cone; 180 is every direction
     glm::vec3 direction{0, 1, 0};  // local to the effect's object
-    float shapeRadius = 0.0f;    // particles start within this sphere around the object
+    float shapeRadius = 0.0f;      // particles start within this sphere around the object
     glm::vec4 startColor{1.0f};
     glm::vec4 endColor{1.0f, 1.0f, 1.0f, 0.0f};
     float startSize = 0.2f;
     float endSize = 0.2f;
-    float gravity = 0.0f;        // world units per second² pulling towards -Y
+    float gravity = 0.0f;  // world units per second² pulling towards -Y
     bool unscaledTime = false;
-    uint32_t seed = 0;           // 0: taken from the object's id, so runs repeat
+    uint32_t seed = 0;  // 0: taken from the object's id, so runs repeat
 
     // Emits the burst and starts timed or looping emission; restarts when already playing.
     void play();
@@ -68,7 +68,7 @@ public:
     void OnDisable() override;
     void OnDestroy() override;
 
-private:
+  private:
     void reserve();
     void spawn(const glm::vec3& origin, const glm::vec3& axis);
     float random01();

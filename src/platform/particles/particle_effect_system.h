@@ -13,7 +13,7 @@ class Engine;
 class ParticleEffect;
 
 class ParticleEffectSystem : public EngineSystem {
-public:
+  public:
     void update(Engine& engine) override;
 
     // Enabled effects, for drawing; valid until an effect is enabled or disabled.
@@ -23,7 +23,7 @@ public:
     void attach(ParticleEffect& effect);
     void detach(ParticleEffect& effect);
 
-private:
+  private:
     std::vector<ParticleEffect*> effects_;
 };
 

@@ -15,13 +15,16 @@ constexpr double kEpsilon = 1e-9;
 
 // Durations arrive as floats (0.2f is 0.2000000030): a tween is over once its time is within float
 // precision of the duration, so 10 frames of 0.02 s finish a 0.2 s tween rather than 11.
-double slack(float seconds) { return kEpsilon + static_cast<double>(seconds) * 1e-6; }
+double slack(float seconds) {
+    return kEpsilon + static_cast<double>(seconds) * 1e-6;
+}
 
 glm::quat facing(const glm::vec3& dir, const glm::vec3& up) {
     const glm::vec3 d = glm::normalize(dir);
     // Looking straight along the up axis has no defined roll; borrow another axis rather than produce NaNs.
     glm::vec3 u = glm::length(up) > 1e-6f ? glm::normalize(up) : glm::vec3(0, 1, 0);
-    if (std::abs(glm::dot(d, u)) > 0.9999f) u = std::abs(d.z) < 0.9f ? glm::vec3(0, 0, 1) : glm::vec3(1, 0, 0);
+    if (std::abs(glm::dot(d, u)) > 0.9999f)
+        u = std::abs(d.z) < 0.9f ? glm::vec3(0, 0, 1) : glm::vec3(1, 0, 0);
     return glm::quatLookAtLH(d, u);
 }
 
@@ -45,8 +48,12 @@ Tween& Tween::setUnscaledTime(bool unscaled) {
     if (system_) system_->setUnscaledTime(id_, unscaled);
     return *this;
 }
-bool Tween::isActive() const { return system_ && system_->isActive(id_); }
-bool Tween::isPaused() const { return system_ && system_->isPaused(id_); }
+bool Tween::isActive() const {
+    return system_ && system_->isActive(id_);
+}
+bool Tween::isPaused() const {
+    return system_ && system_->isPaused(id_);
+}
 void Tween::pause() {
     if (system_) system_->setPaused(id_, true);
 }
@@ -127,7 +134,8 @@ Tween TweenSystem::rotate(GameObject& object, const glm::quat& worldTo, float se
     return t;
 }
 
-Tween TweenSystem::lookAt(GameObject& object, const glm::vec3& worldPoint, float seconds, const glm::vec3& worldUp) {
+Tween TweenSystem::lookAt(GameObject& object, const glm::vec3& worldPoint, float seconds,
+                          const glm::vec3& worldUp) {
     Tween t = start(Kind::LookAt, object, seconds);
     Slot& s = slots_[t.id().index];
     s.toVec = worldPoint;
@@ -156,7 +164,8 @@ Tween TweenSystem::moveLocalPath(GameObject& object, std::span<const glm::vec3> 
     return t;
 }
 
-Tween TweenSystem::value(GameObject& owner, float from, float to, float seconds, std::function<void(float)> onValue) {
+Tween TweenSystem::value(GameObject& owner, float from, float to, float seconds,
+                         std::function<void(float)> onValue) {
     Tween t = start(Kind::Value, owner, seconds);
     Slot& s = slots_[t.id().index];
     s.fromValue = from;
@@ -165,7 +174,8 @@ Tween TweenSystem::value(GameObject& owner, float from, float to, float seconds,
     return t;
 }
 
-Tween TweenSystem::valueInt(GameObject& owner, int from, int to, float seconds, std::function<void(int)> onValue) {
+Tween TweenSystem::valueInt(GameObject& owner, int from, int to, float seconds,
+                            std::function<void(int)> onValue) {
     Tween t = start(Kind::ValueInt, owner, seconds);
     Slot& s = slots_[t.id().index];
     s.fromValue = static_cast<float>(from);
@@ -190,7 +200,9 @@ const TweenSystem::Slot* TweenSystem::find(TweenId id) const {
     return const_cast<TweenSystem*>(this)->find(id);
 }
 
-bool TweenSystem::isActive(TweenId id) const { return find(id) != nullptr; }
+bool TweenSystem::isActive(TweenId id) const {
+    return find(id) != nullptr;
+}
 
 bool TweenSystem::isPaused(TweenId id) const {
     const Slot* s = find(id);
@@ -210,7 +222,8 @@ void TweenSystem::setEase(TweenId id, Ease ease) {
 }
 
 void TweenSystem::setDelay(TweenId id, float seconds) {
-    if (Slot* s = find(id); s && !s->started) s->delay = std::isfinite(seconds) ? std::max(0.0f, seconds) : 0.0f;
+    if (Slot* s = find(id); s && !s->started)
+        s->delay = std::isfinite(seconds) ? std::max(0.0f, seconds) : 0.0f;
 }
 
 void TweenSystem::setOnComplete(TweenId id, std::function<void()> onComplete) {
@@ -277,16 +290,27 @@ void TweenSystem::cancelAll() {
 void TweenSystem::begin(Slot& s) {
     Transform& t = s.object->transform();
     switch (s.kind) {
-        case Kind::MoveLocal: s.fromVec = t.localPosition(); break;
-        case Kind::Move: s.fromVec = t.position(); break;
-        case Kind::RotateLocal: s.fromRot = t.localRotation(); break;
+        case Kind::MoveLocal:
+            s.fromVec = t.localPosition();
+            break;
+        case Kind::Move:
+            s.fromVec = t.position();
+            break;
+        case Kind::RotateLocal:
+            s.fromRot = t.localRotation();
+            break;
         case Kind::Rotate:
-        case Kind::LookAt: s.fromRot = t.rotation(); break;
-        case Kind::ScaleLocal: s.fromVec = t.localScale(); break;
+        case Kind::LookAt:
+            s.fromRot = t.rotation();
+            break;
+        case Kind::ScaleLocal:
+            s.fromVec = t.localScale();
+            break;
         case Kind::Path:
         case Kind::Value:
         case Kind::ValueInt:
-        case Kind::Call: break;
+        case Kind::Call:
+            break;
     }
 }
 
@@ -296,11 +320,15 @@ void TweenSystem::apply(Slot& s, float e, bool done) {
         case Kind::MoveLocal:
             object->transform().setLocalPosition(done ? s.toVec : s.fromVec + (s.toVec - s.fromVec) * e);
             break;
-        case Kind::Move: object->transform().setPosition(done ? s.toVec : s.fromVec + (s.toVec - s.fromVec) * e); break;
+        case Kind::Move:
+            object->transform().setPosition(done ? s.toVec : s.fromVec + (s.toVec - s.fromVec) * e);
+            break;
         case Kind::RotateLocal:
             object->transform().setLocalRotation(done ? s.toRot : glm::slerp(s.fromRot, s.toRot, e));
             break;
-        case Kind::Rotate: object->transform().setRotation(done ? s.toRot : glm::slerp(s.fromRot, s.toRot, e)); break;
+        case Kind::Rotate:
+            object->transform().setRotation(done ? s.toRot : glm::slerp(s.fromRot, s.toRot, e));
+            break;
         case Kind::LookAt: {
             Transform& t = object->transform();
             const glm::vec3 dir = s.toVec - t.position();
@@ -318,7 +346,8 @@ void TweenSystem::apply(Slot& s, float e, bool done) {
             if (!done && total > 0.0f) {
                 const float along = std::clamp(e, 0.0f, 1.0f) * total;
                 const auto it = std::upper_bound(s.pathLengths.begin(), s.pathLengths.end(), along);
-                const size_t next = std::min<size_t>(static_cast<size_t>(it - s.pathLengths.begin()), s.path.size() - 1);
+                const size_t next =
+                    std::min<size_t>(static_cast<size_t>(it - s.pathLengths.begin()), s.path.size() - 1);
                 const size_t prev = next == 0 ? 0 : next - 1;
                 const float span = s.pathLengths[next] - s.pathLengths[prev];
                 const float f = span > 0.0f ? (along - s.pathLengths[prev]) / span : 1.0f;
@@ -334,9 +363,11 @@ void TweenSystem::apply(Slot& s, float e, bool done) {
             break;
         case Kind::ValueInt:
             if (s.onInt)
-                s.onInt(static_cast<int>(done ? s.toValue : std::lround(s.fromValue + (s.toValue - s.fromValue) * e)));
+                s.onInt(static_cast<int>(done ? s.toValue
+                                              : std::lround(s.fromValue + (s.toValue - s.fromValue) * e)));
             break;
-        case Kind::Call: break;
+        case Kind::Call:
+            break;
     }
 }
 

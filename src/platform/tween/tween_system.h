@@ -29,7 +29,7 @@ struct TweenId {
 
 // A handle to one tween; every call on a finished or cancelled tween does nothing.
 class Tween {
-public:
+  public:
     Tween() = default;
     Tween(TweenSystem* system, TweenId id) : system_(system), id_(id) {}
 
@@ -49,13 +49,13 @@ public:
     void cancel();
     TweenId id() const { return id_; }
 
-private:
+  private:
     TweenSystem* system_ = nullptr;
     TweenId id_;
 };
 
 class TweenSystem : public EngineSystem {
-public:
+  public:
     // Room for `capacity` tweens at once without allocating; more grow the pool.
     explicit TweenSystem(Engine& engine, size_t capacity = 256);
     ~TweenSystem() override;
@@ -105,8 +105,19 @@ public:
     void setOnComplete(TweenId id, std::function<void()> onComplete);
     void setUnscaledTime(TweenId id, bool unscaled);
 
-private:
-    enum class Kind : uint8_t { MoveLocal, Move, RotateLocal, Rotate, LookAt, ScaleLocal, Path, Value, ValueInt, Call };
+  private:
+    enum class Kind : uint8_t {
+        MoveLocal,
+        Move,
+        RotateLocal,
+        Rotate,
+        LookAt,
+        ScaleLocal,
+        Path,
+        Value,
+        ValueInt,
+        Call
+    };
     struct Slot {
         uint32_t generation = 1;
         bool live = false;
@@ -124,7 +135,7 @@ private:
         glm::vec3 fromVec{0.0f}, toVec{0.0f}, up{0, 1, 0};
         glm::quat fromRot{1, 0, 0, 0}, toRot{1, 0, 0, 0};
         float fromValue = 0.0f, toValue = 0.0f;
-        std::vector<glm::vec3> path;  // keeps its capacity when the slot is reused
+        std::vector<glm::vec3> path;     // keeps its capacity when the slot is reused
         std::vector<float> pathLengths;  // cumulative length at each point
         std::function<void(float)> onValue;
         std::function<void(int)> onInt;

@@ -28,7 +28,12 @@ std::shared_ptr<const AnimatorController> runnerController() {
         .addState("Fly", 1.0f, true)
         .addState("LeanLeft", 0.4f, true)
         .addState("Wave", 2.0f);
-    c->addTrigger("Jump").addTrigger("Slip").addTrigger("Death").addTrigger("Fly").addTrigger("Run").addTrigger("revive");
+    c->addTrigger("Jump")
+        .addTrigger("Slip")
+        .addTrigger("Death")
+        .addTrigger("Fly")
+        .addTrigger("Run")
+        .addTrigger("revive");
     c->addFloat("Blend").addBool("selected").addInt("pose");
     c->onTrigger("Run", "Jump", "Jump").afterExit("Jump", "Run");
     c->onTrigger("Run", "Slip", "Slip").afterExit("Slip", "Run");
@@ -37,7 +42,8 @@ std::shared_ptr<const AnimatorController> runnerController() {
     c->addTransition({"Run", "LeanLeft", {{"Blend", ConditionMode::Less, -0.5f}}});
     c->addTransition({"LeanLeft", "Run", {{"Blend", ConditionMode::Greater, -0.5f}}});
     // Needs both the flag and the int, so a partial match must not fire.
-    c->addTransition({"Run", "Wave", {{"selected", ConditionMode::If}, {"pose", ConditionMode::Equals, 2.0f}}});
+    c->addTransition(
+        {"Run", "Wave", {{"selected", ConditionMode::If}, {"pose", ConditionMode::Equals, 2.0f}}});
     return c;
 }
 
@@ -52,7 +58,9 @@ struct Sequence {
     std::vector<Step> steps;
 };
 
-std::ostream& operator<<(std::ostream& os, const Sequence& s) { return os << s.name; }
+std::ostream& operator<<(std::ostream& os, const Sequence& s) {
+    return os << s.name;
+}
 
 auto trigger(const char* name) {
     return [name](Animator& a) { a.setTrigger(name); };
@@ -94,7 +102,8 @@ INSTANTIATE_TEST_SUITE_P(
                   {trigger("Slip"), 0.1f, "Jump"},
                   {[](Animator& a) { a.resetTrigger("Slip"); }, 0.9f, "Run"},
                   {nullptr, 0.1f, "Run"}}},
-        Sequence{"AnyStateInterruptsAOnePassState", {{trigger("Jump"), 0.0f, "Jump"}, {trigger("Death"), 0.2f, "Death"}}},
+        Sequence{"AnyStateInterruptsAOnePassState",
+                 {{trigger("Jump"), 0.0f, "Jump"}, {trigger("Death"), 0.2f, "Death"}}},
         Sequence{"OnlyOneTransitionPerUpdate",
                  {{[](Animator& a) {
                        a.setTrigger("Death");
@@ -102,7 +111,8 @@ INSTANTIATE_TEST_SUITE_P(
                    },
                    0.0f, "Death"},
                   {nullptr, 0.0f, "Run"}}},
-        Sequence{"ReviveOnlyLeavesDeath", {{trigger("revive"), 0.1f, "Run"}, {trigger("Death"), 0.1f, "Death"}}},
+        Sequence{"ReviveOnlyLeavesDeath",
+                 {{trigger("revive"), 0.1f, "Run"}, {trigger("Death"), 0.1f, "Death"}}},
         Sequence{"FlyThenRunTrigger",
                  {{trigger("Fly"), 0.0f, "Fly"}, {nullptr, 3.0f, "Fly"}, {trigger("Run"), 0.0f, "Run"}}},
         Sequence{"FloatConditionsBothWays",
@@ -190,7 +200,9 @@ struct BadController {
     const char* reason;
 };
 
-std::ostream& operator<<(std::ostream& os, const BadController& b) { return os << b.name; }
+std::ostream& operator<<(std::ostream& os, const BadController& b) {
+    return os << b.name;
+}
 
 class AnimatorControllerChecks : public ::testing::TestWithParam<BadController> {};
 
@@ -216,15 +228,26 @@ TEST_P(AnimatorControllerChecks, RefuseAndSayWhy) {
 INSTANTIATE_TEST_SUITE_P(
     Spoilt, AnimatorControllerChecks,
     ::testing::Values(
-        BadController{"UnknownTarget", [](AnimatorController& c) { c.onTrigger("Idle", "left", "Crash"); }, "unknown target state"},
-        BadController{"UnknownSource", [](AnimatorController& c) { c.onTrigger("Crash", "left", "Idle"); }, "unknown source state"},
-        BadController{"UnknownParameter", [](AnimatorController& c) { c.onTrigger("Idle", "right", "Bump"); }, "unknown parameter \"right\""},
+        BadController{"UnknownTarget", [](AnimatorController& c) { c.onTrigger("Idle", "left", "Crash"); },
+                      "unknown target state"},
+        BadController{"UnknownSource", [](AnimatorController& c) { c.onTrigger("Crash", "left", "Idle"); },
+                      "unknown source state"},
+        BadController{"UnknownParameter", [](AnimatorController& c) { c.onTrigger("Idle", "right", "Bump"); },
+                      "unknown parameter \"right\""},
         BadController{"ConditionOfTheWrongType",
-                      [](AnimatorController& c) { c.addTransition({"Idle", "Bump", {{"speed", ConditionMode::If}}}); },
+                      [](AnimatorController& c) {
+                          c.addTransition({"Idle", "Bump", {{"speed", ConditionMode::If}}});
+                      },
                       "does not fit"},
-        BadController{"FiresEveryFrame", [](AnimatorController& c) { c.addTransition({"", "Bump"}); }, "every frame"},
-        BadController{"DuplicateState", [](AnimatorController& c) { c.addState("Idle", 1.0f); }, "two states named \"Idle\""},
-        BadController{"UnknownDefault", [](AnimatorController& c) { c.defaultState = "Parked"; }, "default state \"Parked\""}),
+        BadController{"FiresEveryFrame",
+                      [](AnimatorController& c) {
+                          c.addTransition({"", "Bump"});
+                      },
+                      "every frame"},
+        BadController{"DuplicateState", [](AnimatorController& c) { c.addState("Idle", 1.0f); },
+                      "two states named \"Idle\""},
+        BadController{"UnknownDefault", [](AnimatorController& c) { c.defaultState = "Parked"; },
+                      "default state \"Parked\""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(AnimatorSystem, DrivesEnabledAnimatorsWithScaledTimeAfterUpdate) {

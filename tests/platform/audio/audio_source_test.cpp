@@ -35,7 +35,9 @@ struct AudioWorld {
     AudioSource* source;
 
     explicit AudioWorld(bool installSystem = true)
-        : engine(EngineConfig{}), audio(prepare(installSystem)), object(engine.createObject("speaker")),
+        : engine(EngineConfig{}),
+          audio(prepare(installSystem)),
+          object(engine.createObject("speaker")),
           source(object->addComponent<AudioSource>()) {}
 
     AudioSystem& prepare(bool install) {
@@ -57,7 +59,9 @@ struct PitchCase {
     int framesToEnd;  // of a one-second clip, counted from play(); -1: never
 };
 
-std::ostream& operator<<(std::ostream& os, const PitchCase& c) { return os << c.name; }
+std::ostream& operator<<(std::ostream& os, const PitchCase& c) {
+    return os << c.name;
+}
 
 class MainClipPitch : public ::testing::TestWithParam<PitchCase> {};
 
@@ -86,8 +90,10 @@ TEST_P(MainClipPitch, AdvancesWithPitchAndEndsWhenTheClipIsUsedUp) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Pitches, MainClipPitch,
-                         ::testing::Values(PitchCase{"Normal", 1.0f, 0.25, 16}, PitchCase{"Double", 2.0f, 0.5, 8},
-                                           PitchCase{"Half", 0.5f, 0.125, 32}, PitchCase{"Held", 0.0f, 0.0, -1},
+                         ::testing::Values(PitchCase{"Normal", 1.0f, 0.25, 16},
+                                           PitchCase{"Double", 2.0f, 0.5, 8},
+                                           PitchCase{"Half", 0.5f, 0.125, 32},
+                                           PitchCase{"Held", 0.0f, 0.0, -1},
                                            PitchCase{"AboveRangeIsThree", 7.0f, 0.75, 6}),
                          [](const auto& info) { return std::string(info.param.name); });
 
@@ -293,7 +299,9 @@ struct BadClip {
     int channels;
 };
 
-std::ostream& operator<<(std::ostream& os, const BadClip& c) { return os << c.name; }
+std::ostream& operator<<(std::ostream& os, const BadClip& c) {
+    return os << c.name;
+}
 
 class AudioClipShape : public ::testing::TestWithParam<BadClip> {};
 
@@ -307,8 +315,10 @@ TEST_P(AudioClipShape, IsRefusedWithAReason) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, AudioClipShape,
-                         ::testing::Values(BadClip{"NoName", "", 10, 1000, 1}, BadClip{"NoSamples", "a", 0, 1000, 1},
-                                           BadClip{"ZeroRate", "a", 10, 0, 1}, BadClip{"ThreeChannels", "a", 12, 1000, 3},
+                         ::testing::Values(BadClip{"NoName", "", 10, 1000, 1},
+                                           BadClip{"NoSamples", "a", 0, 1000, 1},
+                                           BadClip{"ZeroRate", "a", 10, 0, 1},
+                                           BadClip{"ThreeChannels", "a", 12, 1000, 3},
                                            BadClip{"OddStereo", "a", 11, 1000, 2}),
                          [](const auto& info) { return std::string(info.param.name); });
 

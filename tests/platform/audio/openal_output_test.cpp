@@ -26,7 +26,8 @@ namespace fs = std::filesystem;
 double rmsOfWav(const fs::path& path, size_t& frames) {
     std::ifstream in(path, std::ios::binary);
     std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (bytes.size() < 12 || std::memcmp(bytes.data(), "RIFF", 4) != 0 || std::memcmp(bytes.data() + 8, "WAVE", 4) != 0)
+    if (bytes.size() < 12 || std::memcmp(bytes.data(), "RIFF", 4) != 0 ||
+        std::memcmp(bytes.data() + 8, "WAVE", 4) != 0)
         return -1.0;
     size_t at = 12;
     int bits = 0, channels = 0;
@@ -66,7 +67,8 @@ TEST(OpenAlOutput, ToneReachesTheWaveDriverAtItsVolume) {
     fs::remove(wav);
     {
         std::ofstream c(conf);
-        c << "[general]\nchannels=mono\nsample-type=int16\nfrequency=22050\n[wave]\nfile=" << wav.string() << "\n";
+        c << "[general]\nchannels=mono\nsample-type=int16\nfrequency=22050\n[wave]\nfile=" << wav.string()
+          << "\n";
     }
     // OpenAL reads its configuration once per process, before the first device opens.
     ::setenv("ALSOFT_CONF", conf.c_str(), 1);
@@ -81,7 +83,8 @@ TEST(OpenAlOutput, ToneReachesTheWaveDriverAtItsVolume) {
         EXPECT_TRUE(logs.contains("Audio: OpenAL Soft"));
 
         std::vector<float> samples(22050);
-        for (size_t i = 0; i < samples.size(); ++i) samples[i] = std::sin(2.0f * 3.14159265f * 440.0f * i / 22050.0f);
+        for (size_t i = 0; i < samples.size(); ++i)
+            samples[i] = std::sin(2.0f * 3.14159265f * 440.0f * i / 22050.0f);
         auto* source = engine.createObject("speaker")->addComponent<AudioSource>();
         source->setClip(AudioClip::fromFloat("a440", samples, 22050));
         source->setLoop(true);

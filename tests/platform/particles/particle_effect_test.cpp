@@ -22,7 +22,8 @@ struct ParticleWorld {
     ParticleEffect* effect;
 
     ParticleWorld()
-        : particles(installParticles(engine)), object(engine.createObject("hitPrticles")),
+        : particles(installParticles(engine)),
+          object(engine.createObject("hitPrticles")),
           effect(object->addComponent<ParticleEffect>()) {}
     void frames(int n) {
         for (int i = 0; i < n; ++i) engine.runFrame(kFrame);
@@ -41,7 +42,9 @@ struct CountCase {
     bool playingAtEnd;
 };
 
-std::ostream& operator<<(std::ostream& os, const CountCase& c) { return os << c.name; }
+std::ostream& operator<<(std::ostream& os, const CountCase& c) {
+    return os << c.name;
+}
 
 class ParticleCounts : public ::testing::TestWithParam<CountCase> {};
 
@@ -72,8 +75,15 @@ INSTANTIATE_TEST_SUITE_P(
         CountCase{"Burst", false, 10, 0.0f, 1.0f, 0.5f, 64, {{0, 10}, {7, 10}, {8, 0}}, false},
         CountCase{"BurstClippedToCapacity", false, 10, 0.0f, 1.0f, 0.5f, 4, {{0, 4}, {8, 0}}, false},
         // 16 per second for one second: one per frame, each living 4 frames; emission ends at 1 s.
-        CountCase{"TimedEmission", false, 0, 16.0f, 1.0f, 0.25f, 64,
-                  {{1, 1}, {3, 3}, {4, 4}, {16, 4}, {19, 1}, {20, 0}}, false},
+        CountCase{"TimedEmission",
+                  false,
+                  0,
+                  16.0f,
+                  1.0f,
+                  0.25f,
+                  64,
+                  {{1, 1}, {3, 3}, {4, 4}, {16, 4}, {19, 1}, {20, 0}},
+                  false},
         CountCase{"Looping", true, 0, 16.0f, 1.0f, 0.25f, 64, {{4, 4}, {100, 4}}, true},
         CountCase{"LoopingAtCapacity", true, 0, 160.0f, 1.0f, 1.0f, 8, {{1, 8}, {50, 8}}, true}),
     [](const auto& info) { return std::string(info.param.name); });

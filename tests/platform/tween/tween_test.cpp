@@ -28,7 +28,8 @@ struct TweenWorld {
     GameObject* car;
     Host* host;
 
-    TweenWorld() : tweens(installTweens(engine)), car(engine.createObject("car")), host(car->addComponent<Host>()) {
+    TweenWorld()
+        : tweens(installTweens(engine)), car(engine.createObject("car")), host(car->addComponent<Host>()) {
         log::setConsoleEnabled(false);
     }
     uint64_t frame() const { return const_cast<Engine&>(engine).time().frameCount(); }
@@ -46,7 +47,9 @@ struct TimingCase {
     uint64_t frame;  // the frame in which the tween completes
 };
 
-std::ostream& operator<<(std::ostream& os, const TimingCase& c) { return os << c.name; }
+std::ostream& operator<<(std::ostream& os, const TimingCase& c) {
+    return os << c.name;
+}
 
 class TweenTiming : public ::testing::TestWithParam<TimingCase> {};
 
@@ -56,9 +59,9 @@ TEST_P(TweenTiming, CompletesInTheFrameItsTimeIsUpTogetherWithADelayedCallOfTheS
     w.engine.time().setTimeScale(c.timeScale);
     uint64_t doneAt = 0, invokedAt = 0;
     float xBefore = -1.0f;
-    w.tweens.moveLocal(*w.car, {10, 0, 0}, c.duration)
-        .setUnscaledTime(c.unscaled)
-        .setOnComplete([&] { doneAt = w.frame(); });
+    w.tweens.moveLocal(*w.car, {10, 0, 0}, c.duration).setUnscaledTime(c.unscaled).setOnComplete([&] {
+        doneAt = w.frame();
+    });
     if (!c.unscaled) w.host->invoke("Loading", c.duration, [&] { invokedAt = w.frame(); });
     while (doneAt == 0 && w.frame() < 1000) {
         xBefore = w.car->transform().localPosition().x;
@@ -237,7 +240,7 @@ TEST(Tween, DelayTakesTheStartValueWhenItEnds) {
     w.tweens.moveLocal(*w.car, {10, 0, 0}, 0.5f).setDelay(0.25f).setOnComplete([&] { doneAt = w.frame(); });
     w.frames(2, 1.0 / 16.0);
     w.car->transform().setLocalPosition({6, 0, 0});  // moved by someone else during the delay
-    w.frames(4, 1.0 / 16.0);                          // delay over, 1/8 of the tween done from x = 6
+    w.frames(4, 1.0 / 16.0);                         // delay over, 1/8 of the tween done from x = 6
     EXPECT_FLOAT_EQ(w.car->transform().localPosition().x, 7.0f);
     w.frames(6, 1.0 / 16.0);
     EXPECT_EQ(doneAt, 12u);
