@@ -364,6 +364,10 @@ void RenderSystem::drawFrame(Engine& engine) {
     im.deleteReleased();
 
     glViewport(0, 0, Screen::width(), Screen::height());
+    // The widget pass of the previous frame may leave a scissor box, which would clip the clear.
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_STENCIL_TEST);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
     glFrontFace(GL_CW);
