@@ -144,7 +144,8 @@ std::unique_ptr<PrefsStore> PrefsStore::open(const fs::path& file) {
         try {
             bool readOnly = false;
             std::unique_ptr<SqlitePrefsStore> store = SqlitePrefsStore::openFile(file, readOnly);
-            if (readOnly) return memoryAfter(file, quoted(file) + " can only be read");
+            // The player's values are still there to play with; only this session's changes are lost.
+            if (readOnly) report("prefs: " + quoted(file) + " can only be read; changes are kept in memory for this session");
             return store;
         } catch (const SQLite::Exception& e) {
             failure = e.what();

@@ -1,7 +1,10 @@
 // A damaged store file is set aside and the game starts fresh; an unusable place gives a store in memory.
 #include "platform/prefs/prefs_store.h"
 
+#include <fcntl.h>
+#include <linux/fs.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -167,6 +170,53 @@ TEST_F(PrefsRecoveryTest, SoundAndEmptyFilesAreKept) {
     EXPECT_EQ(sound->getInt("coin", 0), 3);
     EXPECT_EQ(countWithPrefix(dir, "empty.sqlite3.corrupt-") + countWithPrefix(dir, "sound.sqlite3.corrupt-"), 0);
     EXPECT_TRUE(log.lines().empty());
+}
+
+// Root ignores permission bits, but not the immutable attribute.
+class Immutable {
+public:
+    explicit Immutable(const fs::path& file) : fd_(::open(file.c_str(), O_RDONLY)) { set_ = fd_ >= 0 && flip(true); }
+    ~Immutable() {
+        if (set_) flip(false);
+        if (fd_ >= 0) ::close(fd_);
+    }
+    bool set() const { return set_; }
+
+private:
+    bool flip(bool on) {
+        int flags = 0;
+        if (ioctl(fd_, FS_IOC_GETFLAGS, &flags) != 0) return false;
+        flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+        return ioctl(fd_, FS_IOC_SETFLAGS, &flags) == 0;
+    }
+    int fd_;
+    bool set_ = false;
+};
+
+TEST_F(PrefsRecoveryTest, FileThatCanOnlyBeReadKeepsItsValuesForTheSession) {
+    const fs::path dir = freshDir();
+    const fs::path file = dir / "prefs.sqlite3";
+    {
+        auto store = kv::PrefsStore::open(file);
+        store->setInt("coin", 250);
+        store->setString("turndate", "2026-01-01");
+    }
+    const std::string bytes = readFile(file);
+    Immutable lock(file);
+    if (!lock.set()) GTEST_SKIP() << "this file system cannot make a file immutable";
+
+    kv::log::Capture log;
+    auto store = kv::PrefsStore::open(file);
+    EXPECT_FALSE(store->persistent());
+    EXPECT_EQ(store->getInt("coin", 0), 250);
+    EXPECT_EQ(store->getString("turndate", ""), "2026-01-01");
+    EXPECT_EQ(log.count("can only be read"), 1);
+    store->setInt("coin", 300);
+    store->commit();
+    EXPECT_EQ(store->getInt("coin", 0), 300);
+    store.reset();
+    EXPECT_TRUE(readFile(file) == bytes);
+    EXPECT_EQ(countWithPrefix(dir, "prefs.sqlite3.corrupt-"), 0);
 }
 
 // Tests run as root, whom permissions do not stop; these places refuse everyone.
