@@ -32,10 +32,14 @@ void RunWorld::frames(int n) {
 }
 
 kv::GameObject& RunWorld::makeFloor(float length) {
+    // Laid as the street is, in 96-unit boxes: one very long box makes the mover's sweeps imprecise.
     kv::GameObject* floor = engine.createObject("Floor");
-    auto* box = floor->addComponent<kv::BoxCollider>();
-    box->size = {20.0f, 1.0f, length};
-    box->center = {0.0f, -0.5f, length * 0.5f - 50.0f};
+    for (float z = -50.0f; z < length - 50.0f; z += 96.0f) {
+        kv::GameObject* tile = engine.createObject("Floor tile", floor);
+        auto* box = tile->addComponent<kv::BoxCollider>();
+        box->size = {20.0f, 1.0f, 96.0f};
+        box->center = {0.0f, -0.5f, z + 48.0f};
+    }
     return *floor;
 }
 
