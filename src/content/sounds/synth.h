@@ -1,6 +1,8 @@
 // A small deterministic synthesiser for the game's clips: oscillators, envelopes, noise, filters, mixing.
 #pragma once
 
+#include <array>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -24,8 +26,31 @@ struct Signal {
     size_t index(double seconds) const;
 };
 
+inline constexpr int kSineTableBits = 12;
+inline constexpr int kSineTableSize = 1 << kSineTableBits;
+// One cycle of sine plus the first sample again, so interpolation never wraps; filled at compile time.
+extern const std::array<float, kSineTableSize + 1> kSineTable;
+
 // Periodic waveforms of a phase measured in cycles; only its fractional part matters.
-float sine(double phase);
+inline float sine(double phase) {
+    const double x = (phase - std::floor(phase)) * kSineTableSize;
+    int i = static_cast<int>(x);
+    if (i >= kSineTableSize) i = kSineTableSize - 1;
+    const float f = static_cast<float>(x - i);
+    return kSineTable[i] + (kSineTable[i + 1] - kSineTable[i]) * f;
+}
+// The same for a 32-bit fixed-point phase (2^32 is one cycle): no floor() on the hot path, and
+// harmonics are exact because phase * n wraps by itself.
+inline float sineQ32(uint32_t phase) {
+    constexpr int kFracBits = 32 - kSineTableBits;
+    const uint32_t i = phase >> kFracBits;
+    const float f = static_cast<float>(phase & ((1u << kFracBits) - 1u)) * (1.0f / static_cast<float>(1u << kFracBits));
+    return kSineTable[i] + (kSineTable[i + 1] - kSineTable[i]) * f;
+}
+// The fixed-point phase step of a frequency below half the rate.
+inline uint32_t phaseStep(double hz, int rate) {
+    return static_cast<uint32_t>(std::llround(hz / rate * 4294967296.0) & 0xffffffffLL);
+}
 float triangle(double phase);
 // Band-limited (polyBLEP) sawtooth and pulse; increment = frequency / rate, i.e. cycles per sample.
 float saw(double phase, double increment);
