@@ -18,7 +18,10 @@ namespace {
 // file says which type a key holds and stays readable with the sqlite3 tool.
 constexpr const char* kSchema =
     "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, value NOT NULL) WITHOUT ROWID";
+// Opening may wait for another process's log recovery; a frame's commit waits at most briefly
+// for another instance's commit (itself well under a millisecond) and otherwise tries next frame.
 constexpr int kBusyTimeoutMs = 2000;
+constexpr int kCommitBusyTimeoutMs = 50;
 
 }  // namespace
 
@@ -57,6 +60,7 @@ std::unique_ptr<SqlitePrefsStore> SqlitePrefsStore::openFile(const std::filesyst
     db->exec("PRAGMA synchronous = NORMAL");
     db->exec(kSchema);
     sqlite3_db_config(db->getHandle(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+    db->setBusyTimeout(kCommitBusyTimeoutMs);
     store->begin_ = std::make_unique<SQLite::Statement>(*db, "BEGIN IMMEDIATE");
     store->upsert_ = std::make_unique<SQLite::Statement>(
         *db, "INSERT INTO prefs (key, value) VALUES (?1, ?2) ON CONFLICT (key) DO UPDATE SET value = excluded.value");

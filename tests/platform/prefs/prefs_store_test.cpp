@@ -113,6 +113,32 @@ TEST_F(PrefsStoreTest, CommitWritesOnlyWhenSomethingChanged) {
     EXPECT_EQ(store->commitCount(), 2);
 }
 
+// Another writer holding the file (a second copy of the game) makes a commit fail: the change
+// stays pending, the failure is said once, and a later commit saves it.
+TEST_F(PrefsStoreTest, FailedCommitKeepsItsChangesForTheNextOne) {
+    auto store = kv::PrefsStore::open(file);
+    store->setInt("coin", 1);
+    store->commit();
+    kv::log::Capture log;
+    {
+        SQLite::Database other(file, SQLite::OPEN_READWRITE);
+        other.exec("BEGIN IMMEDIATE");
+        store->setInt("coin", 2);
+        store->commit();
+        store->commit();
+        EXPECT_TRUE(store->hasPendingWrites());
+        EXPECT_EQ(store->commitCount(), 1);
+        EXPECT_EQ(log.count("could not save"), 1);
+        other.exec("ROLLBACK");
+    }
+    store->commit();
+    EXPECT_FALSE(store->hasPendingWrites());
+    EXPECT_EQ(store->commitCount(), 2);
+    EXPECT_EQ(storedType(file, "coin"), "integer");
+    SQLite::Database raw(file, SQLite::OPEN_READONLY);
+    EXPECT_EQ(raw.execAndGet("SELECT value FROM prefs WHERE key = 'coin'").getInt(), 2);
+}
+
 TEST_F(PrefsStoreTest, UncommittedWritesAreSavedWhenTheStoreCloses) {
     {
         auto store = kv::PrefsStore::open(file);
