@@ -1,6 +1,7 @@
 // Resources: JSON documents by path from the data folder, and errors that say where a file is wrong.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -15,7 +16,8 @@ using ::testing::HasSubstr;
 using ::testing::StartsWith;
 
 struct DataFolder : ::testing::Test {
-    fs::path dir = fs::path(KESTROVA_TEST_TMP) / "core_resources";
+    // One folder per process: ctest runs the cases of this file side by side.
+    fs::path dir = fs::path(KESTROVA_TEST_TMP) / ("core_resources_" + std::to_string(::getpid()));
     Resources resources;
     void SetUp() override {
         fs::remove_all(dir);
