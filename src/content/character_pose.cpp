@@ -41,7 +41,7 @@ Pose idle(float t) {
     p[Joint::Torso].x = 2.0f + 1.5f * std::sin(ph);
     p[Joint::Head] = {-2.0f - 1.0f * std::sin(ph), 6.0f * std::sin(ph), 0.0f};
     arms(p, 4.0f, 7.0f + std::sin(ph), 12.0f, 4.0f, 7.0f + std::sin(ph), 12.0f);
-    legs(p, 2.0f, 3.0f, -2.0f, 3.0f);
+    legs(p, 2.0f, 2.0f, -2.0f, 0.0f);
     p.rootOffset.y = -0.008f * (1.0f - std::cos(ph));
     return p;
 }
@@ -63,15 +63,24 @@ Pose run(float t, const PoseInputs& in) {
     return p;
 }
 
+// How far the hip joint comes down when a leg of design length bends (thigh forward, knee bent).
+float legDrop(float forward, float knee) {
+    const float f = glm::radians(forward), k = glm::radians(knee);
+    return 0.89f - (0.42f * std::cos(f) + 0.47f * std::cos(f - k));
+}
+
 Pose jump(float t) {
     Pose p;
     const float air = envelope(t, 0.05f, 0.35f, 0.65f, 0.95f);
     const float crouch = envelope(t, 0.0f, 0.06f, 0.06f, 0.16f) + envelope(t, 0.86f, 0.93f, 0.93f, 1.0f);
-    // Parabolic flight between take-off and landing.
+    // On the ground the knees bend as far as the thighs come forward, keeping the shins upright
+    // and the soles flat (the rig has no ankles); in the air the legs tuck.
+    const float fR = 8.0f + 72.0f * air + 32.0f * crouch, kR = 8.0f + 85.0f * air + 32.0f * crouch;
+    const float fL = 4.0f + 40.0f * air + 32.0f * crouch, kL = 4.0f + 100.0f * air + 32.0f * crouch;
+    // Parabolic flight between take-off and landing; in the crouch the hips come down with the knees.
     const float u = std::clamp((t - 0.08f) / 0.84f, 0.0f, 1.0f);
-    p.rootOffset.y = kJumpRise * 4.0f * u * (1.0f - u) - 0.12f * crouch;
-    legs(p, 10.0f + 72.0f * air + 20.0f * crouch, 15.0f + 85.0f * air + 40.0f * crouch, -5.0f + 40.0f * air + 20.0f * crouch,
-         20.0f + 100.0f * air + 40.0f * crouch);
+    p.rootOffset.y = kJumpRise * 4.0f * u * (1.0f - u) - crouch * std::max(legDrop(fR, kR), legDrop(fL, kL));
+    legs(p, fR, kR, fL, kL);
     arms(p, 15.0f + 110.0f * air, 12.0f + 45.0f * air, 40.0f - 25.0f * air, 15.0f + 110.0f * air, 12.0f + 45.0f * air,
          40.0f - 25.0f * air);
     p[Joint::Torso].x = 10.0f + 10.0f * crouch - 4.0f * air;
@@ -82,14 +91,17 @@ Pose jump(float t) {
 Pose slide(float t) {
     Pose p;
     const float e = envelope(t, 0.0f, 0.16f, 0.78f, 1.0f);
-    p.rootOffset.y = -0.52f * e;
+    // The hips drop a little behind the legs, which reach out first, so no heel digs in.
+    p.rootOffset.y = -0.45f * e * std::sqrt(e);
     p.rootOffset.z = 0.10f * e;
-    p[Joint::Hips].x = -18.0f * e;
-    p[Joint::Torso].x = -30.0f * e + 8.0f * (1.0f - e);
-    p[Joint::Head].x = 22.0f * e;
-    // The hips lean back too, so the leading thigh ends a little below the horizontal.
-    legs(p, 58.0f * e, 14.0f * e, 25.0f * e, 105.0f * e);
-    arms(p, 70.0f * e, 10.0f + 10.0f * e, 20.0f * e, -25.0f * e, 10.0f + 35.0f * e, 10.0f * e);
+    p[Joint::Hips].x = -20.0f * e;
+    p[Joint::Torso].x = -34.0f * e + 8.0f * (1.0f - e);
+    p[Joint::Head].x = 26.0f * e;
+    // The hips lean back too (the legs swing forward with them): the leading leg reaches out
+    // just off the ground, the trailing one folds right under with its shin along the road.
+    // The trailing knee folds ahead of the drop (square root) so its toe never digs in on the way.
+    legs(p, 56.0f * std::sqrt(e), 14.0f * e, 40.0f * e, 145.0f * std::sqrt(e));
+    arms(p, 40.0f * e, 10.0f + 10.0f * e, 20.0f * e, -25.0f * e, 10.0f + 35.0f * e, 10.0f * e);
     return p;
 }
 
@@ -99,9 +111,10 @@ Pose fallen(float s) {
     const float theta = 90.0f * s;
     p.rootEuler.x = -theta;
     // The hips come down as the body tips, so the feet stay on the ground the whole way.
-    p.rootOffset.y = -0.79f * (1.0f - std::cos(glm::radians(theta)));
+    p.rootOffset.y = -0.75f * (1.0f - std::cos(glm::radians(theta)));
     p.rootOffset.z = -0.25f * s;
-    p[Joint::Head].x = 15.0f * s;
+    // Head turned to one side, so the back of the head (and a ponytail) stays off the ground.
+    p[Joint::Head] = {20.0f * s, 55.0f * s, 0.0f};
     arms(p, 20.0f * s, 10.0f + 70.0f * s, 10.0f + 20.0f * s, 10.0f * s, 10.0f + 75.0f * s, 10.0f + 30.0f * s);
     legs(p, 10.0f * s, 10.0f + 20.0f * s, 25.0f * s, 10.0f + 40.0f * s);
     p[Joint::UpperLegR].z = 8.0f * s;
@@ -124,14 +137,11 @@ Pose revive(float t) {
     // Up from the ground in the first 60 %, then a cheer with both arms.
     Pose p = fallen(1.0f - smooth01(0.0f, 0.6f, t));
     const float cheer = envelope(t, 0.55f, 0.72f, 0.85f, 1.0f);
-    const float up = 1.0f - smooth01(0.0f, 0.6f, t);
-    if (cheer > 0.0f || up < 1.0f) {
-        Pose stand = idle(0.0f);
-        stand.rootOffset.y = 0.0f;
-        arms(stand, 20.0f + 140.0f * cheer, 12.0f + 30.0f * cheer, 30.0f - 20.0f * cheer, 20.0f + 140.0f * cheer,
-             12.0f + 30.0f * cheer, 30.0f - 20.0f * cheer);
-        stand.rootOffset.y = 0.08f * cheer;
-        p = mixPoses(stand, p, up);
+    if (cheer > 0.0f) {
+        arms(p, 20.0f + 140.0f * cheer, 10.0f + 30.0f * cheer, 10.0f + 15.0f * cheer, 20.0f + 140.0f * cheer,
+             10.0f + 30.0f * cheer, 10.0f + 15.0f * cheer);
+        p.rootOffset.y += 0.08f * cheer;
+        p[Joint::Head].x -= 12.0f * cheer;
     }
     return p;
 }

@@ -245,8 +245,8 @@ kv::MeshData lowerLeg(const CharacterLook& L, float k) {
     b.color(L.shoes);
     b.box({0, -kLowerLeg - 0.035f, 0.04f}, {0.11f, 0.085f, 0.22f}, 0.03f);
     b.color(L.soles);
-    b.box({0, -kLowerLeg - 0.075f, 0.042f}, {0.118f, 0.03f, 0.235f}, 0.008f);
-    b.box({0, -kLowerLeg - 0.03f, 0.145f}, {0.1f, 0.05f, 0.025f}, 0.01f);
+    b.box({0, -kLowerLeg - 0.075f, 0.042f}, {0.118f, 0.03f, 0.235f});
+    b.box({0, -kLowerLeg - 0.035f, 0.152f}, {0.098f, 0.045f, 0.03f});
     return b.take();
 }
 

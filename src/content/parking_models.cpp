@@ -51,7 +51,7 @@ void spot(MeshBuilder& b) {
     b.color(pal::concrete);
     b.boxMinMax({-0.9f, 0.0f, -d / 2 + 0.35f}, {0.9f, 0.14f, -d / 2 + 0.6f}, 0.03f);
     b.color(pal::hazardYellow);
-    b.boxMinMax({-0.5f, 0.02f, -d / 2 + 0.33f}, {0.5f, 0.15f, -d / 2 + 0.62f}, 0.03f);
+    b.boxMinMax({-0.5f, 0.02f, -d / 2 + 0.33f}, {0.5f, 0.155f, -d / 2 + 0.62f});
 }
 
 void roadPiece(MeshBuilder& b, float len) {
@@ -59,7 +59,7 @@ void roadPiece(MeshBuilder& b, float len) {
     b.color(shade(pal::asphalt, 1.05f));
     b.boxMinMax({-3.0f, -0.3f, 0.0f}, {3.0f, 0.0f, len});
     b.color(pal::bayPaint);
-    for (float x : {-2.8f, 2.7f}) paint(b, x, 0.0f, x + 0.1f, len);
+    for (float x : {-2.8f, 2.7f}) paint(b, x, 0.02f, x + 0.1f, len - 0.02f);
     b.color(pal::laneYellow);
     for (float z = 0.75f; z + 1.5f <= len; z += 3.0f) paint(b, -0.06f, z, 0.06f, z + 1.5f);
     b.maxEdge(0.0f);

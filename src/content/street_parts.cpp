@@ -57,8 +57,9 @@ void road(MeshBuilder& b, const RoadStyle& s, float z0, float z1) {
     }
     const float crossingZ = z0 + len * 0.5f;
     auto inCrossing = [&](float za, float zb) { return s.crossing && zb > crossingZ - 3.0f && za < crossingZ + 3.0f; };
+    // Marks stop a hair short of the tile's ends so their ends never lie in the slab's end faces.
     b.color(s.edgeLine);
-    for (float x : {-3.95f, 3.95f}) b.boxMinMax({x - 0.07f, -0.01f, z0}, {x + 0.07f, 0.025f, z1});
+    for (float x : {-3.95f, 3.95f}) b.boxMinMax({x - 0.07f, -0.01f, z0 + 0.02f}, {x + 0.07f, 0.025f, z1 - 0.02f});
     b.color(s.laneDash);
     for (float x : {-kLaneSpacing * 0.5f, kLaneSpacing * 0.5f})
         for (float z = z0 + 1.5f; z + 3.0f <= z1 + 1e-3f; z += 6.0f)
@@ -121,7 +122,7 @@ void house(MeshBuilder& b, Rng& rng, const HouseSpec& s) {
     b.boxMinMax({-W / 2, 0, -D}, {W / 2, H, 0}, 0.06f);
     // Plinth along the bottom of the front.
     b.color(shade(body, 0.72f));
-    b.boxMinMax({-W / 2 - 0.04f, 0, -0.3f}, {W / 2 + 0.04f, 0.45f, 0.08f}, 0.02f);
+    b.boxMinMax({-W / 2 - 0.04f, 0, -0.27f}, {W / 2 + 0.04f, 0.45f, 0.08f}, 0.02f);
     // Ledges between floors and the parapet around the roof.
     b.color(trim);
     for (int f = 1; f < s.floors; ++f) {
@@ -159,7 +160,7 @@ void house(MeshBuilder& b, Rng& rng, const HouseSpec& s) {
         b.boxMinMax({cx - w / 2 - t, y0 + h, -0.04f}, {cx + w / 2 + t, y0 + h + t, 0.095f});
         b.boxMinMax({cx - w / 2 - t, y0 - 0.005f, -0.04f}, {cx - w / 2, y0 + h + 0.005f, 0.09f});
         b.boxMinMax({cx + w / 2, y0 - 0.005f, -0.04f}, {cx + w / 2 + t, y0 + h + 0.005f, 0.09f});
-        b.boxMinMax({cx - 0.03f, y0, -0.04f}, {cx + 0.03f, y0 + h, 0.075f});
+        b.boxMinMax({cx - 0.03f, y0 - 0.01f, -0.04f}, {cx + 0.03f, y0 + h + 0.01f, 0.075f});
         b.boxMinMax({cx - w / 2 - 0.18f, y0 - t - 0.08f, -0.04f}, {cx + w / 2 + 0.18f, y0 - t + 0.005f, 0.21f});
         if (shutters) {
             b.color(shade(body, 0.62f));
@@ -364,7 +365,8 @@ void bush(MeshBuilder& b, Rng& rng, float size) {
 }
 
 void fern(MeshBuilder& b, Rng& rng, float size) {
-    const int leaves = 6 + rng.below(3);
+    // An odd number of leaves: none grows exactly opposite another, where their flat sides would meet.
+    const int leaves = 5 + 2 * rng.below(2);
     for (int i = 0; i < leaves; ++i) {
         b.color(rng.vary(pal::leafColors[1], 0.12f));
         b.push();
@@ -462,10 +464,16 @@ void flowerPatch(MeshBuilder& b, Rng& rng, float radius) {
         const float a = rng.range(0, 2 * kPi), d = radius * std::sqrt(rng.unit());
         const glm::vec3 p(std::cos(a) * d, 0, std::sin(a) * d);
         const float h = rng.range(0.25f, 0.5f);
+        // Each flower turned its own way, so two that touch never share a face plane.
+        b.push();
+        b.translate(p);
+        b.rotate(rng.range(0.0f, 360.0f), {0, 1, 0});
+        b.rotate(rng.range(-20.0f, 20.0f), {1, 0, 0});
         b.color(pal::leafColors[3]);
-        b.cylinder(p, 0.025f, h, 4);
+        b.cylinder({0, 0, 0}, 0.025f, h, 4);
         b.color(pal::flowerColors[rng.below(4)]);
-        b.sphere(p + glm::vec3(0, h, 0), glm::vec3(0.09f), 0);
+        b.sphere({0, h, 0}, glm::vec3(rng.range(0.08f, 0.1f)), 0);
+        b.pop();
     }
 }
 

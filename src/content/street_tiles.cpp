@@ -143,7 +143,7 @@ Model housesTile(int variant, bool start) {
                     b.color(pal::soil);
                     b.boxMinMax({-0.58f, 0.6f, -0.58f}, {0.58f, 0.64f, 0.58f});
                     b.push();
-                    b.translate({0, 0.6f, 0});
+                    b.translate({0, 0.55f, 0});
                     parts::roundTree(b, rng, 3.6f);
                     b.pop();
                 }
@@ -152,7 +152,7 @@ Model housesTile(int variant, bool start) {
         for (float bz = 4.0f; bz + 20.0f < kTileLength; bz += rng.range(26.0f, 40.0f))
             bunting(b, rng, side, bz, bz + 16.0f, 4.6f);
     }
-    if (start) startArch(b, 14.0f);
+    if (start) startArch(b, kStartArchZ);
     return singlePart(start ? "tile_start" : "tile_houses_" + std::to_string(variant), b.take());
 }
 
@@ -274,7 +274,7 @@ Model jungleTile(int variant) {
             }
         }
         for (int i = 0; i < 14; ++i) {
-            const float ax = rng.range(5.8f, 8.0f), z = rng.range(1.0f, kTileLength - 1.0f);
+            const float ax = rng.range(5.8f, 8.0f), z = rng.range(2.0f, kTileLength - 2.0f);
             placeAt(b, {side * ax, ground(ax, z), z}, rng.range(0, 360), [&] {
                 if (rng.chance(0.5f))
                     parts::fern(b, rng, rng.range(0.6f, 1.0f));
@@ -283,11 +283,12 @@ Model jungleTile(int variant) {
             });
         }
         for (int i = 0; i < 6; ++i) {
-            const float ax = rng.range(6.0f, 12.0f), z = rng.range(2.0f, kTileLength - 2.0f);
+            const float ax = rng.range(8.6f, 12.0f), z = rng.range(2.0f, kTileLength - 2.0f);
             placeAt(b, {side * ax, ground(ax, z), z}, 0.0f, [&] { parts::flowerPatch(b, rng, 0.8f); });
         }
-        // Trees: a near row that walls in the road, and a far canopy.
-        for (float z = rng.range(3.0f, 5.0f); z < kTileLength - 3.0f; z += rng.range(5.5f, 8.5f)) {
+        // Trees: a near row that walls in the road, and a far canopy; canopies reach up to 5 units
+        // from the trunk and must stay on their own tile.
+        for (float z = rng.range(5.0f, 7.0f); z < kTileLength - 5.0f; z += rng.range(5.5f, 8.5f)) {
             const float ax = rng.range(9.0f, 13.0f);
             placeAt(b, {side * ax, ground(ax, z), z}, rng.range(0, 360), [&] {
                 const int kind = rng.below(3);
@@ -299,7 +300,7 @@ Model jungleTile(int variant) {
                     parts::palmTree(b, rng, rng.range(5.5f, 7.5f));
             });
         }
-        for (float z = rng.range(4.0f, 8.0f); z < kTileLength - 4.0f; z += rng.range(7.0f, 11.0f)) {
+        for (float z = rng.range(6.0f, 9.0f); z < kTileLength - 6.0f; z += rng.range(7.0f, 11.0f)) {
             const float ax = rng.range(16.0f, 30.0f);
             placeAt(b, {side * ax, ground(ax, z), z}, rng.range(0, 360), [&] {
                 if (rng.chance(0.5f))

@@ -18,7 +18,9 @@ inline constexpr float kRoadHalfWidth = 4.3f;
 
 // Tile `variant` (0 to kTileVariants - 1; other values wrap) of an environment.
 Model buildTile(Environment env, int variant);
-// The first tile of every run: a houses street with a start arch across the road.
+// The first tile of every run: a houses street with a start arch across the road at z = kStartArchZ,
+// its beam more than 5 units above the road.
+inline constexpr float kStartArchZ = 14.0f;
 Model buildStartTile();
 
 }  // namespace content

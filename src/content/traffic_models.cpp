@@ -57,9 +57,10 @@ Model buildHurdle() {
 Model buildOverheadBar() {
     MeshBuilder b;
     const float top = kOverheadClearance + 0.5f;
-    for (float x : {-1.18f, 1.18f}) {
+    // Posts and their feet stay inside the lane, so bars in neighbouring lanes never touch.
+    for (float x : {-1.08f, 1.08f}) {
         b.color(pal::metalDark);
-        b.boxMinMax({x - 0.2f, 0.0f, -0.2f}, {x + 0.2f, 0.12f, 0.2f}, 0.03f);
+        b.boxMinMax({x - 0.16f, 0.0f, -0.2f}, {x + 0.16f, 0.12f, 0.2f}, 0.03f);
         b.color(pal::hazardYellow);
         b.boxMinMax({x - 0.09f, 0.12f, -0.09f}, {x + 0.09f, top + 0.25f, 0.09f}, 0.02f);
         b.color(pal::hazardBlack);
@@ -67,10 +68,10 @@ Model buildOverheadBar() {
     }
     // The bar: yellow and black chevrons on both faces.
     b.color(pal::hazardBlack);
-    b.boxMinMax({-1.1f, kOverheadClearance, -0.1f}, {1.1f, top, 0.1f}, 0.04f);
+    b.boxMinMax({-1.0f, kOverheadClearance, -0.1f}, {1.0f, top, 0.1f}, 0.04f);
     b.color(pal::hazardYellow);
     for (int i = 0; i < 6; ++i) {
-        const float x = -0.9f + 0.36f * i;
+        const float x = -0.8f + 0.32f * i;
         for (float face : {-1.0f, 1.0f}) {
             b.push();
             b.translate({x, (kOverheadClearance + top) * 0.5f, face * 0.11f});
@@ -90,7 +91,7 @@ Model buildBarrier() {
     b.color(pal::concrete);
     b.push();
     b.rotate(90.0f, {0, 1, 0});
-    b.extrude({{-0.42f, 0.0f}, {0.42f, 0.0f}, {0.3f, 0.25f}, {0.14f, 0.95f}, {-0.14f, 0.95f}, {-0.3f, 0.25f}}, -1.15f, 1.15f,
+    b.extrude({{-0.42f, 0.04f}, {0.42f, 0.04f}, {0.3f, 0.25f}, {0.14f, 0.95f}, {-0.14f, 0.95f}, {-0.3f, 0.25f}}, -1.15f, 1.15f,
               0.03f);
     b.pop();
     b.color(shade(pal::concrete, 0.8f));
@@ -199,8 +200,8 @@ Model buildTruck() {
     b.color(pal::hazardBlack);
     b.boxMinMax({-1.0f, 0.45f, -3.5f}, {1.0f, 0.75f, 3.3f}, 0.05f);
     for (float z : {2.35f, -1.9f, -2.95f}) {
-        wheel(b, {-1.02f, 0.5f, z}, 0.5f, 0.32f, pal::hubcap);
-        wheel(b, {1.02f, 0.5f, z}, 0.5f, 0.32f, pal::hubcap);
+        wheel(b, {-1.0f, 0.5f, z}, 0.5f, 0.3f, pal::hubcap);
+        wheel(b, {1.0f, 0.5f, z}, 0.5f, 0.3f, pal::hubcap);
     }
     // Cab.
     const glm::vec4 cab = pal::truckOrange;
@@ -320,16 +321,17 @@ Model buildCar(CarStyle style, int colourIndex) {
         b.boxMinMax({-hw - 0.005f, 0.55f, -1.0f}, {hw + 0.005f, 0.68f, 1.0f});
         b.color(pal::hazardYellow);
         for (int i = 0; i < 8; i += 2) {
-            const float z0 = -1.0f + 0.25f * i;
-            b.boxMinMax({-hw - 0.01f, 0.555f, z0}, {hw + 0.01f, 0.615f, z0 + 0.25f});
-            b.boxMinMax({-hw - 0.01f, 0.615f, z0 + 0.25f}, {hw + 0.01f, 0.675f, z0 + 0.5f});
+            const float z0 = -0.98f + 0.245f * i;
+            b.boxMinMax({-hw - 0.01f, 0.56f, z0}, {hw + 0.01f, 0.615f, z0 + 0.245f});
+            b.boxMinMax({-hw - 0.01f, 0.615f, z0 + 0.245f}, {hw + 0.01f, 0.67f, z0 + 0.49f});
         }
         b.color(pal::white);
         b.boxMinMax({-0.3f, roofY + 0.08f, -0.2f}, {0.3f, roofY + 0.28f, 0.2f}, 0.04f);
     }
     if (van) {
-        b.color(shade(paint, 0.85f));
-        b.boxMinMax({-hw + 0.2f, 1.75f, -hz + 0.4f}, {hw - 0.2f, 1.83f, hz - 1.4f}, 0.02f);
+        // Roof rails.
+        b.color(pal::metalDark);
+        for (float x : {-hw + 0.25f, hw - 0.31f}) b.boxMinMax({x, 1.8f, -hz + 0.45f}, {x + 0.06f, 1.9f, hz - 1.45f});
     }
     static const char* styleNames[] = {"hatchback", "sedan", "taxi", "van"};
     return singlePart(std::string("car_") + styleNames[static_cast<int>(style)] + "_" + std::to_string(ci), b.take());

@@ -46,7 +46,7 @@ const Expected kExpected[] = {
     {"prop_rock", {1.2f, 0.8f, 1.2f}, {3.5f, 2.2f, 3.5f}, false},
     {"prop_adobe_hut", {3.5f, 2.5f, 3.5f}, {6.5f, 4.0f, 5.5f}, false},
     {"hurdle", {2.0f, content::kHurdleHeight, 0.3f}, {2.4f, content::kHurdleHeight + 0.2f, 1.0f}, true},
-    {"overhead_bar", {2.2f, content::kOverheadClearance + 0.4f, 0.15f}, {2.6f, 2.2f, 0.6f}, true},
+    {"overhead_bar", {2.2f, content::kOverheadClearance + 0.4f, 0.15f}, {2.5f, 2.2f, 0.6f}, true},
     {"barrier", {2.0f, content::kBarrierHeight - 0.05f, 0.4f}, {2.5f, 2.1f, 1.0f}, true},
     {"traffic_cone", {0.4f, 0.5f, 0.4f}, {0.8f, 0.9f, 0.8f}, true},
     {"rickshaw", {1.3f, 1.7f, 2.4f}, {1.6f, 2.0f, 3.0f}, true},

@@ -140,7 +140,7 @@ TEST(Triangulate, CutsConcaveOutlinesIntoTrianglesCoveringTheirArea) {
         {"triangle", {{0, 0}, {1, 0}, {0, 1}}, 0.5f},
         {"ell", {{0, 0}, {2, 0}, {2, 1}, {1, 1}, {1, 2}, {0, 2}}, 3.0f},
         {"star", star, starArea},
-        {"comb", {{0, 0}, {5, 0}, {5, 3}, {4, 3}, {4, 1}, {3, 1}, {3, 3}, {2, 3}, {2, 1}, {1, 1}, {1, 3}, {0, 3}}, 9.0f},
+        {"comb", {{0, 0}, {5, 0}, {5, 3}, {4, 3}, {4, 1}, {3, 1}, {3, 3}, {2, 3}, {2, 1}, {1, 1}, {1, 3}, {0, 3}}, 11.0f},
     };
     for (const Case& c : cases) {
         const auto tris = content::triangulate(c.outline);

@@ -1,6 +1,7 @@
 // The street tiles: lanes kept clear, seams that meet, faces short enough to bend, environments apart.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <set>
 #include <string>
 #include <tuple>
@@ -25,12 +26,14 @@ const TileCase kTiles[] = {
     {"jungle2", Environment::Jungle, 2},
 };
 
+void PrintTo(const TileCase& c, std::ostream* os) { *os << c.name; }
+
 const kv::MeshData& tileMesh(const TileCase& c) {
-    static std::vector<kv::MeshData> cache(std::size(kTiles));
-    const size_t i = static_cast<size_t>(&c - kTiles);
-    if (cache[i].empty())
-        cache[i] = (c.variant < 0 ? content::buildStartTile() : content::buildTile(c.env, c.variant)).merged();
-    return cache[i];
+    // Built once per tile for the whole file (the parameters are copies, so the name is the key).
+    static std::map<std::string, kv::MeshData> cache;
+    kv::MeshData& m = cache[c.name];
+    if (m.empty()) m = (c.variant < 0 ? content::buildStartTile() : content::buildTile(c.env, c.variant)).merged();
+    return m;
 }
 
 // Cross-section points of a tile lying in the plane z = at, rounded to a millimetre.
@@ -40,6 +43,25 @@ std::set<std::tuple<int, int>> seam(const kv::MeshData& m, float at, float maxAb
         if (std::abs(v.position.z - at) < 1e-3f && std::abs(v.position.x) <= maxAbsX)
             out.insert({static_cast<int>(std::lround(v.position.x * 1000)), static_cast<int>(std::lround(v.position.y * 1000))});
     return out;
+}
+
+// Height of the highest upward face over the point (x, z), or -1e9 when there is none.
+float topAt(const kv::MeshData& m, float x, float z) {
+    float top = -1e9f;
+    const glm::vec2 p(x, z);
+    for (size_t t = 0; t + 2 < m.indices.size(); t += 3) {
+        const glm::vec3 a = m.vertices[m.indices[t]].position, b = m.vertices[m.indices[t + 1]].position,
+                        c = m.vertices[m.indices[t + 2]].position;
+        const glm::vec2 a2(a.x, a.z), b2(b.x, b.z), c2(c.x, c.z);
+        const float area = (b2.x - a2.x) * (c2.y - a2.y) - (b2.y - a2.y) * (c2.x - a2.x);
+        if (std::abs(area) < 1e-9f) continue;
+        const float u = ((b2.x - p.x) * (c2.y - p.y) - (b2.y - p.y) * (c2.x - p.x)) / area;
+        const float v = ((c2.x - p.x) * (a2.y - p.y) - (c2.y - p.y) * (a2.x - p.x)) / area;
+        const float w = 1.0f - u - v;
+        if (u < 0 || v < 0 || w < 0) continue;
+        top = std::max(top, u * a.y + v * b.y + w * c.y);
+    }
+    return top;
 }
 
 class EveryTile : public ::testing::TestWithParam<TileCase> {};
@@ -62,13 +84,16 @@ TEST_P(EveryTile, LiesWithinItsLengthAndKeepsItsRoadFlatAtZero) {
     for (const kv::Vertex& v : tileMesh(GetParam()).vertices) minZ = std::min(minZ, v.position.z), maxZ = std::max(maxZ, v.position.z);
     EXPECT_NEAR(minZ, 0.0f, 1e-3f);
     EXPECT_NEAR(maxZ, content::kTileLength, 1e-3f);
-    // Lane centres: road top at 0 or a lane mark just above it, nowhere higher.
-    for (float x : {-content::kLaneSpacing, 0.0f, content::kLaneSpacing}) {
-        bool sawRoad = false;
-        for (const kv::Vertex& v : tileMesh(GetParam()).vertices)
-            if (std::abs(v.position.x - x) < 0.3f && v.normal.y > 0.99f && std::abs(v.position.y) < 1e-4f) sawRoad = true;
-        EXPECT_TRUE(sawRoad) << "no road surface at lane x = " << x;
-    }
+    // Looking straight down on a lane centre, the top surface is the road at 0 or a lane mark
+    // just above it, all the way along.
+    const kv::MeshData& m = tileMesh(GetParam());
+    for (float x : {-content::kLaneSpacing, 0.0f, content::kLaneSpacing})
+        for (float z = 0.75f; z < content::kTileLength; z += 1.5f) {
+            if (GetParam().variant < 0 && std::abs(z - content::kStartArchZ) < 1.0f) continue;  // under the arch
+            const float top = topAt(m, x, z);
+            EXPECT_GE(top, -1e-4f) << "lane x " << x << " z " << z;
+            EXPECT_LE(top, 0.03f) << "lane x " << x << " z " << z;
+        }
 }
 
 TEST_P(EveryTile, SplitsItsFacesFinelyEnoughForTheCurvedWorld) {

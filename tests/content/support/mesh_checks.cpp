@@ -101,6 +101,8 @@ std::vector<std::string> coplanarOverlaps(const kv::MeshData& mesh, float gap, s
                 const Tri &a = tris[i], &b = tris[j];
                 if (glm::dot(a.n, b.n) < 0.9995f) continue;
                 if (glm::length(a.color - b.color) < 1e-3f) continue;  // same shade: no visible flicker
+                // Undersides on the ground (every model stands on y = 0) are never seen.
+                if (a.n.y < -0.99f && b.n.y < -0.99f && a.hi.y < 1e-3f && b.hi.y < 1e-3f) continue;
                 if (glm::any(glm::lessThan(a.hi, b.lo - 1e-4f)) || glm::any(glm::lessThan(b.hi, a.lo - 1e-4f))) continue;
                 if (!overlapInPlane(a, b)) continue;
                 std::ostringstream s;

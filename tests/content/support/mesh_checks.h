@@ -14,7 +14,8 @@ namespace content_test {
 std::string meshProblems(const kv::MeshData& mesh);
 
 // Pairs of triangles that face the same way, lie within `gap` of one plane, overlap in area and
-// differ in colour: each such pair flickers on screen (z-fighting). At most `limit` are described.
+// differ in colour: each such pair flickers on screen (z-fighting). Undersides at or below the
+// ground (y = 0), which nothing sees, are left out. At most `limit` are described.
 std::vector<std::string> coplanarOverlaps(const kv::MeshData& mesh, float gap = 0.004f, size_t limit = 5);
 
 // Signed volume enclosed by the triangles; positive when they face outwards.

@@ -1,0 +1,165 @@
+// The game's clips reach a real output: through OpenAL Soft's wave driver, the coin chime played by
+// the game-sound component and then the music, unmuted as the HUD does it, land in the file with
+// their shape and level. KESTROVA_SOUND_WAV names the file to keep (tools/sound_check.sh uses it).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+#include <vector>
+
+#include "content/sounds/game_sounds.h"
+#include "platform/audio/audio_source.h"
+#include "platform/audio/audio_system.h"
+#include "platform/core/engine.h"
+#include "platform/log/log.h"
+#include "platform/prefs/prefs_store.h"
+#include "platform/prefs/prefs_system.h"
+#include "runflow/Gamesounds.h"
+#include "runflow/SoundManagerScript.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+namespace sound = content::sound;
+
+constexpr int kRate = 44100;
+
+// The mono 16-bit samples of a WAV file's data chunk; empty when it is not such a file.
+std::vector<int16_t> readMonoWav(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (bytes.size() < 12 || std::memcmp(bytes.data(), "RIFF", 4) != 0 || std::memcmp(bytes.data() + 8, "WAVE", 4) != 0)
+        return {};
+    size_t at = 12;
+    uint16_t channels = 0, bits = 0;
+    while (at + 8 <= bytes.size()) {
+        uint32_t size = 0;
+        std::memcpy(&size, bytes.data() + at + 4, 4);
+        const size_t body = at + 8;
+        if (std::memcmp(bytes.data() + at, "fmt ", 4) == 0) {
+            std::memcpy(&channels, bytes.data() + body + 2, 2);
+            std::memcpy(&bits, bytes.data() + body + 14, 2);
+        } else if (std::memcmp(bytes.data() + at, "data", 4) == 0) {
+            if (channels != 1 || bits != 16) return {};
+            std::vector<int16_t> samples(std::min<size_t>(size, bytes.size() - body) / 2);
+            std::memcpy(samples.data(), bytes.data() + body, samples.size() * 2);
+            return samples;
+        }
+        at = body + size + (size & 1u);
+    }
+    return {};
+}
+
+double rms(std::span<const int16_t> s) {
+    double sum = 0.0;
+    for (int16_t x : s) sum += static_cast<double>(x) * x;
+    return s.empty() ? 0.0 : std::sqrt(sum / static_cast<double>(s.size())) / 32767.0;
+}
+
+// Waits, at most a generous bound that only stops a broken driver from hanging the run, until the
+// driver (which mixes at the pace of a real device) has written `seconds` of output.
+void waitForOutput(const fs::path& wav, double seconds) {
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    const uintmax_t wanted = 44 + static_cast<uintmax_t>(seconds * kRate) * 2;
+    std::error_code ec;
+    while (std::chrono::steady_clock::now() < giveUp && (fs::file_size(wav, ec) < wanted || ec))
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+}
+
+TEST(SoundOutput, TheCoinChimeAndTheMusicReachTheDevice) {
+    const fs::path dir = fs::path(KESTROVA_TEST_TMP) / "sound-output";
+    fs::create_directories(dir);
+    const char* keep = std::getenv("KESTROVA_SOUND_WAV");
+    const fs::path wav = keep && *keep ? fs::path(keep) : dir / "out.wav";
+    const fs::path conf = dir / "alsoft.conf";
+    fs::remove(wav);
+    {
+        std::ofstream c(conf);
+        c << "[general]\nchannels=mono\nsample-type=int16\nfrequency=" << kRate << "\n[wave]\nfile=" << wav.string()
+          << "\n";
+    }
+    // OpenAL reads its configuration once per process, before the first device opens.
+    ::setenv("ALSOFT_CONF", conf.c_str(), 1);
+    ::setenv("ALSOFT_DRIVERS", "wave", 1);
+
+    kv::log::Capture logs;
+    kv::log::setConsoleEnabled(false);
+    const kv::AudioClipRef coin = content::gameSound(sound::CoinGold);
+    const kv::AudioClipRef music = content::gameSound(sound::Music);
+    double coinAt = 0.0, musicAt = 0.0;
+    {
+        kv::Engine engine(kv::EngineConfig{.headless = false});
+        kv::AudioSystem& audio = kv::installAudio(engine, false);
+        ASSERT_TRUE(audio.hasDevice()) << "the wave driver did not open";
+        kv::PrefsStore& prefs = kv::installPrefs(engine, kv::PrefsStore::inMemory());
+        prefs.setInt("Music", 0);  // the music starts muted, so the chime is heard alone first
+
+        engine.beginBuild();
+        kv::GameObject* g = engine.createObject("GameSound");
+        g->setTag("GameSound");
+        g->addComponent<kv::AudioSource>()->playOnAwake = false;
+        auto* game = g->addComponent<Gamesounds>();
+        game->coincollectsound = coin;
+        kv::GameObject* m = engine.createObject("MusicManager");
+        m->setTag("MusicManager");
+        auto* musicSource = m->addComponent<kv::AudioSource>();
+        musicSource->playOnAwake = false;
+        m->addComponent<SoundManagerScript>()->backgroundmusic = music;
+        engine.endBuild();
+        engine.runFrame(1.0 / 60.0);
+
+        coinAt = static_cast<double>(fs::file_size(wav)) / (2.0 * kRate);
+        game->CoinCollectSoundPlay();
+        engine.runFrame(1.0 / 60.0);
+        waitForOutput(wav, coinAt + coin->length() + 0.15);
+
+        musicAt = static_cast<double>(fs::file_size(wav)) / (2.0 * kRate);
+        musicSource->setMute(false);  // what the HUD's music-on button does
+        engine.runFrame(1.0 / 60.0);
+        waitForOutput(wav, musicAt + 2.0);
+    }  // closing the device completes the file's header
+
+    const std::vector<int16_t> out = readMonoWav(wav);
+    ASSERT_GT(out.size(), static_cast<size_t>((musicAt + 1.5) * kRate)) << "the driver wrote too little";
+    // Nothing the game played reached full scale at the output.
+    int loudest = 0;
+    for (int16_t s : out) loudest = std::max(loudest, std::abs(static_cast<int>(s)));
+    EXPECT_LT(loudest, 32000);
+
+    // The chime, found by where it turns loud, has the clip's own level and follows it sample for
+    // sample (one mono source into a mono output at the clip's rate).
+    const auto clip = coin->samples();
+    const size_t chimeEnd = std::min(out.size(), static_cast<size_t>(musicAt * kRate));
+    auto firstLoud = [](std::span<const int16_t> s) {
+        size_t i = 0;
+        while (i < s.size() && std::abs(s[i]) < 300) ++i;
+        return i;
+    };
+    const size_t onset = firstLoud(std::span<const int16_t>(out.data(), chimeEnd)), lead = firstLoud(clip);
+    ASSERT_LT(onset, chimeEnd) << "no chime in the output";
+    ASSERT_GE(onset, lead);
+    ASSERT_LE(onset - lead + clip.size(), out.size());
+    const std::span<const int16_t> chime(out.data() + onset - lead, clip.size());
+    const double clipRms = rms(clip);
+    EXPECT_NEAR(rms(chime), clipRms, clipRms * 0.25);
+    double dot = 0.0;
+    for (size_t i = 0; i < clip.size(); ++i) dot += static_cast<double>(clip[i]) * chime[i];
+    const double correlation = dot / (rms(clip) * rms(chime) * 32767.0 * 32767.0 * static_cast<double>(clip.size()));
+    EXPECT_GT(correlation, 0.95) << "the output does not follow the chime";
+
+    // The music after it was unmuted: playing at its own level.
+    const size_t from = static_cast<size_t>((musicAt + 0.2) * kRate);
+    const size_t to = std::min(out.size(), static_cast<size_t>((musicAt + 1.8) * kRate));
+    ASSERT_LT(from, to);
+    const double musicRms = rms(std::span<const int16_t>(out.data() + from, to - from));
+    EXPECT_GT(musicRms, 0.05);
+    EXPECT_LT(musicRms, 0.3);
+}
+
+}  // namespace
