@@ -1,0 +1,14 @@
+// ShieldCollider: a pickup object that starts the shield on whatever enters it, through the power-up manager
+// carried by the "Player" object, and then hides itself.
+#pragma once
+
+#include "platform/core/engine.h"
+
+class ShieldCollider : public kv::Component {
+public:
+    // Looked up at Start and again at each contact.
+    kv::Ref<kv::GameObject> player;
+
+    void Start() override;
+    void OnTriggerEnter(kv::Collider& other) override;
+};
