@@ -11,10 +11,9 @@
 #include "platform/input/input_system.h"
 #include "platform/physics/collider.h"
 #include "runner/PlayerMovement.h"
-#include "runner/RickshawMovement.h"
 #include "runner/RunnerBodyVolume.h"
 #include "runner/TileManager2.h"
-#include "runner/TruckMovement.h"
+#include "runner/TrafficVehicle.h"
 
 namespace {
 constexpr float kLaneWidth = 2.5f;
@@ -74,10 +73,8 @@ void Autopilot::gatherHazards(const PlayerMovement& runner) {
                 const glm::vec3 c = pieceT->transformPoint(box->center);
                 const glm::vec3 half = box->size * pieceT->lossyScale() * 0.5f;
                 float closing = runner.speed;
-                if (const auto* r = piece.getComponent<RickshawMovement>(); r && r->currentspeed > 0.0f)
-                    closing += r->currentspeed;
-                if (const auto* t = piece.getComponent<TruckMovement>(); t && t->currentspeed > 0.0f)
-                    closing += t->currentspeed;
+                if (const auto* v = piece.getComponent<TrafficVehicle>(); v && v->currentspeed > 0.0f)
+                    closing += v->currentspeed;
                 hazards_.push_back({classify(c.y - half.y, c.y + half.y), c.x - half.x, c.x + half.x,
                                     c.z - half.z, c.z + half.z, closing});
             }

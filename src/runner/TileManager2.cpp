@@ -5,8 +5,7 @@
 
 #include "platform/core/prototypes.h"
 #include "platform/log/log.h"
-#include "runner/RickshawMovement.h"
-#include "runner/TruckMovement.h"
+#include "runner/TrafficVehicle.h"
 
 const std::string TileManager2::kNoTemplate;
 
@@ -175,8 +174,7 @@ kv::Routine TileManager2::DeleteTile() {
             for (kv::Transform* part : child.transform().children()) {
                 kv::GameObject& piece = part->gameObject();
                 if (!piece.activeSelf()) piece.setActive(true);
-                if (auto* rickshaw = piece.getComponent<RickshawMovement>()) rickshaw->soundplay = false;
-                if (auto* truck = piece.getComponent<TruckMovement>()) truck->soundplay = false;
+                if (auto* vehicle = piece.getComponent<TrafficVehicle>()) vehicle->soundplay = false;
             }
             child.transform().setParent(nullptr, true);
             engine().pool().despawn(&child);

@@ -57,7 +57,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(App, AHeadlessRunPrintsOneJsonLine) {
-    const Result r = run("--headless --scene Sandbox --frames 600");
+    const std::string prefs = std::string(KESTROVA_TEST_TMP) + "/cli_run_" + std::to_string(getpid()) + ".sqlite3";
+    const Result r = run("--headless --scene Sandbox --frames 600 --prefs " + prefs);
     EXPECT_EQ(r.exitCode, 0) << r.err;
     ASSERT_FALSE(r.out.empty());
     EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1);
