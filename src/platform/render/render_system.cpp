@@ -29,7 +29,7 @@ constexpr GLuint kInstanceAttribute = 4;
 
 struct MeshProgram {
     GLuint id = 0;
-    GLint view = -1, projection = -1, color = -1, qOffset = -1;
+    GLint projection = -1, color = -1, qOffset = -1;
     GLint lightDirection = -1, lightColor = -1, ambient = -1, fogColor = -1, fog = -1;
 };
 
@@ -90,7 +90,6 @@ struct RenderSystem::Impl {
                 failed = true;
                 return false;
             }
-            p.view = glGetUniformLocation(p.id, "uView");
             p.projection = glGetUniformLocation(p.id, "uProjection");
             p.color = glGetUniformLocation(p.id, "uColor");
             p.qOffset = glGetUniformLocation(p.id, "uQOffset");
@@ -225,15 +224,16 @@ struct RenderSystem::Impl {
         std::sort(transparent.begin(), transparent.end(), [](const Item& a, const Item& b) { return a.depth > b.depth; });
     }
 
-    // Fills the instance array and the groups for both lists, then uploads the matrices once.
-    void batch() {
+    // Fills the instance array (model-view matrices, so the GPU does one product less per vertex)
+    // and the groups for both lists, then uploads the matrices once.
+    void batch(const glm::mat4& view) {
         instances.clear(), groups.clear();
         for (const std::vector<Item>* list : {&opaque, &transparent})
             for (size_t i = 0; i < list->size(); ++i) {
                 const Item& it = (*list)[i];
                 if (i == 0 || !sameBatch((*list)[i - 1], it))
                     groups.push_back({it.material, it.mesh, instances.size(), 0});
-                instances.push_back(it.model);
+                instances.push_back(view * it.model);
                 ++groups.back().count;
             }
         glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
@@ -253,12 +253,11 @@ struct RenderSystem::Impl {
         glm::vec3 lightDirection(0.0f, -1.0f, 0.0f), lightColor(0.0f);
         if (!Light::allLights().empty()) {
             const Light* l = Light::allLights().front();
-            lightDirection = l->direction();
+            lightDirection = glm::mat3(view) * l->direction();
             lightColor = l->color * l->intensity;
         }
         for (const MeshProgram& p : programs) {
             glUseProgram(p.id);
-            glUniformMatrix4fv(p.view, 1, GL_FALSE, glm::value_ptr(view));
             glUniformMatrix4fv(p.projection, 1, GL_FALSE, glm::value_ptr(projection));
             glUniform3fv(p.lightDirection, 1, glm::value_ptr(lightDirection));
             glUniform3fv(p.lightColor, 1, glm::value_ptr(lightColor));
@@ -399,7 +398,7 @@ void RenderSystem::drawFrame(Engine& engine) {
         const glm::mat4 projection = camera->projectionMatrix();
         const Frustum frustum = Frustum::fromMatrix(projection * view);
         im.collect(frustum, view, stats_);
-        im.batch();
+        im.batch(view);
         im.setFrameUniforms(view, projection);
         im.drawGroups(stats_);
         im.drawParticles(engine, frustum, view, projection, stats_);

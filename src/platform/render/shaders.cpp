@@ -19,12 +19,11 @@ layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aColor;
 layout(location = 3) in vec2 aUv;
-layout(location = 4) in mat4 aModel;
-uniform mat4 uView;
+layout(location = 4) in mat4 aModelView;  // per instance, made on the CPU for each camera
 uniform mat4 uProjection;
 uniform vec4 uColor;
 uniform vec4 uQOffset;
-uniform vec3 uLightDirection;
+uniform vec3 uLightDirection;  // in camera space
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
 uniform vec3 uFog;  // start, end, on
@@ -33,7 +32,7 @@ out vec3 vBack;
 out float vAlpha;
 out float vFog;
 void main() {
-    vec4 view = uView * (aModel * vec4(aPosition, 1.0));
+    vec4 view = aModelView * vec4(aPosition, 1.0);
     vFog = uFog.z > 0.5 ? clamp((length(view.xyz) - uFog.x) / max(uFog.y - uFog.x, 0.0001), 0.0, 1.0) : 0.0;
 #if CURVED
     float ahead = max(view.z, 0.0) / CURVE_DISTANCE;
@@ -43,7 +42,7 @@ void main() {
     vec4 color = aColor * uColor;
     vAlpha = color.a;
 #if LIT
-    vec3 n = normalize(mat3(aModel) * aNormal);
+    vec3 n = normalize(mat3(aModelView) * aNormal);
     float facing = dot(n, -uLightDirection);
     vFront = color.rgb * (uAmbient + uLightColor * max(facing, 0.0));
     vBack = color.rgb * (uAmbient + uLightColor * max(-facing, 0.0));
