@@ -132,32 +132,45 @@ TEST(SoundOutput, TheCoinChimeAndTheMusicReachTheDevice) {
     for (int16_t s : out) loudest = std::max(loudest, std::abs(static_cast<int>(s)));
     EXPECT_LT(loudest, 32000);
 
-    // The chime, found by where it turns loud, has the clip's own level and follows it sample for
-    // sample (one mono source into a mono output at the clip's rate).
+    // The chime follows the clip sample for sample: one mono source into a mono output at its rate.
     const auto clip = coin->samples();
-    const size_t chimeEnd = std::min(out.size(), static_cast<size_t>(musicAt * kRate));
-    auto firstLoud = [](std::span<const int16_t> s) {
-        size_t i = 0;
-        while (i < s.size() && std::abs(s[i]) < 300) ++i;
-        return i;
+    const long chimeEnd = static_cast<long>(std::min(out.size(), static_cast<size_t>(musicAt * kRate)));
+    auto loudestAt = [](std::span<const int16_t> s) {
+        return static_cast<long>(std::max_element(s.begin(), s.end(), [](int16_t x, int16_t y) {
+                                     return std::abs(x) < std::abs(y);
+                                 }) - s.begin());
     };
-    const size_t onset = firstLoud(std::span<const int16_t>(out.data(), chimeEnd)), lead = firstLoud(clip);
-    ASSERT_LT(onset, chimeEnd) << "no chime in the output";
-    ASSERT_GE(onset, lead);
-    ASSERT_LE(onset - lead + clip.size(), out.size());
-    const std::span<const int16_t> chime(out.data() + onset - lead, clip.size());
-    const double clipRms = rms(clip);
-    EXPECT_NEAR(rms(chime), clipRms, clipRms * 0.25);
-    double dot = 0.0;
-    for (size_t i = 0; i < clip.size(); ++i) dot += static_cast<double>(clip[i]) * chime[i];
-    const double correlation = dot / (rms(clip) * rms(chime) * 32767.0 * 32767.0 * static_cast<double>(clip.size()));
-    EXPECT_GT(correlation, 0.95) << "the output does not follow the chime";
+    // The chime's peak places it in the file, give or take a few samples: output i is clip i - lag.
+    // (The voice may start a little into the clip: it started where its clock said it was when the
+    // frame rendered it.)
+    const long guess = loudestAt(std::span<const int16_t>(out.data(), static_cast<size_t>(chimeEnd))) - loudestAt(clip);
+    auto correlationAt = [&](long lag) {
+        double xy = 0.0, xx = 0.0, yy = 0.0;
+        for (long i = std::max(0L, lag); i < chimeEnd && i - lag < static_cast<long>(clip.size()); ++i) {
+            const double x = clip[static_cast<size_t>(i - lag)], y = out[static_cast<size_t>(i)];
+            xy += x * y;
+            xx += x * x;
+            yy += y * y;
+        }
+        return xx > 0.0 && yy > 0.0 ? xy / std::sqrt(xx * yy) : 0.0;
+    };
+    long lag = guess;
+    for (long l = guess - 32; l <= guess + 32; ++l)
+        if (correlationAt(l) > correlationAt(lag)) lag = l;
+    EXPECT_GT(correlationAt(lag), 0.95) << "the output does not follow the chime";
+    // Heard at the level it was made at (the source plays it at volume 1).
+    const size_t from = static_cast<size_t>(std::max(0L, lag));
+    const size_t skipped = from - static_cast<size_t>(lag);
+    ASSERT_LT(skipped, clip.size() / 4) << "most of the chime is missing";
+    const size_t length = std::min(clip.size() - skipped, static_cast<size_t>(chimeEnd) - from);
+    const double clipRms = rms(clip.subspan(skipped, length));
+    EXPECT_NEAR(rms(std::span<const int16_t>(out.data() + from, length)), clipRms, clipRms * 0.1);
 
     // The music after it was unmuted: playing at its own level.
-    const size_t from = static_cast<size_t>((musicAt + 0.2) * kRate);
-    const size_t to = std::min(out.size(), static_cast<size_t>((musicAt + 1.8) * kRate));
-    ASSERT_LT(from, to);
-    const double musicRms = rms(std::span<const int16_t>(out.data() + from, to - from));
+    const size_t musicFrom = static_cast<size_t>((musicAt + 0.2) * kRate);
+    const size_t musicTo = std::min(out.size(), static_cast<size_t>((musicAt + 1.8) * kRate));
+    ASSERT_LT(musicFrom, musicTo);
+    const double musicRms = rms(std::span<const int16_t>(out.data() + musicFrom, musicTo - musicFrom));
     EXPECT_GT(musicRms, 0.05);
     EXPECT_LT(musicRms, 0.3);
 }
