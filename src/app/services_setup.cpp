@@ -3,6 +3,7 @@
 
 #include <filesystem>
 
+#include "content/sounds/game_sounds.h"
 #include "diagnostics/FPSDisplay.h"
 #include "platform/anim/animator_system.h"
 #include "platform/audio/audio_system.h"
@@ -86,7 +87,8 @@ bool installServices(Engine& engine, const Options& options, std::string& error)
     installAnimators(engine);
     installParticles(engine);
     // Headless runs get the null output, so sound state still follows the game without a device.
-    installAudio(engine, options.headless);
+    // The game's clips are synthesised here, during the splash, rather than when the run first starts.
+    content::registerGameSounds(installAudio(engine, options.headless).clips());
     // Last, so that its end-of-frame commit follows every other system's frame.
     installPrefs(engine, PrefsStore::open(prefsFile));
     // Kept across scene changes, so the label stays over every scene of the session.
