@@ -246,7 +246,10 @@ void buildGameScene(kv::Scene& scene) {
     kv::GameObject* bend = scene.createObject("CurvedWorld");
     auto* curve = bend->addComponent<CurvedControls>();
     curve->Mats = worldMaterials();
-    curve->cam = camera;
+    // The curve holds its camera at a fixed depth. Our world shader bends relative to whichever
+    // camera draws, so the held one is a marker rather than the chase camera, which must follow
+    // the runner (and decides which vehicles are in view).
+    curve->cam = scene.createObject("Curve Camera Anchor");
     curve->janGameObject = jan;
     curve->AvniGameObject = avni;
 }
