@@ -1,5 +1,6 @@
 // The Showcase layout. To show a new mesh, add a row to kEntries; placement, scale and materials follow.
 #include "scenes/showcase_scene.h"
+#include "scenes/showcase_widgets.h"
 #include "scenes/showcase_layout.h"
 
 #include <algorithm>
@@ -101,7 +102,10 @@ void buildShowcase(kv::Scene& scene) {
     cam->setTag("MainCamera");
     kv::Camera* camera = cam->addComponent<kv::Camera>();
     camera->backgroundColor = {0.55f, 0.72f, 0.88f, 1.0f};
-    frameCamera(*camera, area, 40.0f);
+    // Framed as if the grid were a third wider, so the widget panel on the right covers no model.
+    kv::Bounds framed = area;
+    framed.encapsulate(area.max() + glm::vec3(area.size().x * 0.34f, 0.0f, 0.0f));
+    frameCamera(*camera, framed, 40.0f);
 
     kv::GameObject* sun = scene.createObject("Sun");
     sun->transform().setEulerAngles({50.0f, -30.0f, 0.0f});
@@ -150,6 +154,7 @@ void buildShowcase(kv::Scene& scene) {
     fx->endColor = {1.0f, 0.3f, 0.1f, 0.0f};
     fx->startSize = 0.35f;
     fx->endSize = 0.1f;
+    addShowcaseWidgets(scene);
 }
 
 }  // namespace scenes
