@@ -22,7 +22,8 @@ void BM_MakeClip(benchmark::State& state, std::string_view name) {
 
 void BM_MakeEveryClipInTurn(benchmark::State& state) {
     for (auto _ : state)
-        for (std::string_view name : content::gameSoundNames()) benchmark::DoNotOptimize(content::makeGameSound(name));
+        for (std::string_view name : content::gameSoundNames())
+            benchmark::DoNotOptimize(content::makeGameSound(name));
 }
 BENCHMARK(BM_MakeEveryClipInTurn)->Unit(benchmark::kMillisecond);
 

@@ -19,9 +19,13 @@ void Gamesounds::playOnce(const kv::AudioClipRef& clip) {
     audio->playOneShot(clip);
 }
 
-void Gamesounds::CoinCollectSoundPlay() { playOnce(coincollectsound); }
+void Gamesounds::CoinCollectSoundPlay() {
+    playOnce(coincollectsound);
+}
 
-void Gamesounds::LevelUpSoundPlay() { playOnce(LevelUp); }
+void Gamesounds::LevelUpSoundPlay() {
+    playOnce(LevelUp);
+}
 
 void Gamesounds::playerhitsoundPlay() {
     kv::AudioSource* audio = source.get();

@@ -25,8 +25,11 @@ struct ClipCase {
     bool loops;  // played on a loop: must join end to start; one-shots must start and end at rest
 };
 
-std::ostream& operator<<(std::ostream& os, const ClipCase& c) { return os << c.name; }
+std::ostream& operator<<(std::ostream& os, const ClipCase& c) {
+    return os << c.name;
+}
 
+// clang-format off
 const ClipCase kClips[] = {
     {sound::CoinGold, 0.2, 0.8, 44100, false},       {sound::CoinRed, 0.3, 1.0, 44100, false},
     {sound::LevelUp, 0.6, 2.0, 44100, false},        {sound::Hit, 0.2, 1.0, 44100, false},
@@ -41,8 +44,11 @@ const ClipCase kClips[] = {
     {sound::CarCrash, 0.3, 1.0, 44100, false},       {sound::CarBump, 0.15, 0.6, 44100, false},
     {sound::LevelWin, 0.8, 2.5, 44100, false},       {sound::Music, 30.0, 60.0, 22050, true},
 };
+// clang-format on
 
-double fullScale(int16_t s) { return std::abs(static_cast<double>(s)) / 32767.0; }
+double fullScale(int16_t s) {
+    return std::abs(static_cast<double>(s)) / 32767.0;
+}
 
 double peakOf(const kv::AudioClip& clip) {
     double p = 0.0;
@@ -127,7 +133,8 @@ TEST(GameSounds, TheSharedClipsAreMadeOnceAndRegisteredByReference) {
     kv::AudioClipLibrary library;
     content::registerGameSounds(library);
     EXPECT_EQ(library.size(), content::gameSoundNames().size());
-    for (std::string_view name : content::gameSoundNames()) EXPECT_EQ(library.get(name), content::gameSound(name));
+    for (std::string_view name : content::gameSoundNames())
+        EXPECT_EQ(library.get(name), content::gameSound(name));
 }
 
 // A loop is heard as one continuous sound only if the jump from its last sample back to its first is
@@ -139,8 +146,8 @@ struct Seam {
 };
 
 std::ostream& operator<<(std::ostream& os, const Seam& s) {
-    return os << "join step " << s.joinStep << " (largest nearby " << s.largestStep << "), join bend " << s.joinBend
-              << " (largest nearby " << s.largestBend << ")";
+    return os << "join step " << s.joinStep << " (largest nearby " << s.largestStep << "), join bend "
+              << s.joinBend << " (largest nearby " << s.largestBend << ")";
 }
 
 Seam seamOf(const kv::AudioClip& clip) {

@@ -34,7 +34,8 @@ constexpr int kRate = 44100;
 std::vector<int16_t> readMonoWav(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (bytes.size() < 12 || std::memcmp(bytes.data(), "RIFF", 4) != 0 || std::memcmp(bytes.data() + 8, "WAVE", 4) != 0)
+    if (bytes.size() < 12 || std::memcmp(bytes.data(), "RIFF", 4) != 0 ||
+        std::memcmp(bytes.data() + 8, "WAVE", 4) != 0)
         return {};
     size_t at = 12;
     uint16_t channels = 0, bits = 0;
@@ -81,8 +82,8 @@ TEST(SoundOutput, TheCoinChimeAndTheMusicReachTheDevice) {
     fs::remove(wav);
     {
         std::ofstream c(conf);
-        c << "[general]\nchannels=mono\nsample-type=int16\nfrequency=" << kRate << "\n[wave]\nfile=" << wav.string()
-          << "\n";
+        c << "[general]\nchannels=mono\nsample-type=int16\nfrequency=" << kRate
+          << "\n[wave]\nfile=" << wav.string() << "\n";
     }
     // OpenAL reads its configuration once per process, before the first device opens.
     ::setenv("ALSOFT_CONF", conf.c_str(), 1);
@@ -136,14 +137,16 @@ TEST(SoundOutput, TheCoinChimeAndTheMusicReachTheDevice) {
     const auto clip = coin->samples();
     const long chimeEnd = static_cast<long>(std::min(out.size(), static_cast<size_t>(musicAt * kRate)));
     auto loudestAt = [](std::span<const int16_t> s) {
-        return static_cast<long>(std::max_element(s.begin(), s.end(), [](int16_t x, int16_t y) {
-                                     return std::abs(x) < std::abs(y);
-                                 }) - s.begin());
+        return static_cast<long>(
+            std::max_element(s.begin(), s.end(),
+                             [](int16_t x, int16_t y) { return std::abs(x) < std::abs(y); }) -
+            s.begin());
     };
     // The chime's peak places it in the file, give or take a few samples: output i is clip i - lag.
     // (The voice may start a little into the clip: it started where its clock said it was when the
     // frame rendered it.)
-    const long guess = loudestAt(std::span<const int16_t>(out.data(), static_cast<size_t>(chimeEnd))) - loudestAt(clip);
+    const long guess =
+        loudestAt(std::span<const int16_t>(out.data(), static_cast<size_t>(chimeEnd))) - loudestAt(clip);
     auto correlationAt = [&](long lag) {
         double xy = 0.0, xx = 0.0, yy = 0.0;
         for (long i = std::max(0L, lag); i < chimeEnd && i - lag < static_cast<long>(clip.size()); ++i) {

@@ -72,7 +72,9 @@ struct MuteCase {
     const char* soundText = nullptr;  // stored as a string instead, which an int read does not see
 };
 
-std::ostream& operator<<(std::ostream& os, const MuteCase& c) { return os << c.name; }
+std::ostream& operator<<(std::ostream& os, const MuteCase& c) {
+    return os << c.name;
+}
 
 class SettingsAtSceneStart : public ::testing::TestWithParam<MuteCase> {};
 

@@ -16,8 +16,10 @@ constexpr int R = kEffectRate;
 
 // A chime note: a pure fundamental with quickly fading upper partials, bright without being harsh.
 void chime(Signal& s, double at, double freq, float gain, double ring) {
-    strike(s, at, freq, {{1.0, 1.0f, ring}, {2.0, 0.32f, ring * 0.45}, {3.0, 0.12f, ring * 0.3}, {4.16, 0.06f, ring * 0.15}},
-           gain, {.attack = 0.0015});
+    strike(
+        s, at, freq,
+        {{1.0, 1.0f, ring}, {2.0, 0.32f, ring * 0.45}, {3.0, 0.12f, ring * 0.3}, {4.16, 0.06f, ring * 0.15}},
+        gain, {.attack = 0.0015});
 }
 
 // A car or rickshaw horn: two slightly clashing pulse tones through a soft lowpass, as real horns sound.
@@ -89,7 +91,7 @@ Signal engineVoice(const EngineVoice& e) {
 
 Signal coinGold() {
     Signal s(R, 0.45);
-    chime(s, 0.0, 987.77, 0.7f, 0.08);    // B5
+    chime(s, 0.0, 987.77, 0.7f, 0.08);     // B5
     chime(s, 0.065, 1318.51, 1.0f, 0.13);  // E6
     normalize(s, 0.8f);
     fadeEdges(s, 0.0, 0.03);
@@ -122,7 +124,8 @@ Signal levelUp() {
         double phase = 0.0;
         for (size_t i = 0; i < static_cast<size_t>(len * R); ++i) {
             const double t = static_cast<double>(i) / R;
-            s.samples[first + i] += soft.process(pulse(phase, inc, 0.25)).low * window(t, len, 0.004, 0.03) * 0.3f;
+            s.samples[first + i] +=
+                soft.process(pulse(phase, inc, 0.25)).low * window(t, len, 0.004, 0.03) * 0.3f;
             phase += inc;
         }
     }
@@ -146,7 +149,8 @@ Signal hit() {
 
 Signal jump() {
     Signal s(R, 0.28);
-    glide(s, 0.0, 0.28, 260.0, 640.0, 0.08, 0.006, 0.09, 1.0f, {{1.0, 1.0f, 0}, {2.0, 0.25f, 0}, {3.0, 0.06f, 0}});
+    glide(s, 0.0, 0.28, 260.0, 640.0, 0.08, 0.006, 0.09, 1.0f,
+          {{1.0, 1.0f, 0}, {2.0, 0.25f, 0}, {3.0, 0.06f, 0}});
     noiseBurst(s, 0.0, 0.2, 21, NoiseShape::Band, 1500.0, 4000.0, 0.9, 0.01, 0.06, 0.25f);
     normalize(s, 0.7f);
     fadeEdges(s, 0.0, 0.04);
@@ -246,21 +250,40 @@ Signal shieldPickup() {
 Signal jetpackPickup() {
     Signal s(R, 0.7);
     noiseBurst(s, 0.0, 0.7, 81, NoiseShape::Band, 300.0, 3200.0, 1.2, 0.15, 0.35, 0.9f);
-    glide(s, 0.0, 0.5, 110.0, 330.0, 0.25, 0.05, 0.3, 0.45f, {{1.0, 1.0f, 0}, {2.0, 0.5f, 0}, {3.0, 0.25f, 0}});
+    glide(s, 0.0, 0.5, 110.0, 330.0, 0.25, 0.05, 0.3, 0.45f,
+          {{1.0, 1.0f, 0}, {2.0, 0.5f, 0}, {3.0, 0.25f, 0}});
     normalize(s, 0.7f);
     fadeEdges(s, 0.0, 0.1);
     return s;
 }
 
 Signal rickshawEngine() {
-    return engineVoice({.seconds = 2.4, .fire0 = 23.0, .fire1 = 28.0, .body = 330.0, .bodyQ = 2.5, .rattle = 1300.0,
-                        .rattleGain = 0.35f, .humGain = 0.12f, .pulseTau = 0.012, .seed = 91, .fadeIn = 0.08,
+    return engineVoice({.seconds = 2.4,
+                        .fire0 = 23.0,
+                        .fire1 = 28.0,
+                        .body = 330.0,
+                        .bodyQ = 2.5,
+                        .rattle = 1300.0,
+                        .rattleGain = 0.35f,
+                        .humGain = 0.12f,
+                        .pulseTau = 0.012,
+                        .seed = 91,
+                        .fadeIn = 0.08,
                         .fadeOut = 0.6});
 }
 
 Signal truckEngine() {
-    return engineVoice({.seconds = 3.0, .fire0 = 13.0, .fire1 = 16.0, .body = 150.0, .bodyQ = 2.0, .rattle = 900.0,
-                        .rattleGain = 0.25f, .humGain = 0.2f, .pulseTau = 0.022, .seed = 101, .fadeIn = 0.15,
+    return engineVoice({.seconds = 3.0,
+                        .fire0 = 13.0,
+                        .fire1 = 16.0,
+                        .body = 150.0,
+                        .bodyQ = 2.0,
+                        .rattle = 900.0,
+                        .rattleGain = 0.25f,
+                        .humGain = 0.2f,
+                        .pulseTau = 0.022,
+                        .seed = 101,
+                        .fadeIn = 0.15,
                         .fadeOut = 0.8});
 }
 
@@ -308,9 +331,10 @@ Signal carEngine() {
     for (int k = 0; k < 30; ++k) {
         const double at = k / 30.0 + 0.002 * jitter.next();
         const float level = 0.8f + 0.2f * jitter.next();
-        strike(s, at, 150.0, {{1.0, 1.0f, 0.012}, {2.3, 0.4f, 0.006}}, 0.6f * level, {.attack = 0.001, .wrap = true});
-        noiseBurst(s, at, 0.04, 122 + static_cast<uint32_t>(k), NoiseShape::Low, 900.0, 900.0, 0.8, 0.0005, 0.008,
-                   0.5f * level, true);
+        strike(s, at, 150.0, {{1.0, 1.0f, 0.012}, {2.3, 0.4f, 0.006}}, 0.6f * level,
+               {.attack = 0.001, .wrap = true});
+        noiseBurst(s, at, 0.04, 122 + static_cast<uint32_t>(k), NoiseShape::Low, 900.0, 900.0, 0.8, 0.0005,
+                   0.008, 0.5f * level, true);
     }
     for (size_t i = 0; i < s.size(); ++i) {
         const double t = static_cast<double>(i) / R;
@@ -336,8 +360,8 @@ Signal carCrash() {
     Noise debris(132);
     for (int k = 0; k < 5; ++k) {
         const double at = 0.12 + 0.06 * k + 0.02 * debris.next();
-        noiseBurst(s, at, 0.04, 133 + static_cast<uint32_t>(k), NoiseShape::Band, 3000.0, 3000.0, 1.5, 0.0005, 0.008,
-                   0.25f * (1.0f - 0.15f * k));
+        noiseBurst(s, at, 0.04, 133 + static_cast<uint32_t>(k), NoiseShape::Band, 3000.0, 3000.0, 1.5, 0.0005,
+                   0.008, 0.25f * (1.0f - 0.15f * k));
     }
     for (float& x : s.samples) x = soften(x * 1.2f);
     normalize(s, 0.85f);
@@ -360,7 +384,8 @@ Signal levelWin() {
     const double run[] = {523.25, 659.26, 783.99};  // C5 E5 G5
     for (int n = 0; n < 3; ++n) chime(s, 0.1 * n, run[n], 0.55f, 0.12);
     for (double f : {523.25, 659.26, 783.99, 1046.50}) chime(s, 0.32, f, 0.4f, 0.45);
-    for (int n = 0; n < 4; ++n) chime(s, 0.5 + 0.07 * n, 2093.0 * std::pow(1.12246, n), 0.12f, 0.08);  // sparkle
+    for (int n = 0; n < 4; ++n)
+        chime(s, 0.5 + 0.07 * n, 2093.0 * std::pow(1.12246, n), 0.12f, 0.08);  // sparkle
     normalize(s, 0.8f);
     fadeEdges(s, 0.0, 0.15);
     return s;

@@ -50,7 +50,9 @@ constexpr auto kNames = [] {
 
 }  // namespace
 
-std::span<const std::string_view> gameSoundNames() { return kNames; }
+std::span<const std::string_view> gameSoundNames() {
+    return kNames;
+}
 
 kv::AudioClipRef makeGameSound(std::string_view name) {
     for (const Recipe& r : kRecipes)
@@ -62,7 +64,8 @@ const kv::AudioClipLibrary& gameSounds() {
     static const kv::AudioClipLibrary library = [] {
         // The music is over half of the work; it renders on a second thread while the effects render
         // here. Each recipe is a pure function, so the clips are the same either way.
-        std::future<kv::AudioClipRef> music = std::async(std::launch::async, [] { return makeGameSound(sound::Music); });
+        std::future<kv::AudioClipRef> music =
+            std::async(std::launch::async, [] { return makeGameSound(sound::Music); });
         kv::AudioClipLibrary made;
         for (const Recipe& r : kRecipes)
             if (r.name != sound::Music) made.add(synth::toClip(std::string(r.name), r.make()));

@@ -11,16 +11,16 @@ namespace content {
 
 // Clip names, stable: scenes ask the clip library for these.
 namespace sound {
-inline constexpr std::string_view CoinGold = "coin_gold";          // golden coin: bright two-note chime
-inline constexpr std::string_view CoinRed = "coin_red";            // red coin: richer three-note chime
-inline constexpr std::string_view LevelUp = "level_up";            // speed level reached: short jingle
-inline constexpr std::string_view Hit = "hit";                     // runner felled: low thud
+inline constexpr std::string_view CoinGold = "coin_gold";  // golden coin: bright two-note chime
+inline constexpr std::string_view CoinRed = "coin_red";    // red coin: richer three-note chime
+inline constexpr std::string_view LevelUp = "level_up";    // speed level reached: short jingle
+inline constexpr std::string_view Hit = "hit";             // runner felled: low thud
 inline constexpr std::string_view Jump = "jump";
 inline constexpr std::string_view Slide = "slide";
 inline constexpr std::string_view Land = "land";
-inline constexpr std::string_view Swipe = "swipe";                 // lane change: whoosh
-inline constexpr std::string_view Footsteps = "footsteps";         // two steps; replayed as it ends
-inline constexpr std::string_view Rocket = "rocket";               // jetpack burst, replayed every physics step
+inline constexpr std::string_view Swipe = "swipe";          // lane change: whoosh
+inline constexpr std::string_view Footsteps = "footsteps";  // two steps; replayed as it ends
+inline constexpr std::string_view Rocket = "rocket";        // jetpack burst, replayed every physics step
 inline constexpr std::string_view MagnetPickup = "magnet_pickup";
 inline constexpr std::string_view ShieldPickup = "shield_pickup";
 inline constexpr std::string_view JetpackPickup = "jetpack_pickup";
@@ -29,12 +29,12 @@ inline constexpr std::string_view RickshawHorn = "rickshaw_horn";
 inline constexpr std::string_view TruckEngine = "truck_engine";
 inline constexpr std::string_view UiClick = "ui_click";
 inline constexpr std::string_view Revive = "revive";
-inline constexpr std::string_view CarEngine = "car_engine";        // parking car driving out: seamless loop
+inline constexpr std::string_view CarEngine = "car_engine";  // parking car driving out: seamless loop
 inline constexpr std::string_view CarHorn = "car_horn";
-inline constexpr std::string_view CarCrash = "car_crash";          // parking car into car
-inline constexpr std::string_view CarBump = "car_bump";            // parking car into a hurdle
-inline constexpr std::string_view LevelWin = "level_win";          // parking level solved
-inline constexpr std::string_view Music = "music";                 // run music: seamless loop, 32 s
+inline constexpr std::string_view CarCrash = "car_crash";  // parking car into car
+inline constexpr std::string_view CarBump = "car_bump";    // parking car into a hurdle
+inline constexpr std::string_view LevelWin = "level_win";  // parking level solved
+inline constexpr std::string_view Music = "music";         // run music: seamless loop, 32 s
 }  // namespace sound
 
 // Every clip name above, in a stable order.

@@ -64,8 +64,8 @@ void strike(Signal& s, double start, double freq, std::initializer_list<Partial>
     }
 }
 
-void glide(Signal& s, double start, double length, double f0, double f1, double glideTau, double attack, double tau,
-           float gain, std::initializer_list<Partial> harmonics, bool wrap) {
+void glide(Signal& s, double start, double length, double f0, double f1, double glideTau, double attack,
+           double tau, float gain, std::initializer_list<Partial> harmonics, bool wrap) {
     if (s.samples.empty()) return;
     const double dt = 1.0 / s.rate;
     const size_t first = s.index(start);
@@ -81,8 +81,10 @@ void glide(Signal& s, double start, double length, double f0, double f1, double 
         const double f = f1 + (f0 - f1) * toward;
         toward *= glideStep;
         float a = env;
-        if (t < attack) a *= static_cast<float>(t / attack);
-        else env *= decay;
+        if (t < attack)
+            a *= static_cast<float>(t / attack);
+        else
+            env *= decay;
         a *= window(t, length, 0.0, edge);
         float v = 0.0f;
         for (const Partial& h : harmonics)
@@ -113,8 +115,10 @@ void noiseBurst(Signal& s, double start, double length, uint32_t seed, NoiseShap
         const Svf::Out out = filter.process(noise.next());
         const float x = shape == NoiseShape::Low ? out.low : shape == NoiseShape::Band ? out.band : out.high;
         float a = env;
-        if (t < attack) a *= static_cast<float>(t / attack);
-        else env *= decay;
+        if (t < attack)
+            a *= static_cast<float>(t / attack);
+        else
+            env *= decay;
         a *= window(t, length, 0.0, edge);
         addAt(s, first + i, x * a * gain, wrap);
     }

@@ -33,8 +33,9 @@ void strike(Signal& s, double start, double freq, std::initializer_list<Partial>
 
 // A tone whose pitch glides exponentially from f0 towards f1 (time constant glideTau), under a
 // pluck envelope; harmonics are ratios with their levels (tau unused).
-void glide(Signal& s, double start, double length, double f0, double f1, double glideTau, double attack, double tau,
-           float gain, std::initializer_list<Partial> harmonics = {{1.0, 1.0f, 0.0}}, bool wrap = false);
+void glide(Signal& s, double start, double length, double f0, double f1, double glideTau, double attack,
+           double tau, float gain, std::initializer_list<Partial> harmonics = {{1.0, 1.0f, 0.0}},
+           bool wrap = false);
 
 enum class NoiseShape { Low, Band, High };
 
@@ -44,6 +45,8 @@ void noiseBurst(Signal& s, double start, double length, uint32_t seed, NoiseShap
                 double cutoff1, double q, double attack, double tau, float gain, bool wrap = false);
 
 // Gentle saturation that keeps small signals linear and rounds off peaks below 1.
-inline float soften(float x) { return x / (1.0f + (x < 0 ? -x : x) * 0.35f); }
+inline float soften(float x) {
+    return x / (1.0f + (x < 0 ? -x : x) * 0.35f);
+}
 
 }  // namespace content::synth

@@ -19,8 +19,8 @@ constexpr int kBars = 16;
 constexpr double kBar = 4 * kBeat;
 
 struct Chord {
-    int root;              // bass note (MIDI)
-    int voicing[3];        // pad notes (MIDI), voiced close together so the changes move little
+    int root;        // bass note (MIDI)
+    int voicing[3];  // pad notes (MIDI), voiced close together so the changes move little
 };
 
 // C G Am F | C G F G | Am F C G | Am F Dm G, the last bar leading back into the first.
@@ -37,6 +37,7 @@ struct Note {
 
 // The tune: a question in bars 1-8, an answer in 9-16 that climbs higher and comes home.
 const std::vector<Note>& melody() {
+    // clang-format off
     static const std::vector<Note> notes = {
         {0, 0, 1, 76}, {0, 1, 1, 79}, {0, 2, 0.5, 81}, {0, 2.5, 0.5, 79}, {0, 3, 1, 76},
         {1, 0, 1.5, 74}, {1, 1.5, 0.5, 71}, {1, 2, 1, 74}, {1, 3, 1, 79},
@@ -55,13 +56,17 @@ const std::vector<Note>& melody() {
         {14, 0, 1, 77}, {14, 1, 0.5, 76}, {14, 1.5, 0.5, 74}, {14, 2, 1, 77}, {14, 3, 1, 81},
         {15, 0, 1.5, 79}, {15, 1.5, 0.5, 77}, {15, 2, 1, 74}, {15, 3, 1, 71},
     };
+    // clang-format on
     return notes;
 }
 
-double timeOf(int bar, double beat) { return bar * kBar + beat * kBeat; }
+double timeOf(int bar, double beat) {
+    return bar * kBar + beat * kBeat;
+}
 
 void mallet(Signal& s, double at, double lengthSeconds, int midi, float gain) {
-    strike(s, at, midiHz(midi), {{1.0, 1.0f, 0.4}, {2.0, 0.22f, 0.15}, {3.0, 0.08f, 0.07}, {4.0, 0.04f, 0.02}}, gain,
+    strike(s, at, midiHz(midi),
+           {{1.0, 1.0f, 0.4}, {2.0, 0.22f, 0.15}, {3.0, 0.08f, 0.07}, {4.0, 0.04f, 0.02}}, gain,
            {.attack = 0.004, .gate = lengthSeconds + 0.15, .damp = 0.1, .wrap = true});
 }
 
@@ -72,7 +77,8 @@ void pad(Signal& s, int bar, const Chord& chord) {
     // The six voices of a chord share one envelope; working it out once keeps the render quick.
     static thread_local std::vector<float> env;
     env.resize(count);
-    for (size_t i = 0; i < count; ++i) env[i] = adsr(static_cast<double>(i) / R, 0.25, 0.5, 0.7f, release, held) * 0.032f;
+    for (size_t i = 0; i < count; ++i)
+        env[i] = adsr(static_cast<double>(i) / R, 0.25, 0.5, 0.7f, release, held) * 0.032f;
     for (int midi : chord.voicing) {
         const double f = midiHz(midi);
         for (double detune : {0.9977, 1.0023}) {  // about four cents either way: a slow, soft chorus
@@ -127,7 +133,8 @@ void drums(Signal& s, int bar) {
         snare(s, timeOf(bar, 3.75), seed + 4, 0.1f);
         kick(s, timeOf(bar, 3.5), 0.2f);
     }
-    for (int e = 0; e < 8; ++e) hat(s, timeOf(bar, e * 0.5), seed + 5 + static_cast<uint32_t>(e), e % 2 ? 0.05f : 0.028f);
+    for (int e = 0; e < 8; ++e)
+        hat(s, timeOf(bar, e * 0.5), seed + 5 + static_cast<uint32_t>(e), e % 2 ? 0.05f : 0.028f);
 }
 
 }  // namespace

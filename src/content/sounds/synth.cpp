@@ -10,7 +10,9 @@
 namespace content::synth {
 namespace {
 
-double fraction(double phase) { return phase - std::floor(phase); }
+double fraction(double phase) {
+    return phase - std::floor(phase);
+}
 
 // The polyBLEP residual that rounds off a unit step at phase 0 over one sample either side.
 double blep(double t, double dt) {
@@ -33,21 +35,28 @@ constexpr double sineOfTurn(double x) {
     const double u = (x - quarter * 0.25) * 2.0 * std::numbers::pi;  // |u| <= pi / 4
     double term = 1.0, sinU = 0.0, cosU = 0.0;
     for (int n = 0; n < 24; ++n) {
-        if (n % 2 == 0) cosU += (n % 4 == 0 ? 1.0 : -1.0) * term;
-        else sinU += (n % 4 == 1 ? 1.0 : -1.0) * term;
+        if (n % 2 == 0)
+            cosU += (n % 4 == 0 ? 1.0 : -1.0) * term;
+        else
+            sinU += (n % 4 == 1 ? 1.0 : -1.0) * term;
         term *= u / (n + 1);
     }
     switch (quarter % 4) {
-        case 0: return sinU;
-        case 1: return cosU;
-        case 2: return -sinU;
-        default: return -cosU;
+        case 0:
+            return sinU;
+        case 1:
+            return cosU;
+        case 2:
+            return -sinU;
+        default:
+            return -cosU;
     }
 }
 
 constexpr std::array<float, kSineTableSize + 1> makeSineTable() {
     std::array<float, kSineTableSize + 1> t{};
-    for (int i = 0; i <= kSineTableSize; ++i) t[i] = static_cast<float>(sineOfTurn(static_cast<double>(i) / kSineTableSize));
+    for (int i = 0; i <= kSineTableSize; ++i)
+        t[i] = static_cast<float>(sineOfTurn(static_cast<double>(i) / kSineTableSize));
     return t;
 }
 
@@ -134,7 +143,8 @@ Svf::Out Svf::process(float x) {
 }
 
 void OnePole::set(double cutoff, int rate) {
-    a_ = static_cast<float>(1.0 - std::exp(-2.0 * std::numbers::pi * std::clamp(cutoff, 1.0, 0.49 * rate) / rate));
+    a_ = static_cast<float>(1.0 -
+                            std::exp(-2.0 * std::numbers::pi * std::clamp(cutoff, 1.0, 0.49 * rate) / rate));
 }
 
 float OnePole::low(float x) {
@@ -142,7 +152,9 @@ float OnePole::low(float x) {
     return y_;
 }
 
-double midiHz(double note) { return 440.0 * std::exp2((note - 69.0) / 12.0); }
+double midiHz(double note) {
+    return 440.0 * std::exp2((note - 69.0) / 12.0);
+}
 
 void mix(Signal& dst, const Signal& src, double atSeconds, float gain, bool wrap) {
     if (dst.samples.empty()) return;

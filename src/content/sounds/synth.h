@@ -44,7 +44,8 @@ inline float sine(double phase) {
 inline float sineQ32(uint32_t phase) {
     constexpr int kFracBits = 32 - kSineTableBits;
     const uint32_t i = phase >> kFracBits;
-    const float f = static_cast<float>(phase & ((1u << kFracBits) - 1u)) * (1.0f / static_cast<float>(1u << kFracBits));
+    const float f =
+        static_cast<float>(phase & ((1u << kFracBits) - 1u)) * (1.0f / static_cast<float>(1u << kFracBits));
     return kSineTable[i] + (kSineTable[i + 1] - kSineTable[i]) * f;
 }
 // The fixed-point phase step of a frequency below half the rate.
@@ -109,8 +110,10 @@ double midiHz(double note);
 void mix(Signal& dst, const Signal& src, double atSeconds, float gain, bool wrap = false);
 // Adds one sample at an index; with wrap the index is taken modulo the length.
 inline void addAt(Signal& dst, size_t index, float value, bool wrap) {
-    if (index < dst.samples.size()) dst.samples[index] += value;
-    else if (wrap) dst.samples[index % dst.samples.size()] += value;
+    if (index < dst.samples.size())
+        dst.samples[index] += value;
+    else if (wrap)
+        dst.samples[index % dst.samples.size()] += value;
 }
 float peak(std::span<const float> samples);
 float rms(std::span<const float> samples);
