@@ -108,6 +108,6 @@ private:
     void setBar(float fill) const;
     void sweepOnce();
 
-    kv::Ref<PlayerMovement> motor_;
-    kv::Ref<kv::Animator> anim_;
+    mutable kv::Ref<PlayerMovement> motor_;
+    mutable kv::Ref<kv::Animator> anim_;
 };

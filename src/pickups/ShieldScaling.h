@@ -12,5 +12,10 @@ public:
     float waitTime = 0.0f;
 
     void Start() override;
+    // Shown again after a hide: the pulse starts over from the current scale.
+    void OnEnable() override;
     kv::Routine Pulse();
+
+private:
+    bool started_ = false;
 };

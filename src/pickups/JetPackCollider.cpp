@@ -1,0 +1,18 @@
+// A pickup object that starts its power-up on any contact.
+#include "pickups/JetPackCollider.h"
+
+#include "pickups/BonusManager.h"
+
+void JetPackCollider::Start() {
+    player = engine().findWithTag("Player");
+    engine().setTargetFrameRate(60);
+}
+
+void JetPackCollider::OnTriggerEnter(kv::Collider&) {
+    player = engine().findWithTag("Player");
+    // This route reaches the manager through the runner's own object; where the runner does not
+    // carry one there is nothing to start, and the pickup is used up all the same.
+    if (kv::GameObject* runner = player.get())
+        if (auto* manager = runner->getComponent<BonusManager>()) manager->JetpackCollected();
+    gameObject().setActive(false);
+}

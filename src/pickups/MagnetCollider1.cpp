@@ -1,0 +1,33 @@
+// The magnet hand's coin collector.
+#include "pickups/MagnetCollider1.h"
+
+#include "pickups/BonusManager.h"
+#include "pickups/coin_bank.h"
+#include "platform/physics/collider.h"
+#include "runner/ScoreScript.h"
+
+void MagnetCollider1::Start() {
+    kv::GameObject* manager = engine().findWithTag("BonusManager");
+    bonusmanager = manager ? manager->getComponent<BonusManager>() : nullptr;
+    kv::GameObject* board = engine().findWithTag("ScoreBoard");
+    scorescript = board ? board->getComponent<ScoreScript>() : nullptr;
+    gamesound.bindTo(gamesoundmanager.get());
+    if (kv::GameObject* flare = magnetFlare.get()) flare->setActive(false);
+}
+
+void MagnetCollider1::OnTriggerEnter(kv::Collider& other) {
+    kv::GameObject& coin = other.gameObject();
+    const int value = coin_bank::valueOf(coin);
+    if (value == 0) return;
+    startRoutine(MagnetFlash());
+    coin.setActive(false);
+    gamesound.CoinCollectSoundPlay();
+    coin_bank::addToWallet(engine(), preferenceString, value);
+    coin_bank::addToRunCount(scorescript.get(), value);
+}
+
+kv::Routine MagnetCollider1::MagnetFlash() {
+    if (kv::GameObject* flare = magnetFlare.get()) flare->setActive(true);
+    co_await kv::WaitSeconds{BonusManager::kFlareSeconds};
+    if (kv::GameObject* flare = magnetFlare.get()) flare->setActive(false);
+}
