@@ -2,6 +2,7 @@
 #include "scenes/game/game_scene.h"
 
 #include "content/character_pose.h"
+#include "content/sounds/game_sounds.h"
 #include "look/CurvedControls.h"
 #include "platform/anim/animator.h"
 #include "platform/audio/audio_source.h"
@@ -16,6 +17,8 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
+#include "runflow/Gamesounds.h"
+#include "runflow/SoundManagerScript.h"
 #include "runner/CameraMotor.h"
 #include "runner/PlayerMovement.h"
 #include "runner/RickshawMovement.h"
@@ -33,6 +36,9 @@
 
 namespace game {
 namespace {
+
+namespace sound = content::sound;
+kv::AudioClipRef clip(std::string_view name) { return content::gameSound(name); }
 
 constexpr Environment kEnvironments[] = {Environment::Houses, Environment::Desert, Environment::Jungle};
 
@@ -85,10 +91,13 @@ void addVehicle(kv::GameObject& pack, const Placement& p, Environment e) {
     body->setIsKinematic(true);
     body->setUseGravity(false);
     addVolume(*car, p.piece);
-    if (rickshaw)
-        car->addComponent<RickshawMovement>();
-    else
-        car->addComponent<TruckMovement>();
+    if (rickshaw) {
+        auto* drive = car->addComponent<RickshawMovement>();
+        drive->Horn = clip(sound::RickshawHorn);
+        drive->RickshawPlay = clip(sound::RickshawEngine);
+    } else {
+        car->addComponent<TruckMovement>()->TruckMovementSound = clip(sound::TruckEngine);
+    }
 }
 
 void buildPack(kv::GameObject& root, const PackLayout& layout, Environment e) {
@@ -147,6 +156,11 @@ kv::GameObject* buildCharacter(kv::Scene& scene, const char* name, int index) {
     auto* source = runner->addComponent<kv::AudioSource>();
     source->playOnAwake = false;
     auto* movement = runner->addComponent<PlayerMovement>();
+    movement->Jumpsound = clip(sound::Jump);
+    movement->WalkSound = clip(sound::Footsteps);
+    movement->slideSound = clip(sound::Slide);
+    movement->swipeSound = clip(sound::Swipe);
+    movement->rocketSound = clip(sound::Rocket);
 
     kv::GameObject* dummy = scene.createObject("Dummy", runner);
     movement->Dummy = dummy;
@@ -242,6 +256,18 @@ void buildGameScene(kv::Scene& scene) {
     score->AvniGameObject = avni;
     score->Scoretxt = addLabel(*hud, "Score", {0.0f, 1.0f}, kv::TextAnchor::UpperLeft);
     score->Cointxt = addLabel(*hud, "Coins", {1.0f, 1.0f}, kv::TextAnchor::UpperRight);
+
+    kv::GameObject* sounds = scene.createObject("GameSound");
+    sounds->setTag("GameSound");
+    sounds->addComponent<kv::AudioSource>()->playOnAwake = false;
+    auto* effects = sounds->addComponent<Gamesounds>();
+    effects->coincollectsound = clip(sound::CoinGold);
+    effects->LevelUp = clip(sound::LevelUp);
+    effects->hitsound = clip(sound::Hit);
+    kv::GameObject* music = scene.createObject("MusicManager");
+    music->setTag("MusicManager");
+    music->addComponent<kv::AudioSource>()->playOnAwake = false;
+    music->addComponent<SoundManagerScript>()->backgroundmusic = clip(sound::Music);
 
     kv::GameObject* bend = scene.createObject("CurvedWorld");
     auto* curve = bend->addComponent<CurvedControls>();
