@@ -254,7 +254,13 @@ Pose mixPoses(const Pose& a, const Pose& b, float w) {
 }
 
 std::vector<glm::quat> partRotations(const Model& model, const Pose& pose) {
-    std::vector<glm::quat> out(model.parts.size(), glm::quat(1, 0, 0, 0));
+    std::vector<glm::quat> out;
+    partRotations(model, pose, out);
+    return out;
+}
+
+void partRotations(const Model& model, const Pose& pose, std::vector<glm::quat>& out) {
+    out.assign(model.parts.size(), glm::quat(1, 0, 0, 0));
     for (int j = 0; j < kJointCount; ++j) {
         const int part = model.find(jointName(static_cast<Joint>(j)));
         if (part < 0) continue;
@@ -263,7 +269,6 @@ std::vector<glm::quat> partRotations(const Model& model, const Pose& pose) {
         if (static_cast<Joint>(j) == Joint::Hips) q = kv::Transform::fromEuler(pose.rootEuler) * q;
         out[static_cast<size_t>(part)] = q;
     }
-    return out;
 }
 
 glm::mat4 rootMatrix(const Pose& pose) { return glm::translate(glm::mat4(1.0f), pose.rootOffset); }

@@ -65,6 +65,9 @@ inline constexpr float kSlideTopHeight = 1.15f;
 // whole-body turn rootEuler is already folded into the hips' rotation, so it turns about the hip
 // joint: whoever applies these must not turn the model's root by rootEuler again.
 std::vector<glm::quat> partRotations(const Model& model, const Pose& pose);
+// The same into `out`, reusing its storage: nothing is allocated once it has the model's size, so
+// a rig can call it every frame.
+void partRotations(const Model& model, const Pose& pose, std::vector<glm::quat>& out);
 // The move of the model's root for a pose: rootOffset only (see partRotations for rootEuler).
 // Model::merged(partRotations(m, p), rootMatrix(p)) is the posed body.
 glm::mat4 rootMatrix(const Pose& pose);

@@ -24,7 +24,6 @@ void ground(MeshBuilder& b, float w, float d) {
     b.color(pal::grass);
     b.boxMinMax({-w / 2 - m, -0.35f, -d / 2 - m}, {w / 2 + m, -0.05f, -d / 2});
     b.boxMinMax({-w / 2 - m, -0.35f, d / 2}, {w / 2 + m, -0.05f, d / 2 + m});
-    b.color(pal::grassDark);
     b.boxMinMax({-w / 2 - m, -0.35f, -d / 2}, {-w / 2, -0.05f, d / 2});
     b.boxMinMax({w / 2, -0.35f, -d / 2}, {w / 2 + m, -0.05f, d / 2});
     b.maxEdge(0.0f);
@@ -207,7 +206,6 @@ Model buildParkingLot() {
     at(b, {3.0f, 0, 6.2f}, 0.0f, [&] { bollard(b); });
     at(b, {-4.5f, 0, 1.8f}, 0.0f, [&] { planter(b); });
     at(b, {8.0f, 0, -1.5f}, 0.0f, [&] { b.append(buildTrafficCone().parts[0].mesh); });
-    at(b, {W / 2 + 0.8f, 0, -D / 2 - 1.2f}, 180.0f, [&] { boom(b); });
     // Trees on the verge.
     Rng rng(4242);
     for (int i = 0; i < 10; ++i) {

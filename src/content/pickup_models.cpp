@@ -32,7 +32,7 @@ void magnetShape(MeshBuilder& b) {
     b.color(pal::magnetRed);
     b.tube(path, 0.1f, 8);
     b.color(pal::white);
-    b.tube({{0.25f, -0.05f, 0.0f}, {0.25f, 0.1f, 0.0f}}, 0.115f, 8, false);
+    for (float x : {-0.25f, 0.25f}) b.tube({{x, -0.2f, 0.0f}, {x, -0.1f, 0.0f}}, 0.115f, 8, false);
     b.color(pal::steel);
     for (float x : {-0.25f, 0.25f}) b.cylinder({x, -0.43f, 0}, 0.105f, 0.18f, 8);
 }

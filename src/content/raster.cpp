@@ -125,12 +125,18 @@ void Canvas::paint(const Shape& shape, ColourAt colourAt, bool erasing) {
     const int y1 = std::min(height_ - 1, static_cast<int>(std::ceil(shape.box.w * scale_.y)) + 1);
     for (int y = y0; y <= y1; ++y)
         for (int x = x0; x <= x1; ++x) {
-            int hits = 0;
-            for (int sy = 0; sy < kSamples; ++sy)
-                for (int sx = 0; sx < kSamples; ++sx) {
-                    const glm::vec2 p((x + (sx + 0.5f) / kSamples) / scale_.x, (y + (sy + 0.5f) / kSamples) / scale_.y);
-                    if (shape.inside(p)) ++hits;
-                }
+            auto sample = [&](int sx, int sy) {
+                return shape.inside({(x + (sx + 0.5f) / kSamples) / scale_.x, (y + (sy + 0.5f) / kSamples) / scale_.y});
+            };
+            // Four spread samples first: when they agree the pixel is taken as wholly in or out, and
+            // only pixels on an edge pay for all sixteen.
+            const int probe = sample(0, 0) + sample(3, 1) + sample(1, 3) + sample(2, 2);
+            int hits = probe == 0 ? 0 : kSamples * kSamples;
+            if (probe != 0 && probe != 4) {
+                hits = 0;
+                for (int sy = 0; sy < kSamples; ++sy)
+                    for (int sx = 0; sx < kSamples; ++sx) hits += sample(sx, sy);
+            }
             if (hits == 0) continue;
             const float cover = static_cast<float>(hits) / (kSamples * kSamples);
             glm::vec4& dst = pixels_[static_cast<size_t>(y) * width_ + x];

@@ -8,6 +8,7 @@
 #include "content/character_pose.h"
 #include "content/characters.h"
 #include "content/traffic_models.h"
+#include "platform/core/alloc_counter.h"
 
 namespace {
 
@@ -164,6 +165,21 @@ TEST(Poses, RootTurnIsAppliedOnceAboutTheHips) {
     const glm::vec3 up = rotations[m.find("hips")] * glm::vec3(0, 1, 0);
     EXPECT_NEAR(up.y, 0.0f, 1e-3f);
     EXPECT_NEAR(up.z, -1.0f, 1e-3f);  // fallen on the back: the body's up points backwards
+}
+
+TEST(Poses, ARigCanPoseEveryFrameWithoutAllocating) {
+    const content::Model& m = character(1);
+    std::vector<glm::quat> rotations;
+    content::partRotations(m, content::poseAt(PoseState::Run, 0.0f), rotations);
+    const uint64_t before = kv::heapAllocations();
+    for (int frame = 0; frame < 100; ++frame) {
+        const Pose p = content::poseAt(frame % 2 ? PoseState::Fly : PoseState::Run, frame / 60.0f, {0.6f, true});
+        content::partRotations(m, p, rotations);
+    }
+    EXPECT_EQ(kv::heapAllocations() - before, 0u);
+    const auto fresh = content::partRotations(m, content::poseAt(PoseState::Fly, 99 / 60.0f, {0.6f, true}));
+    ASSERT_EQ(fresh.size(), rotations.size());
+    for (size_t i = 0; i < fresh.size(); ++i) EXPECT_EQ(fresh[i], rotations[i]);
 }
 
 }  // namespace
