@@ -55,8 +55,9 @@ void jetpackShape(MeshBuilder& b, bool straps) {
     b.boxMinMax({-0.06f, 0.05f, -0.1f}, {0.06f, 0.17f, -0.05f}, 0.01f);
     if (straps) {
         b.color(rgb(0x33302c));
+        // Over the shoulders to the top of the chest, where both bodies are alike enough to meet them.
         for (float x : {-0.16f, 0.16f})
-            b.tube({{x, 0.28f, 0.02f}, {x, 0.34f, 0.14f}, {x, 0.2f, 0.28f}, {x, -0.1f, 0.29f}, {x, -0.2f, 0.06f}}, 0.025f, 5);
+            b.tube({{x, 0.28f, 0.02f}, {x, 0.4f, 0.1f}, {x, 0.38f, 0.26f}, {x, 0.28f, 0.34f}}, 0.03f, 5);
     }
 }
 
@@ -134,17 +135,21 @@ Model buildShieldBubble() {
 
 Model buildMagnetHand() {
     MeshBuilder b;
-    b.scale(glm::vec3(0.42f));
+    b.scale(glm::vec3(0.55f));
     b.translate({0, -0.1f, 0});
     magnetShape(b);
     return singlePart("magnet_hand", b.take());
 }
 
 Model buildJetpackWorn() {
+    constexpr float kScale = 0.75f;
     MeshBuilder b;
-    b.scale(glm::vec3(0.85f));
+    b.scale(glm::vec3(kScale));
     jetpackShape(b, true);
-    return singlePart("jetpack_worn", b.take());
+    Model m = singlePart("jetpack_worn", b.take());
+    // Where the flames hang from: the bottoms of the two nozzles.
+    m.sockets = {{"nozzleL", 0, glm::vec3(-0.15f, -0.4f, -0.18f) * kScale}, {"nozzleR", 0, glm::vec3(0.15f, -0.4f, -0.18f) * kScale}};
+    return m;
 }
 
 Model buildJetFlame() {

@@ -15,7 +15,7 @@ Model buildShield();     // heater shield with a star
 // Visuals shown on the runner while a power-up is on.
 Model buildShieldBubble();  // translucent sphere around the whole body, centred at hip height
 Model buildMagnetHand();    // a small magnet held in the right hand ("handR" socket)
-Model buildJetpackWorn();   // the jetpack sized for the "back" socket, nozzles down
+Model buildJetpackWorn();   // the jetpack sized for the "back" socket, nozzles down; sockets "nozzleL/R"
 Model buildJetFlame();      // exhaust flame pointing down from the nozzle, unlit
 Model buildCoinFlare();     // star-shaped flash at a pickup, unlit
 

@@ -65,7 +65,7 @@ const Expected kExpected[] = {
     {"jetpack", {0.45f, 0.6f, 0.25f}, {0.7f, 0.85f, 0.45f}, false},
     {"shield", {0.6f, 0.75f, 0.12f}, {0.9f, 1.0f, 0.25f}, false},
     {"shield_bubble", {1.5f, 2.0f, 1.5f}, {1.9f, 2.4f, 1.9f}, false},
-    {"magnet_hand", {0.2f, 0.3f, 0.05f}, {0.4f, 0.45f, 0.15f}, false},
+    {"magnet_hand", {0.3f, 0.4f, 0.08f}, {0.5f, 0.6f, 0.2f}, false},
     {"jetpack_worn", {0.35f, 0.5f, 0.3f}, {0.6f, 0.75f, 0.6f}, false},
     {"jet_flame", {0.1f, 0.4f, 0.1f}, {0.25f, 0.7f, 0.25f}, false},
     {"coin_flare", {1.0f, 1.0f, 0.01f}, {1.3f, 1.3f, 0.08f}, false},
@@ -165,6 +165,19 @@ TEST(Catalogue, LooksUpByNameAndAnUnknownNameGivesAnEmptyModel) {
     EXPECT_EQ(content::findEntry("no such model"), nullptr);
     EXPECT_TRUE(content::buildModel("no such model").parts.empty());
     EXPECT_EQ(content::findEntry("shield_bubble")->surface, content::Surface::Transparent);
+}
+
+TEST(Catalogue, WornJetpackNamesWhereItsFlamesHang) {
+    const Model& pack = built().at("jetpack_worn");
+    const kv::Bounds b = pack.bounds();
+    for (const char* name : {"nozzleL", "nozzleR"}) {
+        const content::Socket* s = pack.socket(name);
+        ASSERT_NE(s, nullptr) << name;
+        EXPECT_NEAR(s->position.y, b.min().y, 0.01f) << "at the bottom of the pack";
+    }
+    EXPECT_LT(pack.socket("nozzleL")->position.x, 0.0f);
+    EXPECT_GT(pack.socket("nozzleR")->position.x, 0.0f);
+    EXPECT_NEAR(built().at("jet_flame").bounds().max().y, 0.0f, 1e-3f) << "a flame hangs down from its origin";
 }
 
 TEST(Catalogue, GoldAndRedCoinsDifferInShapeNotOnlyColour) {
