@@ -1,10 +1,14 @@
-// Frames per second of the Showcase scene at 1280x720 in a real window (vsync off), with draw
+// Frames per second of the Showcase and the run at 1280x720 in a real window (vsync off), with draw
 // calls, instances and triangles per frame. Needs a display (run under xvfb-run on a server).
+#include <filesystem>
 #include <memory>
 #include <string>
 
 #include <benchmark/benchmark.h>
 
+#include "app/options.h"
+#include "app/services_setup.h"
+#include "autopilot/Autopilot.h"
 #include "platform/core/alloc_counter.h"
 #include "platform/core/engine.h"
 #include "platform/particles/particle_effect_system.h"
@@ -43,6 +47,35 @@ void showcaseFrame(benchmark::State& state) {
     state.counters["height"] = kv::Screen::height();
 }
 BENCHMARK(showcaseFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The run with the autopilot, set up exactly as the windowed game is.
+void gameFrame(benchmark::State& state) {
+    kv::Engine engine({.headless = false, .seed = 1});
+    kv::app::Options options;
+    options.prefsPath = (std::filesystem::temp_directory_path() / "kestrova_render_bench.sqlite3").string();
+    std::filesystem::remove(options.prefsPath);
+    scenes::registerAll(engine);
+    std::string why;
+    if (!kv::app::installServices(engine, options, why)) {
+        state.SkipWithError(why.c_str());
+        return;
+    }
+    engine.loadSceneNow("Game");
+    engine.persistentScene().createObject("Autopilot")->addComponent<Autopilot>();
+    const kv::RenderSystem& renderer = *engine.services().get<kv::RenderSystem>();
+    for (int i = 0; i < 600; ++i) engine.runFrame(1.0 / 60.0);  // ten seconds into the run
+    uint64_t drawCalls = 0;
+    for (auto _ : state) {
+        engine.runFrame(1.0 / 60.0);
+        drawCalls += renderer.stats().drawCalls;
+    }
+    const double frames = static_cast<double>(state.iterations());
+    state.counters["fps"] = benchmark::Counter(frames, benchmark::Counter::kIsRate);
+    state.counters["draw_calls"] = static_cast<double>(drawCalls) / frames;
+    state.counters["triangles"] = static_cast<double>(renderer.stats().triangles);
+    state.counters["instances"] = renderer.stats().instances;
+}
+BENCHMARK(gameFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(600);
 
 }  // namespace
 
