@@ -1,0 +1,82 @@
+// The look shared by the run's panels and the offer panels: colours, and makers for panels, texts
+// and buttons with an icon and a label, sized in canvas units of a 720-unit-tall canvas.
+#pragma once
+
+#include <string_view>
+
+#include <glm/vec2.hpp>
+#include <glm/vec4.hpp>
+
+#include "platform/core/engine.h"
+#include "platform/ui/sprite.h"
+#include "platform/ui/ui_types.h"
+
+namespace kv {
+class Button;
+class Image;
+class Text;
+}  // namespace kv
+
+namespace runflow {
+
+namespace palette {
+inline constexpr glm::vec4 dim = kv::colors::hex(0x0B1020, 0.62f);
+inline constexpr glm::vec4 panel = kv::colors::hex(0x1F2B47, 0.97f);
+inline constexpr glm::vec4 panelEdge = kv::colors::hex(0xFFC93C, 0.9f);
+inline constexpr glm::vec4 tile = kv::colors::hex(0x2C3B5E);
+inline constexpr glm::vec4 text = kv::colors::hex(0xFFFFFF);
+inline constexpr glm::vec4 caption = kv::colors::hex(0xB8C4DA);
+inline constexpr glm::vec4 gold = kv::colors::hex(0xFFC93C);
+inline constexpr glm::vec4 shadow = kv::colors::hex(0x000000, 0.45f);
+inline constexpr glm::vec4 go = kv::colors::hex(0x35B26F);
+inline constexpr glm::vec4 video = kv::colors::hex(0xF0963C);
+inline constexpr glm::vec4 stop = kv::colors::hex(0xE0505A);
+inline constexpr glm::vec4 neutral = kv::colors::hex(0x4A5A7C);
+inline constexpr glm::vec4 selected = kv::colors::hex(0x35B26F);
+inline constexpr glm::vec4 unselected = kv::colors::hex(0x3A4766);
+}  // namespace palette
+
+inline constexpr float kCorner = 26.0f;
+inline constexpr float kButtonCorner = 20.0f;
+
+// An object with a RectTransform under `parent`, anchored (anchor = pivot) at one point of it.
+kv::GameObject& makeRect(kv::GameObject& parent, std::string_view name, glm::vec2 anchor, glm::vec2 size,
+                         glm::vec2 position = {0, 0});
+// A full-screen layer under `parent`.
+kv::GameObject& makeLayer(kv::GameObject& parent, std::string_view name, glm::vec4 color);
+// A rounded panel with a gold rim, centred in `parent`; starts hidden.
+kv::GameObject& makePanel(kv::GameObject& parent, std::string_view name, glm::vec2 size);
+// A single-line label.
+kv::Text& makeText(kv::GameObject& parent, std::string_view name, glm::vec2 anchor, glm::vec2 size, glm::vec2 position,
+                   float fontSize, std::string_view value, kv::TextAnchor align = kv::TextAnchor::MiddleCenter,
+                   bool bold = false, glm::vec4 color = palette::text);
+// A glyph that takes no clicks.
+kv::Image& makeIcon(kv::GameObject& parent, std::string_view name, glm::vec2 anchor, float size, glm::vec2 position,
+                    kv::SpriteIcon icon, glm::vec4 color = palette::text);
+// A title with a drop shadow; the shadow is a second text of the same value.
+struct Title {
+    kv::Text* text;
+    kv::Text* shadow;
+};
+Title makeTitle(kv::GameObject& panel, std::string_view value, float top = 34.0f);
+
+// A rounded button whose own Image carries `look` (so a toggle can swap it), with an icon and a
+// label drawn over it. Either may be left out (SpriteIcon::None, empty label).
+struct MadeButton {
+    kv::Button* button;
+    kv::Text* label;
+};
+MadeButton makeButton(kv::GameObject& parent, std::string_view name, glm::vec2 anchor, glm::vec2 size,
+                      glm::vec2 position, const kv::Sprite& look, kv::SpriteIcon icon, std::string_view label,
+                      float fontSize = 32.0f);
+// A round button showing only a glyph.
+kv::Button& makeRoundButton(kv::GameObject& parent, std::string_view name, glm::vec2 anchor, float size,
+                            glm::vec2 position, glm::vec4 color, kv::SpriteIcon icon);
+
+// A stat block: icon and caption on one line, the number below; returns the number's text.
+kv::Text& makeStat(kv::GameObject& parent, std::string_view name, glm::vec2 anchor, glm::vec2 position,
+                   kv::SpriteIcon icon, glm::vec4 iconColor, std::string_view caption, float width = 190.0f);
+
+inline kv::Sprite buttonLook(glm::vec4 color) { return kv::Sprite::roundedRect(kButtonCorner, color); }
+
+}  // namespace runflow

@@ -1,0 +1,378 @@
+// The run's HUD. Panels are shown and hidden by their active flag; texts are written only when a
+// panel opens (and then only if their digits changed), so a running frame formats nothing.
+#include "runflow/uiManager.h"
+
+#include <cmath>
+
+#include "ads/ad_call_guard.h"
+#include "pickups/CoinRewardOffer.h"
+#include "platform/anim/animator.h"
+#include "platform/audio/audio_source.h"
+#include "platform/device/device.h"
+#include "platform/input/input_system.h"
+#include "platform/prefs/prefs_store.h"
+#include "platform/ui/button.h"
+#include "platform/ui/image.h"
+#include "platform/ui/text.h"
+#include "runner/HomeReturnCounter.h"
+#include "runner/PlayerMovement.h"
+#include "runner/ScoreScript.h"
+
+kv::InstanceSlot<uiManager> uiManager::instance;
+
+namespace {
+
+constexpr const char* kPausedHeader = "Game Paused";
+constexpr const char* kHomeScene = "ModeSelection";
+
+bool shown(const kv::Ref<kv::GameObject>& panel) {
+    kv::GameObject* object = panel.get();
+    return object && object->activeSelf();
+}
+
+void setShown(const kv::Ref<kv::GameObject>& panel, bool on) {
+    if (kv::GameObject* object = panel.get()) object->setActive(on);
+}
+
+void setHeader(const kv::Ref<kv::Text>& header) {
+    if (kv::Text* text = header.get()) text->setText(kPausedHeader);
+}
+
+}  // namespace
+
+void uiManager::Awake() { instance.claim(this, kv::InstancePolicy::KeepLatest); }
+
+void uiManager::OnDestroy() { instance.release(this); }
+
+void uiManager::Start() {
+    mediation = ads::findAdService(engine());
+    preferenceString = Strings();
+    prefstring = Strings();
+    const int chosen = kv::PrefsStore::of(engine()).getInt(preferenceString.Playerselected, 0);
+    Player = chosen == 0 ? janGameObject : chosen == 1 ? AvniGameObject : kv::Ref<kv::GameObject>();
+    kv::GameObject* player = Player.get();
+    playerscript = player ? player->getComponent<PlayerMovement>() : nullptr;
+    kv::GameObject* board = engine().findWithTag("ScoreBoard");
+    scorescript = board ? board->getComponent<ScoreScript>() : nullptr;
+    if (kv::Button* pause = pausebutton.get())
+        if (kv::Image* look = pause->image()) pauseButtonNormal_ = look->sprite();
+    if (kv::Button* swipe = SwipeButton.get())
+        if (kv::Image* look = swipe->image()) swipeButtonNormal_ = look->sprite();
+    PlayerMovement* runner = playerscript.get();
+    wasAlive_ = !runner || runner->isAlive;
+}
+
+// ---- frame ticks -------------------------------------------------------------------------
+
+void uiManager::Update() {
+    noteRevive();
+    PlayerMovement* runner = playerscript.get();
+
+    if (kv::InputSystem::of(engine()).backPressed() && !shown(revivepanel) && !shown(GameOverPanel) &&
+        !shown(resumePanel) && runner && runner->isAlive) {
+        setShown(transparentBackground, true);
+        setShown(ExitPanel, true);
+        setAnimatorOn(false);
+        setShown(resumebutton, false);
+        // The exit panel holds the runner through its flag alone; time runs on.
+        runner->ispause = true;
+    }
+
+    if (startcounter) {
+        timeLeft -= time().deltaTime();
+        // Halves go to the even neighbour, the rounding the countdown's "3, 2, 1" is timed by.
+        if (kv::Text* shownTime = text(ResumeTimetext))
+            shownTime->setNumber(static_cast<long long>(std::nearbyint(timeLeft)));
+        if (timeLeft < 1.0f) {
+            setAnimatorOn(true);
+            if (runner) runner->togglepause();
+            setShown(countdownpanel, false);
+            startcounter = false;
+            timeLeft = kResumeSeconds;
+        }
+    }
+
+    if (kv::Text* countdown = text(reviveCountdownText)) {
+        // Shown only while a declined offer runs out.
+        const bool counting = currCountdownValue > 0.0f;
+        if (countdown->gameObject().activeSelf() != counting) countdown->gameObject().setActive(counting);
+        if (counting) countdown->setNumber(static_cast<long long>(std::ceil(currCountdownValue)));
+    }
+}
+
+void uiManager::OnGUI() {
+    PlayerMovement* runner = playerscript.get();
+    const bool alive = runner && runner->isAlive;
+    const bool gameOver = shown(GameOverPanel);
+    const bool revive = shown(revivepanel);
+    if ((alive || gameOver) && (revive || alive)) {
+        storeHighScore();
+    } else if (k == 0) {
+        invoke("showrevivemenu", kReviveOfferDelay, [this] { showrevivemenu(); });
+        k = 1;
+    }
+}
+
+void uiManager::storeHighScore() {
+    ScoreScript* score = scorescript.get();
+    if (!score) return;
+    kv::PrefsStore& prefs = kv::PrefsStore::of(engine());
+    if (prefs.getInt(preferenceString.High_Score, 0) < score->currentScore)
+        prefs.setInt(preferenceString.High_Score, score->currentScore);
+}
+
+void uiManager::noteRevive() {
+    PlayerMovement* runner = playerscript.get();
+    if (!runner) return;
+    if (runner->isAlive && !wasAlive_) {
+        ++revives_;
+        // A revive that comes after a declined offer ran out (a late video reward) must not leave
+        // the game-over panel over a running game.
+        ShowGameOverMenu();
+    }
+    wasAlive_ = runner->isAlive;
+}
+
+// ---- pause and resume --------------------------------------------------------------------
+
+void uiManager::pauseclicked() {
+    timeLeft = kResumeSeconds;
+    setShown(transparentBackground, true);
+    PlayerMovement* runner = playerscript.get();
+    if (!runner) return;
+    if (!runner->ispause) {
+        setPauseLook(true);
+        setHeader(ResumePanelHeader);
+        setHeader(ResumeHeader2);
+        setShown(resumePanel, true);
+        fillScoreTexts(text(ResumePanelHighScoreText), text(ResumePanelScoreText), text(ResumePanelCoinText));
+        time().setTimeScale(0.0f);
+        runner->togglepause();
+    } else {
+        if (shown(ExitPanel)) {
+            time().setTimeScale(1.0f);
+            setShown(ExitPanel, false);
+        }
+        if (shown(resumePanel)) setShown(resumePanel, false);
+        startcounter = true;
+        setShown(countdownpanel, true);
+        setPauseLook(false);
+        runner->ispause = true;
+        time().setTimeScale(1.0f);
+    }
+}
+
+void uiManager::unPause() {
+    timeLeft = kResumeSeconds;
+    if (shown(ExitPanel)) {
+        setShown(resumebutton, true);
+        setShown(ExitPanel, false);
+        setShown(transparentBackground, false);
+    }
+    if (shown(resumePanel)) {
+        setShown(resumePanel, false);
+        setShown(transparentBackground, false);
+    }
+    startcounter = true;
+    setShown(revivepanel, false);
+    setShown(countdownpanel, true);
+    setPauseLook(false);
+    if (PlayerMovement* runner = playerscript.get()) runner->ispause = true;
+    time().setTimeScale(1.0f);
+}
+
+void uiManager::showPausedMenu() {
+    setShown(transparentBackground, true);
+    setShown(ResumeSettingPanel, false);
+    setShown(revivepanel, false);
+    setPauseLook(true);
+    setHeader(ResumePanelHeader);
+    setHeader(ResumeHeader2);
+    setShown(resumePanel, true);
+    setShown(ResumeScorePanel, true);
+    fillScoreTexts(text(ResumePanelHighScoreText), text(ResumePanelScoreText), text(ResumePanelCoinText));
+    setAnimatorOn(false);
+    time().setTimeScale(0.0f);
+    if (PlayerMovement* runner = playerscript.get()) runner->ispause = true;
+}
+
+void uiManager::fillScoreTexts(kv::Text* high, kv::Text* score, kv::Text* coins) {
+    if (high) high->setNumber(kv::PrefsStore::of(engine()).getInt(preferenceString.High_Score, 0));
+    kv::GameObject* board = engine().findWithTag("ScoreBoard");
+    ScoreScript* scores = board ? board->getComponent<ScoreScript>() : nullptr;
+    if (!scores) return;
+    if (score) score->setNumber(scores->currentScore);
+    if (coins) coins->setNumber(scores->coinscollected);
+}
+
+// ---- settings ----------------------------------------------------------------------------
+
+void uiManager::settingButtonPressed() {
+    kv::PrefsStore& prefs = kv::PrefsStore::of(engine());
+    if (prefs.getInt(preferenceString.sound, 1) == 1)
+        selectToggle(SoundOnButton, SoundOffButton);
+    else
+        selectToggle(SoundOffButton, SoundOnButton);
+    if (prefs.getInt(preferenceString.music, 1) == 1)
+        selectToggle(MusicOnButton, MusicoffButton);
+    else
+        selectToggle(MusicoffButton, MusicOnButton);
+    if (prefs.getInt(preferenceString.control, 1) == 1)
+        selectToggle(SwipeButton, GyroButton);
+    else
+        selectToggle(GyroButton, SwipeButton);
+    setShown(ResumeScorePanel, false);
+    setShown(resumePanel, false);
+    setShown(ResumeSettingPanel, true);
+}
+
+void uiManager::SettingCLoseButtonPressed() {
+    setShown(ResumeSettingPanel, false);
+    setShown(resumePanel, true);
+}
+
+void uiManager::soundOnPressed() {
+    kv::PrefsStore::of(engine()).setInt(preferenceString.sound, 1);
+    if (PlayerMovement* runner = playerscript.get()) runner->SetAudioMute(false);
+    muteTagged("GameSound", false);
+    selectToggle(SoundOnButton, SoundOffButton);
+}
+
+void uiManager::soundoffpressed() {
+    kv::PrefsStore::of(engine()).setInt(preferenceString.sound, 0);
+    if (PlayerMovement* runner = playerscript.get()) runner->SetAudioMute(true);
+    muteTagged("GameSound", true);
+    selectToggle(SoundOffButton, SoundOnButton);
+}
+
+void uiManager::musicOnPressed() {
+    kv::PrefsStore::of(engine()).setInt(preferenceString.music, 1);
+    muteTagged("MusicManager", false);
+    selectToggle(MusicOnButton, MusicoffButton);
+}
+
+void uiManager::musicOffPressed() {
+    kv::PrefsStore::of(engine()).setInt(preferenceString.music, 0);
+    muteTagged("MusicManager", true);
+    selectToggle(MusicoffButton, MusicOnButton);
+}
+
+void uiManager::SwipeButtonCicked() {
+    kv::PrefsStore::of(engine()).setInt(preferenceString.control, 1);
+    if (PlayerMovement* runner = playerscript.get()) runner->changeControl(1);
+    selectToggle(SwipeButton, GyroButton);
+}
+
+void uiManager::GyroButtonClicked() {
+    kv::PrefsStore::of(engine()).setInt(preferenceString.control, 0);
+    if (PlayerMovement* runner = playerscript.get()) runner->changeControl(0);
+    setLook(GyroButton, ToggleButtononImage);
+    setLook(SwipeButton, swipeButtonNormal_);
+}
+
+void uiManager::selectToggle(const kv::Ref<kv::Button>& selected, const kv::Ref<kv::Button>& other) {
+    setLook(selected, ToggleButtononImage);
+    setLook(other, ToggleButtonoffImage);
+}
+
+void uiManager::setLook(const kv::Ref<kv::Button>& button, const kv::Sprite& look) {
+    if (kv::Button* b = button.get())
+        if (kv::Image* image = b->image()) image->setSprite(look);
+}
+
+void uiManager::muteTagged(const char* tag, bool mute) {
+    kv::GameObject* object = engine().findWithTag(tag);
+    if (kv::AudioSource* source = object ? object->getComponent<kv::AudioSource>() : nullptr) source->setMute(mute);
+}
+
+void uiManager::setAnimatorOn(bool on) {
+    kv::GameObject* player = Player.get();
+    if (kv::Animator* animator = player ? player->getComponent<kv::Animator>() : nullptr) animator->setEnabled(on);
+}
+
+void uiManager::setPauseLook(bool paused) {
+    setLook(pausebutton, paused ? resumebuttonimage : pauseButtonNormal_);
+}
+
+// ---- game over and leaving ---------------------------------------------------------------
+
+void uiManager::ShowGameOverMenu() {
+    PlayerMovement* runner = playerscript.get();
+    const bool alive = runner && runner->isAlive;
+    if (!alive && !shown(GameOverPanel)) {
+        setShown(transparentBackground, true);
+        setShown(revivepanel, false);
+        setShown(resumebutton, false);
+        setShown(GameOverPanel, true);
+        kv::PrefsStore& prefs = kv::PrefsStore::of(engine());
+        ScoreScript* score = scorescript.get();
+        if (kv::Text* t = text(GameoverPanelScoreText)) t->setNumber(score ? score->currentScore : 0);
+        if (kv::Text* t = text(GameoverPanelHighScoreText)) t->setNumber(prefs.getInt(preferenceString.High_Score, 0));
+        if (kv::Text* t = text(GameoverPanelCoinText)) t->setNumber(score ? score->coinscollected : 0);
+        if (kv::Text* t = text(Totalcoin)) t->setNumber(prefs.getInt(preferenceString.coin, 0));
+    } else if (alive && shown(GameOverPanel)) {
+        setShown(GameOverPanel, false);
+    }
+}
+
+void uiManager::ExitClicked() { engine().quit(); }
+
+void uiManager::reloadGame() {
+    if (kv::Scene* scene = engine().activeScene()) engine().loadScene(scene->name());
+}
+
+void uiManager::HomeButtonPressed() {
+    kv::Device& device = kv::Device::of(engine());
+    dt = device.now();
+    if (time().timeScale() == 0.0f) time().setTimeScale(1.0f);
+    // The counter dates this return by the moment the button was pressed.
+    const kv::FixedClock pressedAt(dt);
+    CoinRewardOffer* offer = engine().findObjectOfType<CoinRewardOffer>();
+    HomeReturnCounter::countReturn(kv::PrefsStore::of(engine()), pressedAt,
+                                   offer ? std::function<void()>([offer] { offer->ShowRewarded(); })
+                                         : std::function<void()>());
+    engine().loadScene(kHomeScene);
+}
+
+void uiManager::loadinterstail_AD() {
+    if (MediationHandler* service = ads::guardedService(engine(), mediation)) service->LoadInterstitial();
+}
+
+// ---- revive offer ------------------------------------------------------------------------
+
+void uiManager::showrevivemenu() {
+    if (shown(revivepanel) && shown(GameOverPanel)) return;
+    setShown(transparentBackground, true);
+    setShown(revivepanel, true);
+    const int firstAid = kv::PrefsStore::of(engine()).getInt(preferenceString.FirstAid, kFirstAidDefault);
+    if (kv::Text* t = text(reviveFirstAidText)) t->setNumber(firstAid);
+    if (kv::Button* b = reviveFirstAidButton.get()) b->interactable = firstAid > 0;
+    if (kv::Button* b = reviveNoThanksButton.get()) b->interactable = true;
+}
+
+void uiManager::NoThanks() {
+    // One decline per offer: a second press would restart the shared countdown value.
+    if (kv::Button* b = reviveNoThanksButton.get()) b->interactable = false;
+    startRoutine(StartreviveCountdown(kDeclineSeconds));
+}
+
+kv::Routine uiManager::StartreviveCountdown(float countdownValue) {
+    const int revivesAtDecline = revives_;
+    setShown(GameOverPanel, false);
+    currCountdownValue = countdownValue;
+    while (currCountdownValue > 0.0f) {
+        co_await kv::WaitSeconds{1.0f};
+        currCountdownValue -= 1.0f;
+    }
+    noteRevive();
+    // A revive taken while this decline ran settled the hit; if the runner has been hit again
+    // since, the offer on screen belongs to that hit and this countdown must not close it.
+    if (revives_ != revivesAtDecline) co_return;
+    setShown(revivepanel, false);
+    ShowGameOverMenu();
+}
+
+void uiManager::hideRevivePanel() {
+    setShown(revivepanel, false);
+    setShown(transparentBackground, false);
+}

@@ -1,0 +1,140 @@
+// uiManager: the screen side of a run — pause panel and resume countdown, back-key exit panel,
+// in-run settings, the continuous high score, game over with Replay and Home, and the revive offer.
+#pragma once
+
+#include <cstdint>
+
+#include "ads/MediationHandler.h"
+#include "pickups/ReviveHud.h"
+#include "platform/core/engine.h"
+#include "platform/core/single_instance.h"
+#include "platform/device/clock.h"
+#include "platform/ui/sprite.h"
+#include "runner/Strings.h"
+
+namespace kv {
+class Button;
+class Text;
+}  // namespace kv
+class PlayerMovement;
+class ScoreScript;
+
+class uiManager : public kv::Component, public ReviveHud {
+public:
+    // The HUD of the current scene: the latest one created.
+    static kv::InstanceSlot<uiManager> instance;
+
+    kv::Ref<PlayerMovement> playerscript;
+    kv::Ref<kv::GameObject> Player;
+    kv::Sprite pausebuttonimage;
+    // Shown on the pause button while the pause panel is open; its own sprite comes back after.
+    kv::Sprite resumebuttonimage;
+    float timeLeft = 3.0f;
+    bool startcounter = false;
+    kv::Ref<kv::Text> ResumeTimetext;
+    kv::Ref<kv::Text> ResumePanelCoinText;
+    kv::Ref<kv::Text> ResumePanelScoreText;
+    kv::Ref<kv::Text> ResumePanelHighScoreText;
+    kv::Ref<kv::Text> GameoverPanelCoinText;
+    kv::Ref<kv::Text> GameoverPanelScoreText;
+    kv::Ref<kv::Text> GameoverPanelHighScoreText;
+    kv::Ref<kv::GameObject> ResumeScorePanel;
+    kv::Ref<kv::GameObject> ResumeSettingPanel;
+    kv::Ref<kv::Button> pausebutton;
+    kv::Ref<kv::GameObject> countdownpanel;
+    kv::Ref<kv::GameObject> ExitPanel;
+    Strings preferenceString;
+    kv::Ref<kv::GameObject> resumePanel;
+    kv::Ref<kv::GameObject> GameOverPanel;
+    kv::Ref<kv::Text> HighScore;
+    kv::Ref<kv::Text> ResumeHeader2;
+    kv::Ref<kv::Button> SwipeButton;
+    kv::Ref<kv::Button> GyroButton;
+    kv::Ref<kv::Button> MusicOnButton;
+    kv::Ref<kv::Button> MusicoffButton;
+    kv::Ref<kv::Button> SoundOnButton;
+    kv::Ref<kv::Button> SoundOffButton;
+    kv::Sprite ToggleButtononImage;
+    kv::Sprite ToggleButtonoffImage;
+    kv::Ref<kv::GameObject> revivepanel;
+    kv::Ref<kv::GameObject> transparentBackground;
+    kv::Ref<kv::Text> Totalcoin;
+    kv::Ref<ScoreScript> scorescript;
+    Strings prefstring;
+    kv::Ref<kv::GameObject> janGameObject;
+    kv::Ref<kv::GameObject> AvniGameObject;
+    kv::Ref<MediationHandler> mediation;
+    // The revive-offer latch: 1 once an offer is scheduled for the current hit, 0 again after a revive.
+    int32_t k = 0;
+    kv::LocalDateTime dt;
+    kv::Ref<kv::Text> ResumePanelHeader;
+    kv::Ref<kv::GameObject> resumebutton;
+    float currCountdownValue = 0.0f;
+
+    // What the revive panel shows besides its buttons; each may be absent.
+    kv::Ref<kv::Text> reviveFirstAidText;
+    kv::Ref<kv::Button> reviveFirstAidButton;
+    kv::Ref<kv::Button> reviveNoThanksButton;
+    kv::Ref<kv::Text> reviveCountdownText;
+
+    static constexpr float kResumeSeconds = 3.0f;
+    static constexpr float kReviveOfferDelay = 1.0f;
+    static constexpr float kDeclineSeconds = 7.0f;
+    static constexpr int kFirstAidDefault = 100;
+
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void OnGUI() override;
+    void OnDestroy() override;
+
+    // Button handlers.
+    void pauseclicked();
+    // Also the end of a video revive: the resume countdown runs, then play goes on.
+    void unPause();
+    void showPausedMenu();
+    void settingButtonPressed();
+    void SettingCLoseButtonPressed();
+    void soundOnPressed();
+    void soundoffpressed();
+    void musicOnPressed();
+    void musicOffPressed();
+    void SwipeButtonCicked();
+    void GyroButtonClicked();
+    void ExitClicked();
+    void HomeButtonPressed();
+    void reloadGame();
+    void loadinterstail_AD();
+
+    // Shows the game-over panel while the runner is down; hides it again if the runner lives.
+    void ShowGameOverMenu();
+
+    // The revive offer: the panel shown one second after a hit, its decline button, and the
+    // seven seconds a declined offer stays up before the game-over panel.
+    void showrevivemenu();
+    void NoThanks();
+    kv::Routine StartreviveCountdown(float countdownValue);
+
+    // ReviveHud, for the power-up manager's revive.
+    void clearReviveLatch() override { k = 0; }
+    void hideRevivePanel() override;
+
+    // Times the runner came back after a hit in this scene, by any route.
+    int revives() const { return revives_; }
+
+private:
+    void storeHighScore();
+    void noteRevive();
+    void fillScoreTexts(kv::Text* high, kv::Text* score, kv::Text* coins);
+    void setAnimatorOn(bool on);
+    void setPauseLook(bool paused);
+    void selectToggle(const kv::Ref<kv::Button>& selected, const kv::Ref<kv::Button>& other);
+    void setLook(const kv::Ref<kv::Button>& button, const kv::Sprite& look);
+    void muteTagged(const char* tag, bool mute);
+    kv::Text* text(const kv::Ref<kv::Text>& ref) const { return ref.get(); }
+
+    kv::Sprite pauseButtonNormal_{};
+    kv::Sprite swipeButtonNormal_{};
+    bool wasAlive_ = true;
+    int revives_ = 0;
+};
