@@ -1,0 +1,65 @@
+// RewardedVideoAdz: turns a rewarded offer into an advert request through the ad service and pays
+// the reward when the service reports it earned — 2000 coins, or a revive of the fallen runner.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "ads/MediationHandler.h"
+#include "pickups/CoinRewardOffer.h"
+#include "platform/core/engine.h"
+#include "platform/core/single_instance.h"
+#include "runner/Strings.h"
+
+namespace kv {
+class Button;
+class Text;
+}  // namespace kv
+
+class RewardedVideoAdz : public kv::Component, public CoinRewardOffer {
+public:
+    // The most recently created offer component.
+    static kv::InstanceSlot<RewardedVideoAdz> instance;
+
+    kv::Ref<MediationHandler> mediation;
+    Strings preferencestring;
+    kv::Ref<kv::GameObject> CnfrmPanel;
+    kv::Ref<kv::GameObject> RewardedLoading;
+    // The type of the offer opened last; a reward earned later is paid by it.
+    std::string rewardType;
+    kv::Ref<kv::Button> CnfrmBtn;
+    // Optional: the confirm panel's line saying what the video pays.
+    kv::Ref<kv::Text> CnfrmMessage;
+
+    static constexpr int kRewardCoins = 2000;
+    static constexpr float kShowDelay = 7.0f;
+
+    void Awake() override;
+    void OnDestroy() override;
+
+    // The direct way: under the ad-call guard, shows the loaded rewarded advert; 2000 coins
+    // once its reward is earned.
+    void ShowRewarded() override;
+    // The direct way's reward: 2000 coins, then the next rewarded load (service present).
+    void GiveReward();
+
+    // The confirmed way: opens the confirm panel for a reward type ("Coins", "PlayerSelection",
+    // "Revive"); its button then loads an advert and shows it 7 seconds later.
+    void ShowRewardedCnfrm(std::string_view Reward);
+    // The confirm button: panel closed, loading shown, and under the guard a rewarded load with
+    // the show scheduled 7 seconds on. Without service or network nothing is scheduled.
+    void LoadRewarded();
+    // The scheduled show: loading hidden; under the guard the advert is shown.
+    void ShowRewardedVideo();
+    // The confirmed way's reward, by rewardType.
+    void GiveRewardedCoins();
+    // The loading indicator's way out: hides it and drops a scheduled show.
+    void CancelLoading();
+
+private:
+    RewardUserDelegate directDelegate();
+    RewardUserDelegate confirmedDelegate();
+    void reviveRunner();
+
+    bool confirmBound_ = false;
+};
