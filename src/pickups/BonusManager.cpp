@@ -9,6 +9,7 @@
 #include "pickups/ReviveHud.h"
 #include "platform/anim/animator.h"
 #include "platform/audio/audio_source.h"
+#include "platform/physics/character_controller.h"
 #include "platform/prefs/prefs_store.h"
 #include "platform/ui/image.h"
 #include "runner/PlayerMovement.h"
@@ -16,8 +17,16 @@
 kv::InstanceSlot<BonusManager> BonusManager::instance;
 
 namespace {
-// The jetpack's landing is over once the character is this close to the street.
+// The jetpack's landing is over once the character is this close to the street...
 constexpr float kLandedHeight = 0.058f;
+
+// ...or standing on it: the mover keeps its skin gap (0.08) above the ground, so a runner at rest
+// never gets that close, and the coins would be held at its feet for the rest of the run.
+bool landed(kv::GameObject& runner) {
+    if (runner.transform().position().y <= kLandedHeight) return true;
+    const auto* mover = runner.getComponent<kv::CharacterController>();
+    return mover && mover->isGrounded();
+}
 }  // namespace
 
 void BonusManager::Awake() { instance.claim(this, kv::InstancePolicy::KeepLatest); }
@@ -299,6 +308,6 @@ kv::Routine BonusManager::MoveCoinsDown() {
             }
         co_await kv::NextFrame{};
         runner = Player.get();
-        if (!runner || runner->transform().position().y <= kLandedHeight) co_return;
+        if (!runner || landed(*runner)) co_return;
     }
 }

@@ -1,0 +1,2 @@
+// The runner tests' headless world, compiled into the pickup tests as well.
+#include "runner/support/run_world.cpp"
