@@ -186,8 +186,8 @@ TEST(Coins, SweepFliesGoldWithinTenAndRedWithinFiveToTheHand) {
     w.manager->MagnetCollected();
     const glm::vec3 hand = w.hand->transform().position();
     // Ahead of the hand, in line with it, so that the flights never cross the body.
-    kv::GameObject& gold = w.coin("coin", hand + glm::vec3(0.0f, 0.0f, 9.0f));
-    kv::GameObject& redFar = w.coin("coin2", hand + glm::vec3(0.0f, 0.0f, 7.0f));
+    kv::GameObject& gold = w.coin("coin", hand + glm::vec3(0.0f, 0.0f, 9.0f));     // 9.5 from the runner
+    kv::GameObject& redFar = w.coin("coin2", hand + glm::vec3(0.0f, 0.0f, 7.0f));  // 7.7
     const glm::vec3 redFarAt = redFar.transform().position();
     w.frames(30);
     EXPECT_FALSE(gold.activeSelf());
@@ -197,7 +197,7 @@ TEST(Coins, SweepFliesGoldWithinTenAndRedWithinFiveToTheHand) {
     EXPECT_EQ(w.score->coinscollected, 1);
     EXPECT_EQ(w.sounds->coins, 1);
 
-    kv::GameObject& redNear = w.coin("coin2", hand + glm::vec3(0.0f, 0.0f, 4.5f));
+    kv::GameObject& redNear = w.coin("coin2", hand + glm::vec3(0.0f, 0.0f, 3.5f));  // 4.7 from the runner
     w.frames(30);
     EXPECT_FALSE(redNear.activeSelf());
     EXPECT_EQ(w.wallet(), 3);

@@ -15,7 +15,6 @@
 
 PickupWorld::PickupWorld(bool standStill) {
     runner = &makeRunner();
-    if (standStill) runner->speed = 0.0f;
     kv::GameObject& player = runner->gameObject();
     anim = player.getComponent<kv::Animator>();
 
@@ -37,7 +36,9 @@ PickupWorld::PickupWorld(bool standStill) {
     hand->transform().setLocalPosition(kHandOffset);
     auto* reach = hand->addComponent<kv::SphereCollider>();
     reach->isTrigger = true;
-    reach->radius = 0.5f;
+    // Centred where the flights aim (1 below the hand), since they only get there asymptotically.
+    reach->center = {0.0f, -1.0f, 0.0f};
+    reach->radius = 1.0f;
     handFlare = engine.createObject("Magnet flare", hand);
     auto* collector = hand->addComponent<MagnetCollider1>();
     collector->magnetFlare = handFlare;
@@ -74,7 +75,9 @@ PickupWorld::PickupWorld(bool standStill) {
     manager->Bar = bar;
     manager->powerbar = powerbar;
     engine.endBuild();
-    frames(3);  // started, standing on the floor
+    frames(1);
+    if (standStill) runner->speed = 0.0f;  // after its Start, which sets the running speed
+    frames(40);  // down on the floor
 }
 
 int PickupWorld::wallet() const { return prefs->getInt("coin", 0); }
