@@ -9,6 +9,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/log/log.h"
+#include "platform/physics/bullet_heap.h"
 #include "platform/physics/physics_world_impl.h"
 
 namespace kv {
@@ -749,7 +750,15 @@ void PhysicsWorld::Impl::afterStep() {
 
 // ---- PhysicsWorld ------------------------------------------------------------------------
 
-PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>(*this)) {}
+namespace {
+// Before any Bullet object of the world exists, so that all of them come from the recycling heap.
+std::unique_ptr<PhysicsWorld::Impl> makeImpl(PhysicsWorld& owner) {
+    bullet_heap::install();
+    return std::make_unique<PhysicsWorld::Impl>(owner);
+}
+}  // namespace
+
+PhysicsWorld::PhysicsWorld() : impl_(makeImpl(*this)) {}
 PhysicsWorld::~PhysicsWorld() = default;
 
 PhysicsWorld& PhysicsWorld::install(Engine& engine) {
