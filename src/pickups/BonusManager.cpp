@@ -5,8 +5,8 @@
 
 #include "pickups/CoinCollider.h"
 #include "pickups/CoinRewardOffer.h"
-#include "pickups/coin_bank.h"
 #include "pickups/ReviveHud.h"
+#include "pickups/coin_bank.h"
 #include "platform/anim/animator.h"
 #include "platform/audio/audio_source.h"
 #include "platform/physics/character_controller.h"
@@ -29,9 +29,13 @@ bool landed(kv::GameObject& runner) {
 }
 }  // namespace
 
-void BonusManager::Awake() { instance.claim(this, kv::InstancePolicy::KeepLatest); }
+void BonusManager::Awake() {
+    instance.claim(this, kv::InstancePolicy::KeepLatest);
+}
 
-void BonusManager::OnDestroy() { instance.release(this); }
+void BonusManager::OnDestroy() {
+    instance.release(this);
+}
 
 void BonusManager::Start() {
     prefstring = Strings{};
@@ -234,7 +238,9 @@ void BonusManager::sweepOnce() {
     for (size_t i = 0; i < coins.size(); ++i) {
         kv::GameObject& coin = coins[i]->gameObject();
         if (!coin.activeInHierarchy()) continue;
-        const float reach = coin.compareTag("coin") ? kGoldReach : coin.compareTag("coin2") ? kRedReach : 0.0f;
+        const float reach = coin.compareTag("coin")    ? kGoldReach
+                            : coin.compareTag("coin2") ? kRedReach
+                                                       : 0.0f;
         if (reach > 0.0f && glm::distance(coin.transform().position(), centre) < reach)
             startRoutine(MoveAtSpeedCoroutine(kv::Ref<kv::GameObject>(&coin), kFlySpeed));
     }

@@ -18,7 +18,7 @@ class Animator;
 class PlayerMovement;
 
 class BonusManager : public kv::Component {
-public:
+  public:
     // The latest manager created; reads as empty once it is destroyed.
     static kv::InstanceSlot<BonusManager> instance;
 
@@ -101,7 +101,7 @@ public:
     // The selected character's runner controller, or null.
     PlayerMovement* motor() const;
 
-private:
+  private:
     kv::Animator* animator() const;
     void hide(const kv::Ref<kv::GameObject>& object) const;
     void show(const kv::Ref<kv::GameObject>& object) const;

@@ -24,9 +24,15 @@ void CoinCollider::OnEnable() {
     active_.push_back(this);
 }
 
-void CoinCollider::OnDisable() { leaveList(); }
-void CoinCollider::OnDestroy() { leaveList(); }
-CoinCollider::~CoinCollider() { leaveList(); }
+void CoinCollider::OnDisable() {
+    leaveList();
+}
+void CoinCollider::OnDestroy() {
+    leaveList();
+}
+CoinCollider::~CoinCollider() {
+    leaveList();
+}
 
 void CoinCollider::leaveList() {
     if (listIndex_ < 0) return;

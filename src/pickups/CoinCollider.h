@@ -10,7 +10,7 @@
 class BonusManager;
 
 class CoinCollider : public kv::Component {
-public:
+  public:
     Strings preferenceString;
     kv::Ref<kv::GameObject> Player;
     kv::Ref<BonusManager> bonusmager;
@@ -36,7 +36,7 @@ public:
 
     ~CoinCollider() override;
 
-private:
+  private:
     void leaveList();
     static std::vector<CoinCollider*> active_;
     int listIndex_ = -1;

@@ -3,10 +3,10 @@
 #pragma once
 
 class CoinRewardOffer {
-public:
+  public:
     // Shows a rewarded video whose reward is 2000 coins, under the offer's own ad-call guard.
     virtual void ShowRewarded() = 0;
 
-protected:
+  protected:
     ~CoinRewardOffer() = default;
 };

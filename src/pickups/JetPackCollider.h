@@ -1,11 +1,11 @@
-// JetPackCollider: a pickup object that starts the jetpack on whatever enters it, through the power-up manager
-// carried by the "Player" object, and then hides itself.
+// JetPackCollider: a pickup object that starts the jetpack on whatever enters it, through the power-up
+// manager carried by the "Player" object, and then hides itself.
 #pragma once
 
 #include "platform/core/engine.h"
 
 class JetPackCollider : public kv::Component {
-public:
+  public:
     // Looked up at Start and again at each contact.
     kv::Ref<kv::GameObject> player;
 

@@ -10,7 +10,7 @@ class BonusManager;
 class ScoreScript;
 
 class MagnetCollider1 : public kv::Component {
-public:
+  public:
     kv::Ref<BonusManager> bonusmanager;
     kv::Ref<ScoreScript> scorescript;
     // Bound at Start to the sound component on `gamesoundmanager`; the scene gives its type.

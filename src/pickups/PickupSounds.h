@@ -7,7 +7,7 @@
 // A typed handle to a sound component with CoinCollectSoundPlay() and playerhitsoundPlay().
 // Empty or unbound handles play nothing; a bound one reads as unbound once its component dies.
 class PickupSounds {
-public:
+  public:
     PickupSounds() = default;
 
     // A handle that knows the sound class T but is not bound to a component yet.
@@ -40,7 +40,7 @@ public:
         if (kv::Component* c = sounds_.get()) hit_(*c);
     }
 
-private:
+  private:
     kv::Ref<kv::Component> sounds_;
     kv::Component* (*find_)(kv::GameObject&) = nullptr;
     void (*coin_)(kv::Component&) = nullptr;

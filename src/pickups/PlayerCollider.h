@@ -10,7 +10,7 @@ class BonusManager;
 class ScoreScript;
 
 class PlayerCollider : public kv::Component {
-public:
+  public:
     // The runner's object (PlayerMovement and animator), set in the scene.
     kv::Ref<kv::GameObject> Player;
     Strings preferenceString;
@@ -27,6 +27,6 @@ public:
     // The hit: sound, runner down, set back 2 in z, "Death" trigger. Repeats on every contact.
     void hit();
 
-private:
+  private:
     void bodyPickup(kv::GameObject& coin, int value);
 };

@@ -3,12 +3,12 @@
 #pragma once
 
 class ReviveHud {
-public:
+  public:
     // The revive-offer latch back to 0, so that a later hit offers the revive again.
     virtual void clearReviveLatch() = 0;
     // Hides the revive panel and the dimming layer behind it.
     virtual void hideRevivePanel() = 0;
 
-protected:
+  protected:
     ~ReviveHud() = default;
 };

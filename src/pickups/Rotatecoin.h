@@ -4,6 +4,6 @@
 #include "platform/core/engine.h"
 
 class Rotatecoin : public kv::Component {
-public:
+  public:
     void Update() override;
 };

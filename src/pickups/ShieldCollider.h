@@ -5,7 +5,7 @@
 #include "platform/core/engine.h"
 
 class ShieldCollider : public kv::Component {
-public:
+  public:
     // Looked up at Start and again at each contact.
     kv::Ref<kv::GameObject> player;
 

@@ -4,7 +4,7 @@
 #include "platform/core/engine.h"
 
 class ShieldScaling : public kv::Component {
-public:
+  public:
     float maxSize = 1.0f;
     // Scale change per second.
     float growFactor = 0.0f;
@@ -16,6 +16,6 @@ public:
     void OnEnable() override;
     kv::Routine Pulse();
 
-private:
+  private:
     bool started_ = false;
 };

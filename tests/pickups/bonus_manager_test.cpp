@@ -21,18 +21,27 @@ enum class PowerUp { Magnet, Jetpack, Shield };
 
 bool isOn(const BonusManager& m, PowerUp p) {
     switch (p) {
-        case PowerUp::Magnet: return m.ismagnet;
-        case PowerUp::Jetpack: return m.isjetpack;
-        case PowerUp::Shield: return m.isshield;
+        case PowerUp::Magnet:
+            return m.ismagnet;
+        case PowerUp::Jetpack:
+            return m.isjetpack;
+        case PowerUp::Shield:
+            return m.isshield;
     }
     return false;
 }
 
 void collect(BonusManager& m, PowerUp p) {
     switch (p) {
-        case PowerUp::Magnet: m.MagnetCollected(); break;
-        case PowerUp::Jetpack: m.JetpackCollected(); break;
-        case PowerUp::Shield: m.shieldcollected(); break;
+        case PowerUp::Magnet:
+            m.MagnetCollected();
+            break;
+        case PowerUp::Jetpack:
+            m.JetpackCollected();
+            break;
+        case PowerUp::Shield:
+            m.shieldcollected();
+            break;
     }
 }
 
@@ -136,8 +145,8 @@ TEST(PowerUps, SelectionPicksTheStoredCharactersObjects) {
         }
         m->JanMagnetHand = jan[0], m->JanFlare = jan[1], m->JanGameobject = jan[2], m->Janshield = jan[3],
         m->JanRocket = jan[4];
-        m->AvniMagnetHand = avni[0], m->AvniFlare = avni[1], m->AvniGameobject = avni[2], m->AvniShield = avni[3],
-        m->AvniRocket = avni[4];
+        m->AvniMagnetHand = avni[0], m->AvniFlare = avni[1], m->AvniGameobject = avni[2],
+        m->AvniShield = avni[3], m->AvniRocket = avni[4];
         w.engine.endBuild();
         w.frames(1);
         kv::GameObject* const* picked = chosen == 0 ? jan : avni;
@@ -301,9 +310,15 @@ TEST_P(PickupObjects, StartTheRunnersOwnManagerWhateverEntersAndHide) {
     w.frames(1);
     kv::GameObject& pickup = w.box("Untagged", w.runnerAt() + glm::vec3(0.0f, 0.0f, 0.0f));
     switch (via) {
-        case Via::MagnetCollider: pickup.addComponent<MagnetCollider>(); break;
-        case Via::JetPackCollider: pickup.addComponent<JetPackCollider>(); break;
-        case Via::ShieldCollider: pickup.addComponent<ShieldCollider>(); break;
+        case Via::MagnetCollider:
+            pickup.addComponent<MagnetCollider>();
+            break;
+        case Via::JetPackCollider:
+            pickup.addComponent<JetPackCollider>();
+            break;
+        case Via::ShieldCollider:
+            pickup.addComponent<ShieldCollider>();
+            break;
     }
     w.frames(3);
     EXPECT_FALSE(pickup.activeSelf());

@@ -2,12 +2,12 @@
 // and sweep, the coin's own contact rule and its spin.
 #include <gtest/gtest.h>
 
+#include <glm/gtc/quaternion.hpp>
 #include "pickups/BonusManager.h"
 #include "pickups/CoinCollider.h"
 #include "pickups/support/pickup_world.h"
 #include "platform/core/transform.h"
 #include "platform/physics/collider.h"
-#include <glm/gtc/quaternion.hpp>
 #include "runner/PlayerMovement.h"
 #include "runner/ScoreScript.h"
 
@@ -35,7 +35,9 @@ TEST_P(CoinBanking, AddsTheCoinsValueBelowTheCeilings) {
     w.score->coinscollected = c.runBefore;
     glm::vec3 at = w.runnerAt();
     switch (c.route) {
-        case Route::Body: at += glm::vec3(0.0f, 0.9f, 0.0f); break;
+        case Route::Body:
+            at += glm::vec3(0.0f, 0.9f, 0.0f);
+            break;
         case Route::Hand:
             w.hand->setActive(true);  // the hand counts whatever the magnet flag says
             at = w.hand->transform().position();
@@ -60,7 +62,8 @@ INSTANTIATE_TEST_SUITE_P(
         BankCase{"body_gold", Route::Body, "coin", 0, 0, 1, 1, 1},
         BankCase{"body_red", Route::Body, "coin2", 5, 3, 7, 5, 1},
         BankCase{"body_gold_at_wallet_cap", Route::Body, "coin", 99999999, 0, 99999999, 1, 1},
-        BankCase{"body_red_just_below_cap_is_not_clipped", Route::Body, "coin2", 99999998, 0, 100000000, 2, 1},
+        BankCase{"body_red_just_below_cap_is_not_clipped", Route::Body, "coin2", 99999998, 0, 100000000, 2,
+                 1},
         BankCase{"body_gold_at_run_cap", Route::Body, "coin", 0, 999999, 1, 999999, 1},
         BankCase{"body_red_just_below_run_cap", Route::Body, "coin2", 0, 999998, 2, 1000000, 1},
         BankCase{"hand_gold", Route::Hand, "coin", 0, 0, 1, 1, 1},

@@ -55,7 +55,9 @@ class ShieldBlocks : public ::testing::TestWithParam<ShieldFrom> {};
 TEST_P(ShieldBlocks, ObstacleContactDoesNothing) {
     PickupWorld w;
     switch (GetParam()) {
-        case ShieldFrom::Pickup: w.manager->shieldcollected(); break;
+        case ShieldFrom::Pickup:
+            w.manager->shieldcollected();
+            break;
         case ShieldFrom::Landing:
             w.prefs->setInt("rockettime", 1);
             w.manager->JetpackCollected();
@@ -111,7 +113,8 @@ TEST_P(PickupTags, HideThePickupThenStartItsPowerUp) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Contacts, PickupTags,
-                         ::testing::Values(TagCase{"magnet", true, false, false}, TagCase{"jetpack", false, true, false},
+                         ::testing::Values(TagCase{"magnet", true, false, false},
+                                           TagCase{"jetpack", false, true, false},
                                            TagCase{"shield", false, false, true},
                                            TagCase{"Untagged", false, false, false},
                                            TagCase{"obstaclepack", false, false, false}),

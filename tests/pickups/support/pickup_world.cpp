@@ -77,12 +77,18 @@ PickupWorld::PickupWorld(bool standStill) {
     engine.endBuild();
     frames(1);
     if (standStill) runner->speed = 0.0f;  // after its Start, which sets the running speed
-    frames(40);  // down on the floor
+    frames(40);                            // down on the floor
 }
 
-int PickupWorld::wallet() const { return prefs->getInt("coin", 0); }
-void PickupWorld::setWallet(int coins) { prefs->setInt("coin", coins); }
-glm::vec3 PickupWorld::runnerAt() const { return runner->transform().position(); }
+int PickupWorld::wallet() const {
+    return prefs->getInt("coin", 0);
+}
+void PickupWorld::setWallet(int coins) {
+    prefs->setInt("coin", coins);
+}
+glm::vec3 PickupWorld::runnerAt() const {
+    return runner->transform().position();
+}
 
 kv::GameObject& PickupWorld::coin(const std::string& tag, glm::vec3 at) {
     engine.beginBuild();

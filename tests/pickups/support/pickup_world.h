@@ -21,7 +21,7 @@ class Image;
 
 // Stands in for the game sounds: counts what the pickups ask for.
 class CountingSounds : public kv::Component {
-public:
+  public:
     int coins = 0;
     int hits = 0;
     void CoinCollectSoundPlay() { ++coins; }
@@ -30,7 +30,7 @@ public:
 
 // Stands in for the HUD's side of the revive.
 class FakeHud : public kv::Component, public ReviveHud {
-public:
+  public:
     int k = 1;
     bool panelShown = true;
     void clearReviveLatch() override { k = 0; }
