@@ -46,6 +46,9 @@ kv::MeshData buildPiece(Piece piece) {
         case Piece::Rickshaw: return turnedRound(content::buildRickshaw());
         case Piece::Truck: return turnedRound(content::buildTruck());
         case Piece::RedCoins: return content::buildRedCoin().merged();
+        case Piece::Magnet: return content::buildMagnet().merged();
+        case Piece::Jetpack: return content::buildJetpack().merged();
+        case Piece::Shield: return content::buildShield().merged();
         default: return content::buildGoldCoin().merged();
     }
 }
@@ -67,6 +70,9 @@ PieceVolume pieceVolume(Piece piece) {
         case Piece::Wall: return {2.2f, content::kBarrierHeight, 1.0f, 0.0f};
         case Piece::Rickshaw: return {1.6f, 2.0f, 2.6f, 0.0f};
         case Piece::Truck: return {2.1f, 3.2f, 5.0f, 0.0f};
+        case Piece::Magnet:
+        case Piece::Jetpack:
+        case Piece::Shield: return {1.2f, 1.2f, 1.2f, 0.4f};
         default: return {0.8f, 0.8f, 0.5f, 0.6f};
     }
 }

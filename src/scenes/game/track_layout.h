@@ -20,6 +20,9 @@ enum class Piece {
     Coins,     // a line of golden coins along the lane
     RedCoins,  // a line of red coins
     CoinArc,   // golden coins over a jump
+    Magnet,    // power-up pickups
+    Jetpack,
+    Shield,
 };
 
 struct Placement {
