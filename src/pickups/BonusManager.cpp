@@ -96,6 +96,7 @@ void BonusManager::setBar(float fill) const {
 // ---- pickups ------------------------------------------------------------------------------
 
 void BonusManager::MagnetCollected() {
+    ++started_;
     show(Magnet_hand);
     if (kv::Animator* a = animator()) a->setFloat("Speed", -1.0f);
     ismagnet = true;
@@ -105,6 +106,7 @@ void BonusManager::MagnetCollected() {
 }
 
 void BonusManager::JetpackCollected() {
+    ++started_;
     isjetpack = true;
     show(powerbar);
     show(JanJetpack);
@@ -115,6 +117,7 @@ void BonusManager::JetpackCollected() {
 }
 
 void BonusManager::shieldcollected() {
+    ++started_;
     isshield = true;
     show(Shield);
     show(powerbar);

@@ -101,7 +101,11 @@ class BonusManager : public kv::Component {
     // The selected character's runner controller, or null.
     PlayerMovement* motor() const;
 
+    // Magnets, jetpacks and shields picked up since the scene started (for the run summary).
+    int powerUpsStarted() const { return started_; }
+
   private:
+    int started_ = 0;
     kv::Animator* animator() const;
     void hide(const kv::Ref<kv::GameObject>& object) const;
     void show(const kv::Ref<kv::GameObject>& object) const;

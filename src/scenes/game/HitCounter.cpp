@@ -1,7 +1,11 @@
 #include "scenes/game/HitCounter.h"
 
+#include "pickups/BonusManager.h"
 #include "platform/physics/collider.h"
 
 void HitCounter::OnTriggerEnter(kv::Collider& other) {
+    // The same rule as the body's contact handler: under the shield a contact is no hit.
+    const BonusManager* bonus = BonusManager::instance.get();
+    if (bonus && bonus->isshield) return;
     if (other.gameObject().compareTag("obstacle") || other.gameObject().compareTag("Rikshaw")) ++hits;
 }

@@ -1,4 +1,5 @@
-// HitCounter: counts the runner body's contacts with obstacles and vehicles, for the run summary.
+// HitCounter: counts the hits the runner's body takes (obstacles and vehicles without the shield),
+// for the run summary.
 #pragma once
 
 #include "platform/core/engine.h"

@@ -3,6 +3,13 @@
 
 #include "content/character_pose.h"
 #include "content/sounds/game_sounds.h"
+#include "content/pickup_models.h"
+#include "pickups/BonusManager.h"
+#include "pickups/CoinCollider.h"
+#include "pickups/MagnetCollider1.h"
+#include "pickups/PlayerCollider.h"
+#include "pickups/Rotatecoin.h"
+#include "pickups/ShieldScaling.h"
 #include "look/CurvedControls.h"
 #include "platform/anim/animator.h"
 #include "platform/audio/audio_source.h"
@@ -71,10 +78,14 @@ void addCoins(kv::GameObject& pack, const Placement& p, Environment e) {
         if (p.piece == Piece::CoinArc && p.count > 1)
             y += content::kJumpRise * std::sin(3.14159265f * static_cast<float>(i) / static_cast<float>(p.count - 1));
         coin->transform().setLocalPosition({p.lane * kLaneWidth, y, p.z + 2.5f * static_cast<float>(i)});
-        addArt(*coin, art);
         auto* sphere = coin->addComponent<kv::SphereCollider>();
         sphere->isTrigger = true;
         sphere->radius = 0.5f;
+        coin->addComponent<CoinCollider>();
+        // The spin is on a child, so the trigger itself never moves and physics never re-places it.
+        kv::GameObject* look = pack.scene().createObject("Art", coin);
+        addArt(*look, art);
+        look->addComponent<Rotatecoin>();
     }
 }
 
@@ -100,6 +111,18 @@ void addVehicle(kv::GameObject& pack, const Placement& p, Environment e) {
     }
 }
 
+void addPickup(kv::GameObject& pack, const Placement& p, Environment e) {
+    const char* tag = p.piece == Piece::Magnet ? "magnet" : p.piece == Piece::Jetpack ? "jetpack" : "shield";
+    kv::GameObject* pickup = pack.scene().createObject(tag, &pack);
+    pickup->setTag(tag);
+    pickup->transform().setLocalPosition({p.lane * kLaneWidth, 0.0f, p.z});
+    addVolume(*pickup, p.piece);
+    kv::GameObject* look = pack.scene().createObject("Art", pickup);
+    look->transform().setLocalPosition({0.0f, 1.0f, 0.0f});
+    addArt(*look, pieceArt(p.piece, e));
+    look->addComponent<Rotatecoin>();
+}
+
 void buildPack(kv::GameObject& root, const PackLayout& layout, Environment e) {
     root.setTag("obstaclepack");
     for (const Placement& p : layout.items) {
@@ -109,6 +132,9 @@ void buildPack(kv::GameObject& root, const PackLayout& layout, Environment e) {
             case Piece::CoinArc: addCoins(root, p, e); break;
             case Piece::Rickshaw:
             case Piece::Truck: addVehicle(root, p, e); break;
+            case Piece::Magnet:
+            case Piece::Jetpack:
+            case Piece::Shield: addPickup(root, p, e); break;
             default: {
                 kv::GameObject* piece = root.scene().createObject("Obstacle", &root);
                 piece->setTag("obstacle");
@@ -143,7 +169,17 @@ void registerTemplates(kv::Engine& engine, std::vector<std::pair<std::string, in
     }
 }
 
-kv::GameObject* buildCharacter(kv::Scene& scene, const char* name, int index) {
+// A runner and the objects its power-ups switch on and off.
+struct RunnerParts {
+    kv::GameObject* runner;
+    kv::GameObject* hand;
+    kv::GameObject* flare;
+    kv::GameObject* shield;
+    kv::GameObject* rocket;
+    MagnetCollider1* collector;
+};
+
+RunnerParts buildCharacter(kv::Scene& scene, const char* name, int index) {
     kv::GameObject* runner = scene.createObject(name);
     runner->setTag("Player");
     runner->setLayer(kMoverLayer);
@@ -170,6 +206,36 @@ kv::GameObject* buildCharacter(kv::Scene& scene, const char* name, int index) {
     rig->animator = animator;
     rig->build(*model);
 
+    // What the power-ups show on the runner; the power-up manager switches them on and off.
+    kv::GameObject* hand = scene.createObject("Magnet hand", runner);
+    hand->transform().setLocalPosition({0.6f, 1.6f, 0.6f});
+    auto* reach = hand->addComponent<kv::SphereCollider>();
+    reach->isTrigger = true;
+    reach->center = {0.0f, -1.0f, 0.0f};
+    reach->radius = 1.0f;
+    addArt(*hand, {kv::makeMesh(content::buildMagnetHand().merged(), "Magnet hand"), worldMaterials().front()});
+    auto* collector = hand->addComponent<MagnetCollider1>();
+    collector->gamesound = PickupSounds::ofType<Gamesounds>();
+    kv::GameObject* flare = scene.createObject("Flare", runner);
+    flare->transform().setLocalPosition({0.0f, 1.2f, 0.3f});
+    addArt(*flare, {kv::makeMesh(content::buildCoinFlare().merged(), "Flare"),
+                    kv::makeMaterial(glm::vec4(1.0f), kv::Shader::WorldUnlit, "Flare")});
+    flare->setActive(false);
+    collector->magnetFlare = flare;
+    kv::GameObject* shield = scene.createObject("Shield", runner);
+    auto bubble = kv::makeMaterial(glm::vec4(1.0f), kv::Shader::World, "Shield bubble");
+    bubble->setTransparent(true);
+    addArt(*shield, {kv::makeMesh(content::buildShieldBubble().merged(), "Shield bubble"), bubble});
+    auto* pulse = shield->addComponent<ShieldScaling>();
+    pulse->maxSize = 1.15f;
+    pulse->growFactor = 0.5f;
+    pulse->waitTime = 0.2f;
+    shield->setActive(false);
+    kv::GameObject* rocket = scene.createObject("Rocket", runner);
+    rocket->transform().setLocalPosition({0.0f, 1.25f, -0.25f});
+    addArt(*rocket, {kv::makeMesh(content::buildJetpackWorn().merged(), "Jetpack"), worldMaterials().front()});
+    rocket->setActive(false);
+
     kv::GameObject* body = scene.createObject("Body", runner);
     body->setLayer(kBodyLayer);
     auto* capsule = body->addComponent<kv::CapsuleCollider>();
@@ -178,8 +244,11 @@ kv::GameObject* buildCharacter(kv::Scene& scene, const char* name, int index) {
     rigid->setIsKinematic(true);
     rigid->setUseGravity(false);
     body->addComponent<RunnerBodyVolume>()->animator = animator;
+    auto* contacts = body->addComponent<PlayerCollider>();
+    contacts->Player = runner;
+    contacts->gamesound = PickupSounds::ofType<Gamesounds>();
     body->addComponent<HitCounter>();
-    return runner;
+    return {runner, hand, flare, shield, rocket, collector};
 }
 
 kv::Text* addLabel(kv::GameObject& canvas, const char* name, glm::vec2 anchor, kv::TextAnchor align) {
@@ -205,10 +274,26 @@ void buildGameScene(kv::Scene& scene) {
     std::vector<std::pair<std::string, int>> prewarm;
     registerTemplates(engine, prewarm);
 
-    kv::GameObject* jan = buildCharacter(scene, "Jan", 0);
-    kv::GameObject* avni = buildCharacter(scene, "Avni", 1);
+    const RunnerParts janParts = buildCharacter(scene, "Jan", 0);
+    const RunnerParts avniParts = buildCharacter(scene, "Avni", 1);
+    kv::GameObject* jan = janParts.runner;
+    kv::GameObject* avni = avniParts.runner;
     const int chosen = kv::PrefsStore::of(engine).getInt(Strings().Playerselected, 0);
     (chosen == 1 ? jan : avni)->setActive(false);
+
+    kv::GameObject* bonusObject = scene.createObject("BonusManager");
+    bonusObject->setTag("BonusManager");
+    auto* bonus = bonusObject->addComponent<BonusManager>();
+    bonus->JanGameobject = jan;
+    bonus->AvniGameobject = avni;
+    bonus->JanMagnetHand = janParts.hand;
+    bonus->AvniMagnetHand = avniParts.hand;
+    bonus->JanFlare = janParts.flare;
+    bonus->AvniFlare = avniParts.flare;
+    bonus->Janshield = janParts.shield;
+    bonus->AvniShield = avniParts.shield;
+    bonus->JanRocket = janParts.rocket;
+    bonus->AvniRocket = avniParts.rocket;
 
     kv::GameObject* camera = scene.createObject("Main Camera");
     camera->setTag("MainCamera");
@@ -264,6 +349,8 @@ void buildGameScene(kv::Scene& scene) {
     effects->coincollectsound = clip(sound::CoinGold);
     effects->LevelUp = clip(sound::LevelUp);
     effects->hitsound = clip(sound::Hit);
+    janParts.collector->gamesoundmanager = sounds;
+    avniParts.collector->gamesoundmanager = sounds;
     kv::GameObject* music = scene.createObject("MusicManager");
     music->setTag("MusicManager");
     music->addComponent<kv::AudioSource>()->playOnAwake = false;

@@ -1,5 +1,6 @@
 #include "scenes/game/run_summary.h"
 
+#include "pickups/BonusManager.h"
 #include "platform/core/engine.h"
 #include "platform/prefs/prefs_store.h"
 #include "runner/PlayerMovement.h"
@@ -26,6 +27,8 @@ void fillRunSummary(kv::Engine& engine, nlohmann::json& summary) {
     summary["hits"] = hits ? hits->hits : 0;
     TileManager2* tiles = engine.findObjectOfType<TileManager2>();
     summary["tiles_laid"] = tiles ? tiles->tilesLaid() : 0;
+    const BonusManager* bonus = BonusManager::instance.get();
+    summary["powerups"] = bonus ? bonus->powerUpsStarted() : 0;
 }
 
 }  // namespace game
