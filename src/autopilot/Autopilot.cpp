@@ -23,6 +23,12 @@ constexpr float kLowClearance = 0.85f;   // lift the body needs over a barrier
 constexpr float kOverheadClearance = 1.2f;
 constexpr float kVehicleSpeed = 10.0f;
 constexpr float kInfinity = std::numeric_limits<float>::infinity();
+constexpr float kGoodyRange = 40.0f;
+
+bool isGoody(const kv::GameObject& piece) {
+    return piece.compareTag("coin") || piece.compareTag("coin2") || piece.compareTag("magnet") ||
+           piece.compareTag("jetpack") || piece.compareTag("shield");
+}
 }  // namespace
 
 Autopilot::HazardKind Autopilot::classify(float bottom, float top) {
@@ -56,6 +62,8 @@ void Autopilot::findRunner() {
 
 void Autopilot::gatherHazards(const PlayerMovement& runner) {
     hazards_.clear();
+    goodies_ = {};
+    const float runnerZ = runner.transform().position().z;
     TileManager2* track = track_.get();
     if (!track) return;
     for (const kv::Ref<kv::GameObject>& tileRef : track->activeTile) {
@@ -67,6 +75,15 @@ void Autopilot::gatherHazards(const PlayerMovement& runner) {
             for (kv::Transform* pieceT : pack.transform().children()) {
                 kv::GameObject& piece = pieceT->gameObject();
                 if (!piece.activeInHierarchy()) continue;
+                if (isGoody(piece)) {
+                    const glm::vec3 at = pieceT->position();
+                    const float ahead = at.z - runnerZ;
+                    const int lane = static_cast<int>(std::lround(at.x / kLaneWidth));
+                    if (ahead > 2.0f && ahead < kGoodyRange && lane >= -1 && lane <= 1)
+                        goodies_[static_cast<size_t>(lane + 1)] += (piece.compareTag("coin") ? 1.0f : 3.0f) *
+                                                                    (1.0f - ahead / kGoodyRange);
+                    continue;
+                }
                 if (!piece.compareTag("obstacle") && !piece.compareTag("Rikshaw")) continue;
                 const auto* box = piece.getComponent<kv::BoxCollider>();
                 if (!box) continue;
@@ -176,8 +193,16 @@ void Autopilot::Update() {
     };
 
     if (!next || nextTime > laneHorizon) {
-        // Drift back to the middle when it is clear: it keeps both escapes open.
-        if (lane != 0 && !jumping && !sliding && laneUsable(0) && clearTime(0, z, false) > laneHorizon * 1.5f)
+        if (jumping || sliding) return;
+        // Go for coins and pickups when a neighbouring lane is safe and clearly richer.
+        for (int d : {-1, 1})
+            if (goodiesIn(lane + d) > goodiesIn(lane) + 1.0f && laneUsable(lane + d) &&
+                clearTime(lane + d, z, false) > laneHorizon) {
+                changeLane(d, runner->ControlsType);
+                return;
+            }
+        // Otherwise drift back to the middle when it is clear: it keeps both escapes open.
+        if (lane != 0 && goodiesIn(lane) < 0.5f && laneUsable(0) && clearTime(0, z, false) > laneHorizon * 1.5f)
             changeLane(lane < 0 ? 1 : -1, runner->ControlsType);
         return;
     }

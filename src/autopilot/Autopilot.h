@@ -41,6 +41,7 @@ public:
 private:
     void findRunner();
     void gatherHazards(const PlayerMovement& runner);
+    float goodiesIn(int lane) const { return lane < -1 || lane > 1 ? 0.0f : goodies_[static_cast<size_t>(lane + 1)]; }
     bool overlapsLane(const Hazard& h, int lane) const;
     // Seconds until the runner's body meets the hazard (negative once inside it).
     float timeTo(const Hazard& h, float runnerZ) const;
@@ -53,6 +54,8 @@ private:
     kv::Ref<kv::Animator> animator_;
     kv::Ref<TileManager2> track_;
     std::vector<Hazard> hazards_;
+    // Coins and pickups ahead per lane (-1, 0, +1), nearer ones weighing more.
+    std::array<float, 3> goodies_{};
     int swipes_ = 0;
     int tiltHeld_ = 0;
     uint64_t busyUntilFrame_ = 0;
