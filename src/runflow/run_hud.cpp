@@ -29,16 +29,12 @@ void bind(kv::Button* button, uiManager* ui, void (uiManager::*handler)()) {
 
 void buildPauseButton(kv::GameObject& root, uiManager& ui, RunHud& hud) {
     kv::GameObject& holder = makeRect(root, "PauseButton", kTop, {84.0f, 84.0f}, {0.0f, -14.0f});
-    auto* backdrop = holder.addComponent<kv::Image>();
-    backdrop->setSprite(kv::Sprite::circle(kv::colors::hex(0x0B1020, 0.55f)));
-    backdrop->raycastTarget = false;
-    // The button's own image is the glyph, so the pause and play looks swap on it.
-    kv::GameObject& face = makeRect(holder, "Button", kCentre, {84.0f, 84.0f});
-    face.getComponent<kv::RectTransform>()->stretchToParent();
-    auto* glyph = face.addComponent<kv::Image>();
-    glyph->setSprite(kv::Sprite::glyph(SpriteIcon::Pause));
-    hud.pause = face.addComponent<kv::Button>();
+    holder.addComponent<kv::Image>()->setSprite(kv::Sprite::circle(kv::colors::hex(0x0B1020, 0.55f)));
+    hud.pause = holder.addComponent<kv::Button>();
+    // The glyph is its own image, smaller than the button, so the pause and play looks swap on it.
+    kv::Image& glyph = makeIcon(holder, "Icon", kCentre, 40.0f, {0.0f, 0.0f}, SpriteIcon::Pause);
     ui.pausebutton = hud.pause;
+    ui.pauseButtonIcon = &glyph;
     ui.pausebuttonimage = kv::Sprite::glyph(SpriteIcon::Pause);
     ui.resumebuttonimage = kv::Sprite::glyph(SpriteIcon::Play);
     bind(hud.pause, &ui, &uiManager::pauseclicked);
@@ -81,8 +77,8 @@ kv::Button* settingsRow(kv::GameObject& panel, float y, SpriteIcon icon, const c
                         kv::Button** offButton) {
     makeIcon(panel, caption, kCentre, 44.0f, {-262.0f, y}, icon, palette::gold);
     makeText(panel, caption, kCentre, {170.0f, 60.0f}, {-147.0f, y}, 32.0f, caption, kv::TextAnchor::MiddleLeft, true);
-    const MadeButton first = makeButton(panel, on, kCentre, {176.0f, 76.0f}, {44.0f, y}, offLook, onIcon, on, 30.0f);
-    const MadeButton second = makeButton(panel, off, kCentre, {176.0f, 76.0f}, {232.0f, y}, offLook, offIcon, off, 30.0f);
+    const MadeButton first = makeButton(panel, on, kCentre, {164.0f, 76.0f}, {30.0f, y}, offLook, onIcon, on, 30.0f);
+    const MadeButton second = makeButton(panel, off, kCentre, {164.0f, 76.0f}, {206.0f, y}, offLook, offIcon, off, 30.0f);
     *offButton = second.button;
     return first.button;
 }
@@ -175,7 +171,7 @@ void buildRevivePanel(kv::GameObject& root, uiManager& ui, RunHud& hud) {
                                            buttonLook(palette::go), SpriteIcon::Heart, "Use first aid", 30.0f);
     const MadeButton video = makeButton(panel, "WatchVideo", kCentre, {290.0f, 92.0f}, {155.0f, -64.0f},
                                         buttonLook(palette::video), SpriteIcon::Video, "Watch video", 30.0f);
-    const MadeButton decline = makeButton(panel, "NoThanks", kBottom, {220.0f, 64.0f}, {-60.0f, 28.0f},
+    const MadeButton decline = makeButton(panel, "NoThanks", kBottom, {220.0f, 64.0f}, {0.0f, 28.0f},
                                           buttonLook(palette::neutral), SpriteIcon::None, "No thanks", 28.0f);
     hud.reviveFirstAid = firstAid.button;
     hud.reviveVideo = video.button;
@@ -188,7 +184,7 @@ void buildRevivePanel(kv::GameObject& root, uiManager& ui, RunHud& hud) {
     });
     bind(decline.button, &ui, &uiManager::NoThanks);
 
-    kv::Text& countdown = makeText(panel, "Countdown", kBottom, {150.0f, 64.0f}, {190.0f, 28.0f}, 44.0f, "7",
+    kv::Text& countdown = makeText(panel, "Countdown", kBottom, {150.0f, 64.0f}, {215.0f, 28.0f}, 44.0f, "7",
                                    kv::TextAnchor::MiddleRight, true, palette::gold);
     makeText(countdown.gameObject(), "Caption", {0.0f, 0.5f}, {110.0f, 40.0f}, {0.0f, 0.0f}, 24.0f, "Ends in",
              kv::TextAnchor::MiddleLeft, true, palette::caption);

@@ -54,8 +54,7 @@ void uiManager::Start() {
     playerscript = player ? player->getComponent<PlayerMovement>() : nullptr;
     kv::GameObject* board = engine().findWithTag("ScoreBoard");
     scorescript = board ? board->getComponent<ScoreScript>() : nullptr;
-    if (kv::Button* pause = pausebutton.get())
-        if (kv::Image* look = pause->image()) pauseButtonNormal_ = look->sprite();
+    if (kv::Image* look = pauseLook()) pauseButtonNormal_ = look->sprite();
     if (kv::Button* swipe = SwipeButton.get())
         if (kv::Image* look = swipe->image()) swipeButtonNormal_ = look->sprite();
     PlayerMovement* runner = playerscript.get();
@@ -290,8 +289,14 @@ void uiManager::setAnimatorOn(bool on) {
     if (kv::Animator* animator = player ? player->getComponent<kv::Animator>() : nullptr) animator->setEnabled(on);
 }
 
+kv::Image* uiManager::pauseLook() const {
+    if (kv::Image* icon = pauseButtonIcon.get()) return icon;
+    kv::Button* pause = pausebutton.get();
+    return pause ? pause->image() : nullptr;
+}
+
 void uiManager::setPauseLook(bool paused) {
-    setLook(pausebutton, paused ? resumebuttonimage : pauseButtonNormal_);
+    if (kv::Image* look = pauseLook()) look->setSprite(paused ? resumebuttonimage : pauseButtonNormal_);
 }
 
 // ---- game over and leaving ---------------------------------------------------------------

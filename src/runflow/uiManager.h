@@ -14,6 +14,7 @@
 
 namespace kv {
 class Button;
+class Image;
 class Text;
 }  // namespace kv
 class PlayerMovement;
@@ -76,6 +77,9 @@ public:
     kv::Ref<kv::Button> reviveFirstAidButton;
     kv::Ref<kv::Button> reviveNoThanksButton;
     kv::Ref<kv::Text> reviveCountdownText;
+    // The image on the pause button that carries its pause or play look; the button's own image
+    // when unset.
+    kv::Ref<kv::Image> pauseButtonIcon;
 
     static constexpr float kResumeSeconds = 3.0f;
     static constexpr float kReviveOfferDelay = 1.0f;
@@ -128,6 +132,7 @@ private:
     void fillScoreTexts(kv::Text* high, kv::Text* score, kv::Text* coins);
     void setAnimatorOn(bool on);
     void setPauseLook(bool paused);
+    kv::Image* pauseLook() const;
     void selectToggle(const kv::Ref<kv::Button>& selected, const kv::Ref<kv::Button>& other);
     void setLook(const kv::Ref<kv::Button>& button, const kv::Sprite& look);
     void muteTagged(const char* tag, bool mute);

@@ -34,7 +34,7 @@ const Strings keys;
 
 float runnerZ(const RunScene& w) { return w.runner->transform().position().z; }
 
-kv::SpriteIcon iconOf(kv::Button* button) { return button->image()->sprite().icon; }
+kv::SpriteIcon pauseIcon(uiManager& ui) { return ui.pauseButtonIcon->sprite().icon; }
 
 // Frames until the countdown panel closes, and the distinct numbers it showed on the way.
 struct Countdown {
@@ -76,7 +76,7 @@ TEST_F(RunHud, PauseFreezesTheRunAndTheSecondPressResumesThroughThreeTwoOne) {
     EXPECT_TRUE(RunScene::shown(ui().transparentBackground));
     EXPECT_EQ(ui().ResumePanelHeader->text(), "Game Paused");
     EXPECT_EQ(ui().ResumeHeader2->text(), "Game Paused");
-    EXPECT_EQ(iconOf(w.hud.pause), kv::SpriteIcon::Play);
+    EXPECT_EQ(pauseIcon(ui()), kv::SpriteIcon::Play);
     EXPECT_EQ(ui().ResumePanelScoreText->text(), std::to_string(w.score->currentScore));
     EXPECT_EQ(ui().ResumePanelHighScoreText->text(), std::to_string(w.prefs->getInt(keys.High_Score, 0)));
 
@@ -92,7 +92,7 @@ TEST_F(RunHud, PauseFreezesTheRunAndTheSecondPressResumesThroughThreeTwoOne) {
     EXPECT_EQ(w.engine.time().timeScale(), 1.0f);
     EXPECT_FALSE(RunScene::shown(ui().resumePanel));
     EXPECT_TRUE(RunScene::shown(ui().countdownpanel));
-    EXPECT_EQ(iconOf(w.hud.pause), kv::SpriteIcon::Pause);
+    EXPECT_EQ(pauseIcon(ui()), kv::SpriteIcon::Pause);
     const Countdown seen = watchCountdown(w);
     EXPECT_EQ(seen.shown, (std::vector<std::string>{"3", "2", "1"}));
     EXPECT_TRUE(seen.runnerHeld);
