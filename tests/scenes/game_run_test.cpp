@@ -8,12 +8,18 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/log/log.h"
+#include "platform/prefs/prefs_store.h"
+
 namespace {
+
+std::string lastPrefs;
 
 nlohmann::json runGame(const std::string& extra) {
     static int serial = 0;
     const std::string prefs = std::string(KESTROVA_TEST_TMP) + "/game_run_" + std::to_string(getpid()) + "_" +
                               std::to_string(serial++) + ".sqlite3";
+    lastPrefs = prefs;
     std::remove(prefs.c_str());
     const std::string cmd = std::string(KESTROVA_BINARY) + " --headless --scene Game --prefs " + prefs + " " + extra +
                             " 2>/dev/null";
@@ -40,6 +46,12 @@ TEST(GameRun, ThreeMinutesOfAutopilotKeepTheStreetGoingFromThePool) {
     EXPECT_GT(distance, 1000.0);
     EXPECT_GE(laid * 96.0 - 12.0, distance + 90.0);
     EXPECT_EQ(run["level"], 4) << "level-ups at 1, 30 and 90 s";
+    // Coins were banked and every one reached the store.
+    EXPECT_GT(run["run_coins"].get<int>(), 0);
+    EXPECT_GE(run["powerups"].get<int>(), 1);
+    const auto store = kv::PrefsStore::open(lastPrefs);
+    EXPECT_EQ(store->getInt("coin", -1), run["wallet"].get<int>());
+    EXPECT_GE(run["wallet"].get<int>(), run["run_coins"].get<int>());
 }
 
 TEST(GameRun, TheSameSeedGivesTheSameRun) {
