@@ -116,4 +116,13 @@ kv::Text& makeStat(kv::GameObject& parent, std::string_view name, glm::vec2 anch
                     kv::TextAnchor::MiddleCenter, true);
 }
 
+void fitWidth(kv::Text& text) {
+    const kv::RectTransform* rect = text.gameObject().getComponent<kv::RectTransform>();
+    if (!rect) return;
+    const float width = rect->sizeDelta.x;
+    const float natural = text.measure(0.0f).x;
+    if (width <= 0.0f || natural <= width) return;
+    text.fontSize *= width / natural;
+}
+
 }  // namespace runflow

@@ -77,6 +77,10 @@ kv::Button& makeRoundButton(kv::GameObject& parent, std::string_view name, glm::
 kv::Text& makeStat(kv::GameObject& parent, std::string_view name, glm::vec2 anchor, glm::vec2 position,
                    kv::SpriteIcon icon, glm::vec4 iconColor, std::string_view caption, float width = 190.0f);
 
+// Shrinks the text's font until its value fits the width of its rect (a rect anchored at one
+// point); never grows it. For numbers that may run to many digits; call when the value changes.
+void fitWidth(kv::Text& text);
+
 inline kv::Sprite buttonLook(glm::vec4 color) { return kv::Sprite::roundedRect(kButtonCorner, color); }
 
 }  // namespace runflow

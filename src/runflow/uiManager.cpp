@@ -14,6 +14,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
+#include "runflow/hud_widgets.h"
 #include "runner/HomeReturnCounter.h"
 #include "runner/PlayerMovement.h"
 #include "runner/ScoreScript.h"
@@ -24,6 +25,13 @@ namespace {
 
 constexpr const char* kPausedHeader = "Game Paused";
 constexpr const char* kHomeScene = "ModeSelection";
+
+// Panel figures can run to nine digits; they shrink to their box rather than spill out of it.
+void showFigure(kv::Text* text, long long value) {
+    if (!text) return;
+    text->setNumber(value);
+    runflow::fitWidth(*text);
+}
 
 bool shown(const kv::Ref<kv::GameObject>& panel) {
     kv::GameObject* object = panel.get();
@@ -196,12 +204,12 @@ void uiManager::showPausedMenu() {
 }
 
 void uiManager::fillScoreTexts(kv::Text* high, kv::Text* score, kv::Text* coins) {
-    if (high) high->setNumber(kv::PrefsStore::of(engine()).getInt(preferenceString.High_Score, 0));
+    showFigure(high, kv::PrefsStore::of(engine()).getInt(preferenceString.High_Score, 0));
     kv::GameObject* board = engine().findWithTag("ScoreBoard");
     ScoreScript* scores = board ? board->getComponent<ScoreScript>() : nullptr;
     if (!scores) return;
-    if (score) score->setNumber(scores->currentScore);
-    if (coins) coins->setNumber(scores->coinscollected);
+    showFigure(score, scores->currentScore);
+    showFigure(coins, scores->coinscollected);
 }
 
 // ---- settings ----------------------------------------------------------------------------
@@ -311,10 +319,10 @@ void uiManager::ShowGameOverMenu() {
         setShown(GameOverPanel, true);
         kv::PrefsStore& prefs = kv::PrefsStore::of(engine());
         ScoreScript* score = scorescript.get();
-        if (kv::Text* t = text(GameoverPanelScoreText)) t->setNumber(score ? score->currentScore : 0);
-        if (kv::Text* t = text(GameoverPanelHighScoreText)) t->setNumber(prefs.getInt(preferenceString.High_Score, 0));
-        if (kv::Text* t = text(GameoverPanelCoinText)) t->setNumber(score ? score->coinscollected : 0);
-        if (kv::Text* t = text(Totalcoin)) t->setNumber(prefs.getInt(preferenceString.coin, 0));
+        showFigure(text(GameoverPanelScoreText), score ? score->currentScore : 0);
+        showFigure(text(GameoverPanelHighScoreText), prefs.getInt(preferenceString.High_Score, 0));
+        showFigure(text(GameoverPanelCoinText), score ? score->coinscollected : 0);
+        showFigure(text(Totalcoin), prefs.getInt(preferenceString.coin, 0));
     } else if (alive && shown(GameOverPanel)) {
         setShown(GameOverPanel, false);
     }
@@ -350,7 +358,7 @@ void uiManager::showrevivemenu() {
     setShown(transparentBackground, true);
     setShown(revivepanel, true);
     const int firstAid = kv::PrefsStore::of(engine()).getInt(preferenceString.FirstAid, kFirstAidDefault);
-    if (kv::Text* t = text(reviveFirstAidText)) t->setNumber(firstAid);
+    showFigure(text(reviveFirstAidText), firstAid);
     if (kv::Button* b = reviveFirstAidButton.get()) b->interactable = firstAid > 0;
     if (kv::Button* b = reviveNoThanksButton.get()) b->interactable = true;
 }
