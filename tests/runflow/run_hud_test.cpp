@@ -263,7 +263,10 @@ TEST_F(RunHud, HomeRestoresTimeCountsTheReturnAndStaysWhileTheHubIsMissing) {
     EXPECT_EQ(w.prefs->getInt(keys.turncount, -1), 0);
     const int buildsBefore = w.builds;
     w.frames(2);
-    EXPECT_TRUE(log.contains("ModeSelection")) << "the unknown scene is reported";
+    int reported = 0;
+    for (const kv::log::Line& line : log.lines())
+        if (line.level == kv::log::Level::Error && line.text.find("'ModeSelection'") != std::string::npos) ++reported;
+    EXPECT_EQ(reported, 1) << "the unknown scene is reported once, as an error";
     EXPECT_EQ(w.engine.activeScene()->name(), "Game");
     EXPECT_EQ(w.builds, buildsBefore);
     EXPECT_TRUE(uiManager::instance.get() == w.hud.ui);
@@ -372,6 +375,11 @@ TEST_F(RunHud, FramesAndCountdownsFormatWithoutAllocating) {
         }
         return kv::heapAllocations() - before;
     };
+    {
+        const uint64_t before = kv::heapAllocations();
+        std::vector<int> probe(64);
+        ASSERT_GT(kv::heapAllocations(), before) << "the counter counts";
+    }
     EXPECT_EQ(framesAllocate(120), 0u) << "a running frame";
     ui().startcounter = true;
     ui().timeLeft = 3.0f;
