@@ -7,7 +7,7 @@
 #include "ads/AdmobGAEvents.h"
 
 class AdmobGA_Helper {
-public:
+  public:
     // InterstialOffline writes "ZB >> Admob_iad_ShowCall_Offline" to the engine log; every other
     // event goes to LogGAEvent under its analytics name (its own name when it has none).
     static void GA_Log(AdmobGAEvents log);

@@ -3,11 +3,15 @@
 
 #include "platform/log/log.h"
 
-void Logging::Log(std::string_view message) { kv::log::info(message); }
+void Logging::Log(std::string_view message) {
+    kv::log::info(message);
+}
 
 namespace ads {
 
-std::string zbLine(std::string_view subject) { return zbLine(subject, {}); }
+std::string zbLine(std::string_view subject) {
+    return zbLine(subject, {});
+}
 
 std::string zbLine(std::string_view fixed, std::string_view sdkText) {
     std::string line;
@@ -16,8 +20,12 @@ std::string zbLine(std::string_view fixed, std::string_view sdkText) {
     return line;
 }
 
-void zbLog(std::string_view subject) { kv::log::info(zbLine(subject)); }
+void zbLog(std::string_view subject) {
+    kv::log::info(zbLine(subject));
+}
 
-void zbLog(std::string_view fixed, std::string_view sdkText) { kv::log::info(zbLine(fixed, sdkText)); }
+void zbLog(std::string_view fixed, std::string_view sdkText) {
+    kv::log::info(zbLine(fixed, sdkText));
+}
 
 }  // namespace ads

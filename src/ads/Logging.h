@@ -8,7 +8,7 @@
 #include <spdlog/fmt/fmt.h>
 
 class Logging {
-public:
+  public:
     // Writes the text of any value (strings as they are, numbers and enums as fmt prints them)
     // to the engine log at information level.
     static void Log(std::string_view message);

@@ -5,11 +5,17 @@ MediationHandler::MediationHandler() : mainLoop_(std::make_shared<ads::MainLoopQ
 
 MediationHandler::~MediationHandler() = default;
 
-void MediationHandler::Update() { mainLoop_->drain(); }
+void MediationHandler::Update() {
+    mainLoop_->drain();
+}
 
-void MediationHandler::queueToNextFrame(std::function<void()> step) { mainLoop_->post(std::move(step)); }
+void MediationHandler::queueToNextFrame(std::function<void()> step) {
+    mainLoop_->post(std::move(step));
+}
 
-size_t MediationHandler::queuedSteps() const { return mainLoop_->pending(); }
+size_t MediationHandler::queuedSteps() const {
+    return mainLoop_->pending();
+}
 
 void MediationHandler::resetStatuses() {
     for (auto* status : {&iAdStatus, &smallBannerStatus, &smallAdaptiveBannerStatus, &smallSmartBannerStatus,

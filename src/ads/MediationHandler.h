@@ -18,7 +18,7 @@
 // at once and reports nothing; callers that need to know poll the Is...Ready operations or the
 // statuses below.
 class MediationHandler : public kv::Component {
-public:
+  public:
     // Process-wide, written whole from SDK callbacks and read on the main loop.
     static inline std::atomic<AdLoadingStatus> iAdStatus{AdLoadingStatus::NotLoaded};
     static inline std::atomic<AdLoadingStatus> smallBannerStatus{AdLoadingStatus::NotLoaded};
@@ -71,7 +71,7 @@ public:
     // Puts every status back to NotLoaded and adsStatus to NoAds (a fresh process; for tests).
     static void resetStatuses();
 
-private:
+  private:
     // Shared so that an SDK thread still holding it after the service is gone posts harmlessly.
     std::shared_ptr<ads::MainLoopQueue> mainLoop_;
 };

@@ -12,7 +12,7 @@ namespace ads {
 // step of that drain) waits for the next drain, so each step runs at the next frame tick, never
 // inside the call that posted it.
 class MainLoopQueue {
-public:
+  public:
     MainLoopQueue();
     MainLoopQueue(const MainLoopQueue&) = delete;
     MainLoopQueue& operator=(const MainLoopQueue&) = delete;
@@ -25,7 +25,7 @@ public:
     // Thread-safe snapshot of the steps waiting.
     size_t pending() const;
 
-private:
+  private:
     mutable std::mutex mutex_;
     std::vector<std::function<void()>> waiting_;
     std::vector<std::function<void()>> running_;  // kept between drains so an idle frame allocates nothing

@@ -10,7 +10,9 @@ void ConfirmPanel::OnEnable() {
     invokeRepeating("ReduceTime", kFirstStep, kStep, [this] { ReduceTime(); });
 }
 
-void ConfirmPanel::OnDisable() { cancelInvoke("ReduceTime"); }
+void ConfirmPanel::OnDisable() {
+    cancelInvoke("ReduceTime");
+}
 
 void ConfirmPanel::ReduceTime() {
     if (t <= 0) {

@@ -11,7 +11,7 @@ class Text;
 }  // namespace kv
 
 class ConfirmPanel : public kv::Component {
-public:
+  public:
     int32_t t = kStart;
     kv::Ref<kv::Text> timer;
     kv::Ref<kv::Button> showBtn;

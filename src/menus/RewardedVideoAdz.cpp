@@ -60,12 +60,15 @@ void RewardedVideoAdz::Awake() {
     preferencestring = Strings();
 }
 
-void RewardedVideoAdz::OnDestroy() { instance.release(this); }
+void RewardedVideoAdz::OnDestroy() {
+    instance.release(this);
+}
 
 // ---- the direct way ----------------------------------------------------------------------
 
 void RewardedVideoAdz::ShowRewarded() {
-    if (MediationHandler* service = ads::guardedService(engine(), mediation)) service->ShowRewardedVideo(directDelegate());
+    if (MediationHandler* service = ads::guardedService(engine(), mediation))
+        service->ShowRewardedVideo(directDelegate());
 }
 
 RewardUserDelegate RewardedVideoAdz::directDelegate() {
@@ -95,8 +98,9 @@ void RewardedVideoAdz::ShowRewardedCnfrm(std::string_view Reward) {
     rewardType.assign(Reward);
     if (kv::Text* message = CnfrmMessage.get())
         message->setText(Reward == kRevive ? "Watch a short video to run on."
-                         : Reward == kCoins || Reward == kPlayerSelection ? "Watch a short video for 2000 coins."
-                                                                          : "Watch a short video?");
+                         : Reward == kCoins || Reward == kPlayerSelection
+                             ? "Watch a short video for 2000 coins."
+                             : "Watch a short video?");
     // One handler however many offers open: each press starts one load and one show.
     if (kv::Button* button = CnfrmBtn.get(); button && !confirmBound_) {
         button->onClick.addListener([this] { LoadRewarded(); });

@@ -17,7 +17,7 @@ class Text;
 }  // namespace kv
 
 class RewardedVideoAdz : public kv::Component, public CoinRewardOffer {
-public:
+  public:
     // The most recently created offer component.
     static kv::InstanceSlot<RewardedVideoAdz> instance;
 
@@ -56,7 +56,7 @@ public:
     // The loading indicator's way out: hides it and drops a scheduled show.
     void CancelLoading();
 
-private:
+  private:
     RewardUserDelegate directDelegate();
     RewardUserDelegate confirmedDelegate();
     void reviveRunner();

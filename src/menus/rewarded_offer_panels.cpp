@@ -26,16 +26,17 @@ RewardedOfferPanels buildRewardedOfferPanels(kv::GameObject& canvasRoot, kv::But
     kv::GameObject& box = makePanel(confirm, "Box", {600.0f, 400.0f});
     box.setActive(true);
     makeTitle(box, "Free reward");
-    offers->CnfrmMessage = &makeText(box, "Message", {0.5f, 1.0f}, {560.0f, 44.0f}, {0.0f, -112.0f}, 28.0f,
-                                     "Watch a short video?", kv::TextAnchor::MiddleCenter, false, palette::caption);
+    offers->CnfrmMessage =
+        &makeText(box, "Message", {0.5f, 1.0f}, {560.0f, 44.0f}, {0.0f, -112.0f}, 28.0f,
+                  "Watch a short video?", kv::TextAnchor::MiddleCenter, false, palette::caption);
     kv::GameObject& dial = makeRect(box, "Dial", {0.5f, 0.5f}, {96.0f, 96.0f}, {0.0f, -6.0f});
     auto* face = dial.addComponent<kv::Image>();
     face->setSprite(kv::Sprite::circle(palette::tile));
     face->raycastTarget = false;
     kv::Text& timer = makeText(dial, "Seconds", {0.5f, 0.5f}, {96.0f, 80.0f}, {0.0f, 0.0f}, 48.0f, "8",
                                kv::TextAnchor::MiddleCenter, true, palette::gold);
-    made.watch = makeButton(box, "Watch", {0.5f, 0.0f}, {250.0f, 88.0f}, {130.0f, 30.0f}, buttonLook(palette::video),
-                            kv::SpriteIcon::Video, "Watch")
+    made.watch = makeButton(box, "Watch", {0.5f, 0.0f}, {250.0f, 88.0f}, {130.0f, 30.0f},
+                            buttonLook(palette::video), kv::SpriteIcon::Video, "Watch")
                      .button;
     made.notNow = makeButton(box, "NotNow", {0.5f, 0.0f}, {230.0f, 88.0f}, {-130.0f, 30.0f},
                              buttonLook(palette::neutral), kv::SpriteIcon::None, "Not now")
@@ -57,8 +58,8 @@ RewardedOfferPanels buildRewardedOfferPanels(kv::GameObject& canvasRoot, kv::But
     makeIcon(card, "Video", {0.5f, 1.0f}, 76.0f, {0.0f, -34.0f}, kv::SpriteIcon::Video, palette::video);
     makeText(card, "Message", {0.5f, 0.5f}, {440.0f, 50.0f}, {0.0f, 10.0f}, 32.0f, "Loading video...",
              kv::TextAnchor::MiddleCenter, true);
-    made.cancel = makeButton(card, "Cancel", {0.5f, 0.0f}, {220.0f, 76.0f}, {0.0f, 28.0f}, buttonLook(palette::neutral),
-                             kv::SpriteIcon::Close, "Cancel", 28.0f)
+    made.cancel = makeButton(card, "Cancel", {0.5f, 0.0f}, {220.0f, 76.0f}, {0.0f, 28.0f},
+                             buttonLook(palette::neutral), kv::SpriteIcon::Close, "Cancel", 28.0f)
                       .button;
     made.cancel->onClick.addListener([offers] { offers->CancelLoading(); });
     loading.setActive(false);

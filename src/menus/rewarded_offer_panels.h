@@ -15,10 +15,10 @@ struct RewardedOfferPanels {
     RewardedVideoAdz* offers = nullptr;
     kv::GameObject* confirm = nullptr;  // CnfrmPanel, carries the ConfirmPanel countdown
     ConfirmPanel* countdown = nullptr;
-    kv::Button* watch = nullptr;     // CnfrmBtn
-    kv::Button* notNow = nullptr;    // closes the confirm panel
+    kv::Button* watch = nullptr;        // CnfrmBtn
+    kv::Button* notNow = nullptr;       // closes the confirm panel
     kv::GameObject* loading = nullptr;  // RewardedLoading
-    kv::Button* cancel = nullptr;    // leaves the loading indicator
+    kv::Button* cancel = nullptr;       // leaves the loading indicator
 };
 
 // Builds under `canvasRoot` (a canvas object), drawn above what it already holds; inside the

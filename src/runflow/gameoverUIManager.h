@@ -4,7 +4,7 @@
 #include "platform/core/engine.h"
 
 class gameoverUIManager : public kv::Component {
-public:
+  public:
     static constexpr int kFrameRate = 60;
 
     // Asks for 60 frames per second and loads "Game" at the end of the frame.

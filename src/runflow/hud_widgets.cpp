@@ -39,8 +39,9 @@ kv::GameObject& makePanel(kv::GameObject& parent, std::string_view name, glm::ve
     return panel;
 }
 
-kv::Text& makeText(kv::GameObject& parent, std::string_view name, glm::vec2 anchor, glm::vec2 size, glm::vec2 position,
-                   float fontSize, std::string_view value, kv::TextAnchor align, bool bold, glm::vec4 color) {
+kv::Text& makeText(kv::GameObject& parent, std::string_view name, glm::vec2 anchor, glm::vec2 size,
+                   glm::vec2 position, float fontSize, std::string_view value, kv::TextAnchor align,
+                   bool bold, glm::vec4 color) {
     kv::GameObject& object = makeRect(parent, name, anchor, size, position);
     auto* text = object.addComponent<kv::Text>();
     text->fontSize = fontSize;
@@ -52,8 +53,8 @@ kv::Text& makeText(kv::GameObject& parent, std::string_view name, glm::vec2 anch
     return *text;
 }
 
-kv::Image& makeIcon(kv::GameObject& parent, std::string_view name, glm::vec2 anchor, float size, glm::vec2 position,
-                    kv::SpriteIcon icon, glm::vec4 color) {
+kv::Image& makeIcon(kv::GameObject& parent, std::string_view name, glm::vec2 anchor, float size,
+                    glm::vec2 position, kv::SpriteIcon icon, glm::vec4 color) {
     kv::GameObject& object = makeRect(parent, name, anchor, {size, size}, position);
     auto* image = object.addComponent<kv::Image>();
     image->setSprite(kv::Sprite::glyph(icon));
@@ -89,8 +90,9 @@ MadeButton makeButton(kv::GameObject& parent, std::string_view name, glm::vec2 a
     kv::Text* text = nullptr;
     if (hasLabel) {
         const float shift = hasIcon ? (iconSize + 12.0f) * 0.5f : 0.0f;
-        text = &makeText(object, "Label", {0.5f, 0.5f}, {size.x - (hasIcon ? iconSize + 36.0f : 24.0f), size.y},
-                         {shift, 0.0f}, fontSize, label, kv::TextAnchor::MiddleCenter, true);
+        text =
+            &makeText(object, "Label", {0.5f, 0.5f}, {size.x - (hasIcon ? iconSize + 36.0f : 24.0f), size.y},
+                      {shift, 0.0f}, fontSize, label, kv::TextAnchor::MiddleCenter, true);
     }
     return {button, text};
 }

@@ -47,12 +47,13 @@ kv::GameObject& makeLayer(kv::GameObject& parent, std::string_view name, glm::ve
 // A rounded panel with a gold rim, centred in `parent`; starts hidden.
 kv::GameObject& makePanel(kv::GameObject& parent, std::string_view name, glm::vec2 size);
 // A single-line label.
-kv::Text& makeText(kv::GameObject& parent, std::string_view name, glm::vec2 anchor, glm::vec2 size, glm::vec2 position,
-                   float fontSize, std::string_view value, kv::TextAnchor align = kv::TextAnchor::MiddleCenter,
-                   bool bold = false, glm::vec4 color = palette::text);
+kv::Text& makeText(kv::GameObject& parent, std::string_view name, glm::vec2 anchor, glm::vec2 size,
+                   glm::vec2 position, float fontSize, std::string_view value,
+                   kv::TextAnchor align = kv::TextAnchor::MiddleCenter, bool bold = false,
+                   glm::vec4 color = palette::text);
 // A glyph that takes no clicks.
-kv::Image& makeIcon(kv::GameObject& parent, std::string_view name, glm::vec2 anchor, float size, glm::vec2 position,
-                    kv::SpriteIcon icon, glm::vec4 color = palette::text);
+kv::Image& makeIcon(kv::GameObject& parent, std::string_view name, glm::vec2 anchor, float size,
+                    glm::vec2 position, kv::SpriteIcon icon, glm::vec4 color = palette::text);
 // A title with a drop shadow; the shadow is a second text of the same value.
 struct Title {
     kv::Text* text;
@@ -81,6 +82,8 @@ kv::Text& makeStat(kv::GameObject& parent, std::string_view name, glm::vec2 anch
 // point); never grows it. For numbers that may run to many digits; call when the value changes.
 void fitWidth(kv::Text& text);
 
-inline kv::Sprite buttonLook(glm::vec4 color) { return kv::Sprite::roundedRect(kButtonCorner, color); }
+inline kv::Sprite buttonLook(glm::vec4 color) {
+    return kv::Sprite::roundedRect(kButtonCorner, color);
+}
 
 }  // namespace runflow

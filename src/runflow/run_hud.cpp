@@ -62,23 +62,27 @@ void buildPausePanel(kv::GameObject& root, uiManager& ui, RunHud& hud) {
     ui.resumebutton = &resume.button->gameObject();
     bind(hud.resume, &ui, &uiManager::unPause);
 
-    hud.pauseHome = &makeRoundButton(panel, "Home", kBottom, 84.0f, {-120.0f, 30.0f}, palette::neutral, SpriteIcon::Home);
-    hud.pauseReplay =
-        &makeRoundButton(panel, "Replay", kBottom, 84.0f, {0.0f, 30.0f}, palette::neutral, SpriteIcon::Replay);
-    hud.settings =
-        &makeRoundButton(panel, "Settings", kBottom, 84.0f, {120.0f, 30.0f}, palette::neutral, SpriteIcon::Settings);
+    hud.pauseHome =
+        &makeRoundButton(panel, "Home", kBottom, 84.0f, {-120.0f, 30.0f}, palette::neutral, SpriteIcon::Home);
+    hud.pauseReplay = &makeRoundButton(panel, "Replay", kBottom, 84.0f, {0.0f, 30.0f}, palette::neutral,
+                                       SpriteIcon::Replay);
+    hud.settings = &makeRoundButton(panel, "Settings", kBottom, 84.0f, {120.0f, 30.0f}, palette::neutral,
+                                    SpriteIcon::Settings);
     bind(hud.pauseHome, &ui, &uiManager::HomeButtonPressed);
     bind(hud.pauseReplay, &ui, &uiManager::reloadGame);
     bind(hud.settings, &ui, &uiManager::settingButtonPressed);
 }
 
-kv::Button* settingsRow(kv::GameObject& panel, float y, SpriteIcon icon, const char* caption, SpriteIcon onIcon,
-                        const char* on, SpriteIcon offIcon, const char* off, const kv::Sprite& offLook,
-                        kv::Button** offButton) {
+kv::Button* settingsRow(kv::GameObject& panel, float y, SpriteIcon icon, const char* caption,
+                        SpriteIcon onIcon, const char* on, SpriteIcon offIcon, const char* off,
+                        const kv::Sprite& offLook, kv::Button** offButton) {
     makeIcon(panel, caption, kCentre, 44.0f, {-262.0f, y}, icon, palette::gold);
-    makeText(panel, caption, kCentre, {170.0f, 60.0f}, {-147.0f, y}, 32.0f, caption, kv::TextAnchor::MiddleLeft, true);
-    const MadeButton first = makeButton(panel, on, kCentre, {164.0f, 76.0f}, {30.0f, y}, offLook, onIcon, on, 30.0f);
-    const MadeButton second = makeButton(panel, off, kCentre, {164.0f, 76.0f}, {206.0f, y}, offLook, offIcon, off, 30.0f);
+    makeText(panel, caption, kCentre, {170.0f, 60.0f}, {-147.0f, y}, 32.0f, caption,
+             kv::TextAnchor::MiddleLeft, true);
+    const MadeButton first =
+        makeButton(panel, on, kCentre, {164.0f, 76.0f}, {30.0f, y}, offLook, onIcon, on, 30.0f);
+    const MadeButton second =
+        makeButton(panel, off, kCentre, {164.0f, 76.0f}, {206.0f, y}, offLook, offIcon, off, 30.0f);
     *offButton = second.button;
     return first.button;
 }
@@ -97,8 +101,8 @@ void buildSettingsPanel(kv::GameObject& root, uiManager& ui, RunHud& hud) {
                                       SpriteIcon::SoundOff, "Off", off, &soundOff);
     kv::Button* musicOn = settingsRow(panel, -40.0f, SpriteIcon::Music, "Music", SpriteIcon::Music, "On",
                                       SpriteIcon::Close, "Off", off, &musicOff);
-    kv::Button* swipe = settingsRow(panel, -140.0f, SpriteIcon::ArrowRight, "Control", SpriteIcon::None, "Swipe",
-                                    SpriteIcon::None, "Tilt", off, &tilt);
+    kv::Button* swipe = settingsRow(panel, -140.0f, SpriteIcon::ArrowRight, "Control", SpriteIcon::None,
+                                    "Swipe", SpriteIcon::None, "Tilt", off, &tilt);
     ui.SoundOnButton = soundOn;
     ui.SoundOffButton = soundOff;
     ui.MusicOnButton = musicOn;
@@ -112,8 +116,8 @@ void buildSettingsPanel(kv::GameObject& root, uiManager& ui, RunHud& hud) {
     bind(swipe, &ui, &uiManager::SwipeButtonCicked);
     bind(tilt, &ui, &uiManager::GyroButtonClicked);
 
-    hud.settingsClose =
-        &makeRoundButton(panel, "Close", {1.0f, 1.0f}, 64.0f, {-22.0f, -22.0f}, palette::stop, SpriteIcon::Close);
+    hud.settingsClose = &makeRoundButton(panel, "Close", {1.0f, 1.0f}, 64.0f, {-22.0f, -22.0f}, palette::stop,
+                                         SpriteIcon::Close);
     bind(hud.settingsClose, &ui, &uiManager::SettingCLoseButtonPressed);
 }
 
@@ -130,8 +134,8 @@ void buildCountdown(kv::GameObject& root, uiManager& ui) {
     rim->raycastTarget = false;
     ui.ResumeTimetext = &makeText(dial, "Seconds", kCentre, {200.0f, 160.0f}, {0.0f, 0.0f}, 120.0f, "3",
                                   kv::TextAnchor::MiddleCenter, true, palette::gold);
-    makeText(panel, "Caption", kBottom, {240.0f, 60.0f}, {0.0f, 6.0f}, 34.0f, "Get ready", kv::TextAnchor::MiddleCenter,
-             true);
+    makeText(panel, "Caption", kBottom, {240.0f, 60.0f}, {0.0f, 6.0f}, 34.0f, "Get ready",
+             kv::TextAnchor::MiddleCenter, true);
     panel.setActive(false);
     ui.countdownpanel = &panel;
 }
@@ -142,11 +146,11 @@ void buildExitPanel(kv::GameObject& root, uiManager& ui, RunHud& hud) {
     makeTitle(panel, "Quit game?");
     makeText(panel, "Message", kCentre, {540.0f, 50.0f}, {0.0f, 10.0f}, 30.0f, "Your run is on hold.",
              kv::TextAnchor::MiddleCenter, false, palette::caption);
-    hud.exitQuit = makeButton(panel, "Quit", kBottom, {230.0f, 88.0f}, {-130.0f, 36.0f}, buttonLook(palette::stop),
-                              SpriteIcon::Close, "Quit")
+    hud.exitQuit = makeButton(panel, "Quit", kBottom, {230.0f, 88.0f}, {-130.0f, 36.0f},
+                              buttonLook(palette::stop), SpriteIcon::Close, "Quit")
                        .button;
-    hud.exitResume = makeButton(panel, "Resume", kBottom, {230.0f, 88.0f}, {130.0f, 36.0f}, buttonLook(palette::go),
-                                SpriteIcon::Play, "Resume")
+    hud.exitResume = makeButton(panel, "Resume", kBottom, {230.0f, 88.0f}, {130.0f, 36.0f},
+                                buttonLook(palette::go), SpriteIcon::Play, "Resume")
                          .button;
     bind(hud.exitQuit, &ui, &uiManager::ExitClicked);
     bind(hud.exitResume, &ui, &uiManager::unPause);
@@ -162,13 +166,14 @@ void buildRevivePanel(kv::GameObject& root, uiManager& ui, RunHud& hud) {
     back->setSprite(kv::Sprite::roundedRect(18.0f, palette::tile));
     back->raycastTarget = false;
     makeIcon(stock, "Heart", {0.0f, 0.5f}, 60.0f, {22.0f, 0.0f}, SpriteIcon::Heart, palette::stop);
-    makeText(stock, "Caption", {0.0f, 0.5f}, {200.0f, 60.0f}, {96.0f, 0.0f}, 30.0f, "First aid", kv::TextAnchor::MiddleLeft,
-             true, palette::caption);
-    ui.reviveFirstAidText = &makeText(stock, "Count", {1.0f, 0.5f}, {140.0f, 80.0f}, {-22.0f, 0.0f}, 56.0f, "0",
-                                      kv::TextAnchor::MiddleRight, true, palette::gold);
+    makeText(stock, "Caption", {0.0f, 0.5f}, {200.0f, 60.0f}, {96.0f, 0.0f}, 30.0f, "First aid",
+             kv::TextAnchor::MiddleLeft, true, palette::caption);
+    ui.reviveFirstAidText = &makeText(stock, "Count", {1.0f, 0.5f}, {140.0f, 80.0f}, {-22.0f, 0.0f}, 56.0f,
+                                      "0", kv::TextAnchor::MiddleRight, true, palette::gold);
 
-    const MadeButton firstAid = makeButton(panel, "UseFirstAid", kCentre, {290.0f, 92.0f}, {-155.0f, -64.0f},
-                                           buttonLook(palette::go), SpriteIcon::Heart, "Use first aid", 30.0f);
+    const MadeButton firstAid =
+        makeButton(panel, "UseFirstAid", kCentre, {290.0f, 92.0f}, {-155.0f, -64.0f}, buttonLook(palette::go),
+                   SpriteIcon::Heart, "Use first aid", 30.0f);
     const MadeButton video = makeButton(panel, "WatchVideo", kCentre, {290.0f, 92.0f}, {155.0f, -64.0f},
                                         buttonLook(palette::video), SpriteIcon::Video, "Watch video", 30.0f);
     const MadeButton decline = makeButton(panel, "NoThanks", kBottom, {220.0f, 64.0f}, {0.0f, 28.0f},
@@ -196,15 +201,16 @@ void buildGameOverPanel(kv::GameObject& root, uiManager& ui, gameoverUIManager& 
     kv::GameObject& panel = makePanel(root, "GameOverPanel", {700.0f, 500.0f});
     ui.GameOverPanel = &panel;
     makeTitle(panel, "Game Over");
-    makeText(panel, "ScoreCaption", kTop, {300.0f, 36.0f}, {0.0f, -104.0f}, 26.0f, "SCORE", kv::TextAnchor::MiddleCenter,
-             true, palette::caption);
+    makeText(panel, "ScoreCaption", kTop, {300.0f, 36.0f}, {0.0f, -104.0f}, 26.0f, "SCORE",
+             kv::TextAnchor::MiddleCenter, true, palette::caption);
     ui.GameoverPanelScoreText = &makeText(panel, "Score", kTop, {560.0f, 96.0f}, {0.0f, -136.0f}, 84.0f, "0",
                                           kv::TextAnchor::MiddleCenter, true, palette::gold);
     ui.GameoverPanelHighScoreText =
         &makeStat(panel, "Best", kTop, {-210.0f, -246.0f}, SpriteIcon::Trophy, palette::gold, "BEST", 200.0f);
-    ui.GameoverPanelCoinText =
-        &makeStat(panel, "RunCoins", kTop, {0.0f, -246.0f}, SpriteIcon::Coin, palette::gold, "THIS RUN", 200.0f);
-    ui.Totalcoin = &makeStat(panel, "Wallet", kTop, {210.0f, -246.0f}, SpriteIcon::Cart, palette::gold, "WALLET", 200.0f);
+    ui.GameoverPanelCoinText = &makeStat(panel, "RunCoins", kTop, {0.0f, -246.0f}, SpriteIcon::Coin,
+                                         palette::gold, "THIS RUN", 200.0f);
+    ui.Totalcoin = &makeStat(panel, "Wallet", kTop, {210.0f, -246.0f}, SpriteIcon::Cart, palette::gold,
+                             "WALLET", 200.0f);
 
     hud.gameOverHome = makeButton(panel, "Home", kBottom, {230.0f, 88.0f}, {-130.0f, 26.0f},
                                   buttonLook(palette::neutral), SpriteIcon::Home, "Home")

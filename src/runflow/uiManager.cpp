@@ -48,9 +48,13 @@ void setHeader(const kv::Ref<kv::Text>& header) {
 
 }  // namespace
 
-void uiManager::Awake() { instance.claim(this, kv::InstancePolicy::KeepLatest); }
+void uiManager::Awake() {
+    instance.claim(this, kv::InstancePolicy::KeepLatest);
+}
 
-void uiManager::OnDestroy() { instance.release(this); }
+void uiManager::OnDestroy() {
+    instance.release(this);
+}
 
 void uiManager::Start() {
     mediation = ads::findAdService(engine());
@@ -289,12 +293,14 @@ void uiManager::setLook(const kv::Ref<kv::Button>& button, const kv::Sprite& loo
 
 void uiManager::muteTagged(const char* tag, bool mute) {
     kv::GameObject* object = engine().findWithTag(tag);
-    if (kv::AudioSource* source = object ? object->getComponent<kv::AudioSource>() : nullptr) source->setMute(mute);
+    if (kv::AudioSource* source = object ? object->getComponent<kv::AudioSource>() : nullptr)
+        source->setMute(mute);
 }
 
 void uiManager::setAnimatorOn(bool on) {
     kv::GameObject* player = Player.get();
-    if (kv::Animator* animator = player ? player->getComponent<kv::Animator>() : nullptr) animator->setEnabled(on);
+    if (kv::Animator* animator = player ? player->getComponent<kv::Animator>() : nullptr)
+        animator->setEnabled(on);
 }
 
 kv::Image* uiManager::pauseLook() const {
@@ -328,7 +334,9 @@ void uiManager::ShowGameOverMenu() {
     }
 }
 
-void uiManager::ExitClicked() { engine().quit(); }
+void uiManager::ExitClicked() {
+    engine().quit();
+}
 
 void uiManager::reloadGame() {
     if (kv::Scene* scene = engine().activeScene()) engine().loadScene(scene->name());
@@ -341,9 +349,9 @@ void uiManager::HomeButtonPressed() {
     // The counter dates this return by the moment the button was pressed.
     const kv::FixedClock pressedAt(dt);
     CoinRewardOffer* offer = engine().findObjectOfType<CoinRewardOffer>();
-    HomeReturnCounter::countReturn(kv::PrefsStore::of(engine()), pressedAt,
-                                   offer ? std::function<void()>([offer] { offer->ShowRewarded(); })
-                                         : std::function<void()>());
+    HomeReturnCounter::countReturn(
+        kv::PrefsStore::of(engine()), pressedAt,
+        offer ? std::function<void()>([offer] { offer->ShowRewarded(); }) : std::function<void()>());
     engine().loadScene(kHomeScene);
 }
 

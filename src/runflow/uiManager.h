@@ -21,7 +21,7 @@ class PlayerMovement;
 class ScoreScript;
 
 class uiManager : public kv::Component, public ReviveHud {
-public:
+  public:
     // The HUD of the current scene: the latest one created.
     static kv::InstanceSlot<uiManager> instance;
 
@@ -126,7 +126,7 @@ public:
     // Times the runner came back after a hit in this scene, by any route.
     int revives() const { return revives_; }
 
-private:
+  private:
     void storeHighScore();
     void noteRevive();
     void fillScoreTexts(kv::Text* high, kv::Text* score, kv::Text* coins);

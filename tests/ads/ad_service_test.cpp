@@ -64,7 +64,8 @@ TEST(AdCallGuard, CallsReachTheServiceOnlyWhenItLivesAndTheNetworkIsUp) {
         EXPECT_EQ(static_cast<bool>(found), c.present);
         if (c.destroyed) {
             world.engine.destroy(&service->gameObject());
-            EXPECT_EQ(ads::guardedService(world.engine, found), nullptr) << "a destroy pending already counts";
+            EXPECT_EQ(ads::guardedService(world.engine, found), nullptr)
+                << "a destroy pending already counts";
             world.engine.runFrame(1.0 / 60.0);
         }
         if (MediationHandler* ads = ads::guardedService(world.engine, found)) ads->LoadInterstitial();
@@ -183,7 +184,8 @@ TEST(AdLog, OnlyTheOfflineInterstitialEventWritesALine) {
 
 TEST(AdLog, AnalyticsNamesFollowTheBuildRule) {
     const std::regex tiered(
-        "Admob_(iAd|vAd|rAd|SB|AB|SMB|MB)_(Request|Loaded|ShowCall|WillDisplay|Displayed|NoInventory|Closed|Started|"
+        "Admob_(iAd|vAd|rAd|SB|AB|SMB|MB)_(Request|Loaded|ShowCall|WillDisplay|Displayed|NoInventory|Closed|"
+        "Started|"
         "Reward)_[HML]_(Ecpm|ECPM)");
     const std::set<std::string> untiered = {"Admob_iAd_Clicked",          "Admob_vAd_Clicked",
                                             "Admob_rAd_Clicked",          "Admob_rAd_RewardFailedToShow",
@@ -199,12 +201,15 @@ TEST(AdLog, AnalyticsNamesFollowTheBuildRule) {
         EXPECT_EQ(name.ends_with("_ECPM"), name.starts_with("Admob_vAd_Loaded_")) << name;
     }
     EXPECT_EQ(names.size(), 134u);
-    for (const char* expected : {"Admob_rAd_Loaded_H_Ecpm", "Admob_rAd_Reward_M_Ecpm", "Admob_MB_NoInventory_L_Ecpm",
-                                 "Admob_iAd_NoInventory_L_Ecpm", "Admob_vAd_Loaded_M_ECPM"})
+    for (const char* expected :
+         {"Admob_rAd_Loaded_H_Ecpm", "Admob_rAd_Reward_M_Ecpm", "Admob_MB_NoInventory_L_Ecpm",
+          "Admob_iAd_NoInventory_L_Ecpm", "Admob_vAd_Loaded_M_ECPM"})
         EXPECT_TRUE(names.count(expected)) << expected;
-    for (const char* absent : {"Admob_rAd_Loaded_M_Ecpm", "Admob_rAd_Reward_L_Ecpm", "Admob_SB_Closed_H_Ecpm"})
+    for (const char* absent :
+         {"Admob_rAd_Loaded_M_Ecpm", "Admob_rAd_Reward_L_Ecpm", "Admob_SB_Closed_H_Ecpm"})
         EXPECT_FALSE(names.count(absent)) << absent;
-    EXPECT_EQ(AdmobGA_Helper::analyticsName(AdmobGAEvents::InterstitialAdNoInventorylow), "Admob_iAd_NoInventory_L_Ecpm");
+    EXPECT_EQ(AdmobGA_Helper::analyticsName(AdmobGAEvents::InterstitialAdNoInventorylow),
+              "Admob_iAd_NoInventory_L_Ecpm");
     EXPECT_EQ(AdmobGA_Helper::eventName(AdmobGAEvents::RewardOFline), "RewardOFline");
     EXPECT_EQ(static_cast<int>(AdmobGAEvents::RewardOFline), 164);
 }

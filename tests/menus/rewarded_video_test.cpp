@@ -24,7 +24,7 @@ namespace {
 const Strings keys;
 
 class Rewarded : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         w.load();
         w.frames(10);
@@ -59,7 +59,7 @@ TEST_F(Rewarded, DirectOfferPaysOnlyForARewardEarned) {
         w.prefs->setInt(keys.coin, 500);
         ads().calls = {};
         w.device->setReachability(c.network ? kv::NetworkReachability::ReachableViaLocalAreaNetwork
-                                             : kv::NetworkReachability::NotReachable);
+                                            : kv::NetworkReachability::NotReachable);
         ads().rewardedLoaded = c.loaded;
         offers().ShowRewarded();
         EXPECT_EQ(ads().calls.showRewarded, c.shows);
@@ -112,7 +112,8 @@ TEST_F(Rewarded, ConfirmedOfferStartsItselfAndPaysByType) {
         int paid;
         const char* logged;
     };
-    const Case cases[] = {{"Coins", 2000, "GiveCoins"}, {"PlayerSelection", 2000, "PlayerSelection"}, {"Other", 0, ""}};
+    const Case cases[] = {
+        {"Coins", 2000, "GiveCoins"}, {"PlayerSelection", 2000, "PlayerSelection"}, {"Other", 0, ""}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.type);
         w.load();
@@ -179,7 +180,7 @@ TEST_F(Rewarded, CountdownStandsStillWhileTimeIsFrozen) {
 // ---- the video revive ----------------------------------------------------------------------
 
 class VideoRevive : public Rewarded {
-protected:
+  protected:
     // Hit, the offer, the video button, the confirm button, and the 7-second wait to the show.
     void downAndShowVideo() {
         w.hit();

@@ -31,7 +31,8 @@ struct ScreenGuard {
 };
 
 bool inside(const kv::UiRect& r, ScreenSize s) {
-    return r.x >= -0.5f && r.y >= -0.5f && r.x + r.width <= s.width + 0.5f && r.y + r.height <= s.height + 0.5f;
+    return r.x >= -0.5f && r.y >= -0.5f && r.x + r.width <= s.width + 0.5f &&
+           r.y + r.height <= s.height + 0.5f;
 }
 
 bool overlap(const kv::UiRect& a, const kv::UiRect& b) {
@@ -68,8 +69,9 @@ TEST(HudLayout, EveryPanelFitsAndReadsOnLandscapeScreens) {
         uiManager& ui = *w.hud.ui;
         fillWidest(w);
         const float pixelsPerUnit = w.hud.canvas->scaleFor({float(size.width), float(size.height)});
-        const kv::Ref<kv::GameObject> panels[] = {ui.resumePanel,  ui.ResumeSettingPanel, ui.countdownpanel, ui.ExitPanel,
-                                                  ui.revivepanel, ui.GameOverPanel,      w.offers.confirm,  w.offers.loading};
+        const kv::Ref<kv::GameObject> panels[] = {ui.resumePanel,   ui.ResumeSettingPanel, ui.countdownpanel,
+                                                  ui.ExitPanel,     ui.revivepanel,        ui.GameOverPanel,
+                                                  w.offers.confirm, w.offers.loading};
         for (const kv::Ref<kv::GameObject>& panel : panels) {
             SCOPED_TRACE(panel->name());
             for (const kv::Ref<kv::GameObject>& other : panels) other->setActive(other == panel);
@@ -82,11 +84,13 @@ TEST(HudLayout, EveryPanelFitsAndReadsOnLandscapeScreens) {
                 const kv::UiRect r = bounds(*b);
                 EXPECT_TRUE(inside(r, size)) << b->gameObject().name();
                 // About 9 mm on a phone of this height at 400 dpi, and never under 60 pixels.
-                EXPECT_GE(std::min(r.width, r.height), std::max(60.0f, size.height * 0.085f)) << b->gameObject().name();
+                EXPECT_GE(std::min(r.width, r.height), std::max(60.0f, size.height * 0.085f))
+                    << b->gameObject().name();
                 EXPECT_EQ(w.widgets->buttonAt(r.center()), b) << b->gameObject().name() << " is covered";
                 for (kv::Button* c : buttons) {
                     if (c != b) {
-                        EXPECT_FALSE(overlap(r, bounds(*c))) << b->gameObject().name() << " / " << c->gameObject().name();
+                        EXPECT_FALSE(overlap(r, bounds(*c)))
+                            << b->gameObject().name() << " / " << c->gameObject().name();
                     }
                 }
             }
@@ -94,13 +98,15 @@ TEST(HudLayout, EveryPanelFitsAndReadsOnLandscapeScreens) {
                 if (t->text().empty()) continue;
                 EXPECT_GE(t->fontSize * pixelsPerUnit, size.height / 32.0f) << t->text();
                 const kv::UiRect local = t->gameObject().getComponent<kv::RectTransform>()->rect();
-                EXPECT_LE(t->measure(0.0f).x, local.width + 0.5f) << t->text() << " in " << t->gameObject().name();
+                EXPECT_LE(t->measure(0.0f).x, local.width + 0.5f)
+                    << t->text() << " in " << t->gameObject().name();
             }
             // No HUD panel reaches the pause button, which stays pressable above the dimming layer;
             // the offer panels are modal and cover everything on purpose.
             const bool modal = panel == w.offers.confirm || panel == w.offers.loading;
             if (!modal) {
-                EXPECT_FALSE(overlap(bounds(*w.hud.pause), bounds(*panel.get()->getComponent<kv::RectTransform>())));
+                EXPECT_FALSE(
+                    overlap(bounds(*w.hud.pause), bounds(*panel.get()->getComponent<kv::RectTransform>())));
             }
         }
         EXPECT_TRUE(inside(bounds(*w.hud.pause), size));

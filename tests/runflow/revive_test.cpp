@@ -19,7 +19,7 @@ namespace {
 const Strings keys;
 
 class Revive : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         w.load();
         w.frames(20);

@@ -32,9 +32,13 @@ namespace {
 
 const Strings keys;
 
-float runnerZ(const RunScene& w) { return w.runner->transform().position().z; }
+float runnerZ(const RunScene& w) {
+    return w.runner->transform().position().z;
+}
 
-kv::SpriteIcon pauseIcon(uiManager& ui) { return ui.pauseButtonIcon->sprite().icon; }
+kv::SpriteIcon pauseIcon(uiManager& ui) {
+    return ui.pauseButtonIcon->sprite().icon;
+}
 
 // Frames until the countdown panel closes, and the distinct numbers it showed on the way.
 struct Countdown {
@@ -58,7 +62,7 @@ Countdown watchCountdown(RunScene& w) {
 }
 
 class RunHud : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         w.load();
         w.frames(30);
@@ -183,9 +187,11 @@ TEST_F(RunHud, SettingsTogglesReachTheStoreTheSourcesAndTheRunner) {
     };
     const Case cases[] = {
         {"sound off", ui().SoundOffButton.get(), keys.sound, 0,
-         [&] { return runnerAudio->mute() && w.sounds->mute(); }, ui().SoundOffButton.get(), ui().SoundOnButton.get()},
+         [&] { return runnerAudio->mute() && w.sounds->mute(); }, ui().SoundOffButton.get(),
+         ui().SoundOnButton.get()},
         {"sound on", ui().SoundOnButton.get(), keys.sound, 1,
-         [&] { return !runnerAudio->mute() && !w.sounds->mute(); }, ui().SoundOnButton.get(), ui().SoundOffButton.get()},
+         [&] { return !runnerAudio->mute() && !w.sounds->mute(); }, ui().SoundOnButton.get(),
+         ui().SoundOffButton.get()},
         {"music off", ui().MusicoffButton.get(), keys.music, 0, [&] { return w.music->mute(); },
          ui().MusicoffButton.get(), ui().MusicOnButton.get()},
         {"music on", ui().MusicOnButton.get(), keys.music, 1, [&] { return !w.music->mute(); },
@@ -265,7 +271,8 @@ TEST_F(RunHud, HomeRestoresTimeCountsTheReturnAndStaysWhileTheHubIsMissing) {
     w.frames(2);
     int reported = 0;
     for (const kv::log::Line& line : log.lines())
-        if (line.level == kv::log::Level::Error && line.text.find("'ModeSelection'") != std::string::npos) ++reported;
+        if (line.level == kv::log::Level::Error && line.text.find("'ModeSelection'") != std::string::npos)
+            ++reported;
     EXPECT_EQ(reported, 1) << "the unknown scene is reported once, as an error";
     EXPECT_EQ(w.engine.activeScene()->name(), "Game");
     EXPECT_EQ(w.builds, buildsBefore);

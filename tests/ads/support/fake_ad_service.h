@@ -9,7 +9,7 @@
 #include "ads/MediationHandler.h"
 
 class FakeAdService : public MediationHandler {
-public:
+  public:
     struct Calls {
         int loadSmallBanner = 0, loadMediumBanner = 0, loadInterstitial = 0, loadRewarded = 0;
         int showInterstitial = 0, showSmallBanner = 0, showMediumBanner = 0, showRewarded = 0;

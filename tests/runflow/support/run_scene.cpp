@@ -102,7 +102,8 @@ RunScene::RunScene(RunSceneOptions chosen) : options(chosen) {
             bonus->Bar = bar->addComponent<kv::Image>();
             bonus->uimanager = hud.ui;
         }
-        offers = options.offers ? menus::buildRewardedOfferPanels(*hud.root, hud.reviveVideo) : menus::RewardedOfferPanels{};
+        offers = options.offers ? menus::buildRewardedOfferPanels(*hud.root, hud.reviveVideo)
+                                : menus::RewardedOfferPanels{};
     });
     if (options.adService) {
         engine.loadSceneNow("Empty");
@@ -134,8 +135,14 @@ bool RunScene::tap(kv::Button* button) {
     return true;
 }
 
-int RunScene::firstAid() const { return prefs->getInt(Strings().FirstAid, 100); }
+int RunScene::firstAid() const {
+    return prefs->getInt(Strings().FirstAid, 100);
+}
 
-int RunScene::coins() const { return prefs->getInt(Strings().coin, 0); }
+int RunScene::coins() const {
+    return prefs->getInt(Strings().coin, 0);
+}
 
-bool RunScene::shown(kv::GameObject* panel) { return panel && panel->activeSelf(); }
+bool RunScene::shown(kv::GameObject* panel) {
+    return panel && panel->activeSelf();
+}
