@@ -156,6 +156,8 @@ void uiManager::pauseclicked() {
         setHeader(ResumePanelHeader);
         setHeader(ResumeHeader2);
         setShown(resumePanel, true);
+        // The exit panel and game over hide it; a pause panel always offers its way back.
+        setShown(resumebutton, true);
         fillScoreTexts(text(ResumePanelHighScoreText), text(ResumePanelScoreText), text(ResumePanelCoinText));
         time().setTimeScale(0.0f);
         runner->togglepause();
@@ -200,6 +202,7 @@ void uiManager::showPausedMenu() {
     setHeader(ResumePanelHeader);
     setHeader(ResumeHeader2);
     setShown(resumePanel, true);
+    setShown(resumebutton, true);
     setShown(ResumeScorePanel, true);
     fillScoreTexts(text(ResumePanelHighScoreText), text(ResumePanelScoreText), text(ResumePanelCoinText));
     setAnimatorOn(false);

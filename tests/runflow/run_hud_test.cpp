@@ -162,6 +162,18 @@ TEST_F(RunHud, BackKeyOpensTheExitPanelOnlyDuringPlay) {
     }
 }
 
+TEST_F(RunHud, ThePausePanelKeepsItsResumeButtonAfterTheExitPanel) {
+    w.input->script().back();
+    w.frames(1);
+    ASSERT_FALSE(RunScene::shown(ui().resumebutton));
+    // Leaving the exit panel by the pause button, then pausing again.
+    ASSERT_TRUE(w.tap(w.hud.pause));
+    watchCountdown(w);
+    ASSERT_TRUE(w.tap(w.hud.pause));
+    EXPECT_TRUE(RunScene::shown(ui().resumePanel));
+    EXPECT_TRUE(w.tap(w.hud.resume));
+}
+
 TEST_F(RunHud, ExitPanelQuitEndsTheApplication) {
     w.input->script().back();
     w.frames(1);
