@@ -33,11 +33,8 @@ struct MoverFilter {
 };
 
 struct MoverSweep : btCollisionWorld::ClosestConvexResultCallback {
-    MoverSweep(const btVector3& from, const btVector3& to, MoverFilter f)
-        : ClosestConvexResultCallback(from, to), filter(f), direction((to - from).normalized()) {}
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
-        return filter.accepts(static_cast<const btCollisionObject*>(proxy->m_clientObject));
-    }
+    MoverSweep(const btVector3& from, const btVector3& to)
+        : ClosestConvexResultCallback(from, to), direction((to - from).normalized()) {}
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
         const btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
                                                : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
@@ -46,15 +43,11 @@ struct MoverSweep : btCollisionWorld::ClosestConvexResultCallback {
         if (n.dot(direction) > -1e-4f) return m_closestHitFraction;
         return ClosestConvexResultCallback::addSingleResult(r, normalInWorldSpace);
     }
-    MoverFilter filter;
     btVector3 direction;
 };
 
 struct Overlaps : btCollisionWorld::ContactResultCallback {
-    explicit Overlaps(MoverFilter f, const btCollisionObject* me) : filter(f), self(me) {}
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
-        return filter.accepts(static_cast<const btCollisionObject*>(proxy->m_clientObject));
-    }
+    explicit Overlaps(const btCollisionObject* me) : self(me) {}
     btScalar addSingleResult(btManifoldPoint& pt, const btCollisionObjectWrapper* a, int, int,
                              const btCollisionObjectWrapper*, int, int) override {
         const float d = pt.getDistance();
@@ -65,19 +58,83 @@ struct Overlaps : btCollisionWorld::ContactResultCallback {
         }
         return 0;
     }
-    MoverFilter filter;
     const btCollisionObject* self;
     float deepest = 0.0f;
     btVector3 push{0, 0, 0};
 };
 
-struct Probe : btCollisionWorld::ClosestRayResultCallback {
-    Probe(const btVector3& from, const btVector3& to, MoverFilter f) : ClosestRayResultCallback(from, to), filter(f) {}
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
-        return filter.accepts(static_cast<const btCollisionObject*>(proxy->m_clientObject));
-    }
-    MoverFilter filter;
-};
+// How far past a query's own bounds the colliders it looks at are kept whole.
+constexpr float kNearPad = 0.5f;
+
+// The solid colliders the mover stops at near a shape with bounds [lo, hi] (relative to
+// `origin`) moved by `travel`, each handed to `visit` as (object, shape, pose relative to
+// `origin`). A box is handed over cut down to the part near the move: with the corners of a
+// floor kilometres long in its support points, GJK loses the millimetres that keep the mover
+// on its skin, and its far-away world position costs precision too. Every surface the query
+// can touch lies inside what is kept, so the cut box answers as the whole one would.
+template <typename Visit>
+void forEachNear(btBroadphaseInterface& broadphase, const MoverFilter& filter, const btVector3& origin,
+                 const btVector3& travel, const btVector3& lo, const btVector3& hi, Visit& visit) {
+    // The broadphase's ray walk keeps its stack between calls; its box walk would allocate
+    // one whenever the query meets many colliders.
+    struct Near : btBroadphaseRayCallback {
+        const MoverFilter& filter;
+        btVector3 origin;
+        btVector3 lo, hi;  // the swept bounds, relative to the origin
+        Visit& visit;
+        Near(const MoverFilter& f, const btVector3& o, const btVector3& travel, const btVector3& l, const btVector3& h,
+             Visit& v)
+            : filter(f), origin(o), lo(l), hi(h), visit(v) {
+            const btVector3 dir = travel.fuzzyZero() ? btVector3(0, 0, 0) : travel.normalized();
+            for (int i = 0; i < 3; ++i) {
+                m_rayDirectionInverse[i] = dir[i] == 0.0f ? BT_LARGE_FLOAT : 1.0f / dir[i];
+                m_signs[i] = m_rayDirectionInverse[i] < 0.0f;
+            }
+            m_lambda_max = dir.dot(travel);
+        }
+        bool process(const btBroadphaseProxy* proxy) override {
+            auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
+            if (!o || !filter.accepts(o)) return true;
+            const btCollisionShape* shape = o->getCollisionShape();
+            btTransform pose = o->getWorldTransform();
+            pose.setOrigin(pose.getOrigin() - origin);
+            if (shape->getShapeType() != BOX_SHAPE_PROXYTYPE) {
+                visit(*o, *shape, pose);
+                return true;
+            }
+            const auto* box = static_cast<const btBoxShape*>(shape);
+            const btVector3 half = box->getHalfExtentsWithMargin();
+            const btMatrix3x3& basis = pose.getBasis();
+            // The swept bounds in the box's own axes.
+            const btVector3 mid = basis.transpose() * ((lo + hi) * 0.5f - pose.getOrigin());
+            const btVector3 reach = basis.transpose().absolute() * ((hi - lo) * 0.5f);
+            btVector3 a, b;
+            for (int i = 0; i < 3; ++i) {
+                a[i] = std::max(-half[i], mid[i] - reach[i]);
+                b[i] = std::min(half[i], mid[i] + reach[i]);
+                if (a[i] > b[i]) return true;
+                // A sliver at the box's end would be thinner than its margin: keep a little
+                // more of the box instead, which changes nothing near the move.
+                if (b[i] - a[i] < 2.0f * kNearPad) {
+                    const float from = std::max(-half[i], b[i] - 2.0f * kNearPad);
+                    b[i] = std::min(half[i], a[i] + 2.0f * kNearPad);
+                    a[i] = from;
+                }
+            }
+            btBoxShape cut((b - a) * 0.5f);
+            cut.setMargin(box->getMargin());
+            pose.setOrigin(pose.getOrigin() + basis * ((a + b) * 0.5f));
+            visit(*o, cut, pose);
+            return true;
+        }
+    };
+    const btVector3 pad(kNearPad, kNearPad, kNearPad);
+    btVector3 sweptLo = lo, sweptHi = hi;
+    sweptLo.setMin(lo + travel);
+    sweptHi.setMax(hi + travel);
+    Near near(filter, origin, travel, sweptLo - pad, sweptHi + pad, visit);
+    broadphase.rayTest(origin, origin + travel, near, lo - pad, hi + pad);
+}
 
 struct SweepHit {
     float distance = 0.0f;
@@ -99,14 +156,22 @@ public:
     bool sweep(const glm::vec3& from, const glm::vec3& delta, SweepHit& hit) const {
         const float len = glm::length(delta);
         if (len < 1e-6f) return false;
-        const btTransform a(btQuaternion::getIdentity(), toBt(from));
-        const btTransform b(btQuaternion::getIdentity(), toBt(from + delta));
-        MoverSweep cb(a.getOrigin(), b.getOrigin(), filter_);
-        w_.world->convexSweepTest(static_cast<const btConvexShape*>(p_.sweepShape.get()), a, b, cb, 0.0f);
+        const auto* shape = static_cast<const btConvexShape*>(p_.sweepShape.get());
+        // Worked out relative to the start, where the numbers are small.
+        const btVector3 origin = toBt(from);
+        const btTransform a(btQuaternion::getIdentity(), btVector3(0, 0, 0));
+        const btTransform b(btQuaternion::getIdentity(), toBt(delta));
+        btVector3 lo, hi;
+        shape->getAabb(a, lo, hi);
+        MoverSweep cb(a.getOrigin(), b.getOrigin());
+        auto visit = [&](btCollisionObject& o, const btCollisionShape& s, const btTransform& pose) {
+            btCollisionWorld::objectQuerySingle(shape, a, b, &o, &s, pose, cb, 0.0f);
+        };
+        forEachNear(w_.broadphase, filter_, origin, b.getOrigin(), lo, hi, visit);
         if (!cb.hasHit()) return false;
         hit.distance = cb.m_closestHitFraction * len;
         hit.normal = toGlm(cb.m_hitNormalWorld.normalized());
-        hit.point = toGlm(cb.m_hitPointWorld);
+        hit.point = toGlm(cb.m_hitPointWorld + origin);
         return true;
     }
 
@@ -123,18 +188,37 @@ public:
         glm::vec3 into(-hit.normal.x, 0.0f, -hit.normal.z);
         if (glm::length(into) > 1e-4f) into = glm::normalize(into) * 0.02f;
         const glm::vec3 from = hit.point + into + glm::vec3(0.0f, 0.1f, 0.0f);
-        const glm::vec3 to = from - glm::vec3(0.0f, 0.3f, 0.0f);
-        Probe cb(toBt(from), toBt(to), filter_);
-        w_.world->rayTest(cb.m_rayFromWorld, cb.m_rayToWorld, cb);
+        const btVector3 origin = toBt(from);
+        const btVector3 down(0.0f, -0.3f, 0.0f);
+        btCollisionWorld::ClosestRayResultCallback cb(btVector3(0, 0, 0), down);
+        const btTransform a(btQuaternion::getIdentity(), cb.m_rayFromWorld);
+        const btTransform b(btQuaternion::getIdentity(), cb.m_rayToWorld);
+        auto visit = [&](btCollisionObject& o, const btCollisionShape& s, const btTransform& pose) {
+            btCollisionWorld::rayTestSingle(a, b, &o, &s, pose, cb);
+        };
+        const btVector3 none(0, 0, 0);
+        forEachNear(w_.broadphase, filter_, origin, down, none, none, visit);
         if (!cb.hasHit()) return false;
         return glm::dot(glm::normalize(toGlm(cb.m_hitNormalWorld)), hit.normal) > 0.98f;
     }
 
-    void pushOut(glm::vec3& pos) {
+    void pushOut(glm::vec3& pos) const {
+        // The capsule at the origin of its own test, the others placed around it.
+        btCollisionObject me;
+        me.setCollisionShape(p_.shape.get());
+        me.setWorldTransform(btTransform::getIdentity());
+        btVector3 lo, hi;
+        p_.shape->getAabb(btTransform::getIdentity(), lo, hi);
         for (int i = 0; i < 4; ++i) {
-            p_.object->setWorldTransform(btTransform(btQuaternion::getIdentity(), toBt(pos)));
-            Overlaps cb(filter_, p_.object.get());
-            w_.world->contactTest(p_.object.get(), cb);
+            const btVector3 origin = toBt(pos);
+            Overlaps cb(&me);
+            auto visit = [&](btCollisionObject&, const btCollisionShape& s, const btTransform& pose) {
+                btCollisionObject other;
+                other.setCollisionShape(const_cast<btCollisionShape*>(&s));
+                other.setWorldTransform(pose);
+                w_.world->contactPairTest(&me, &other, cb);
+            };
+            forEachNear(w_.broadphase, filter_, origin, btVector3(0, 0, 0), lo, hi, visit);
             if (cb.deepest >= -1e-4f) return;
             pos += toGlm(cb.push.normalized()) * (-cb.deepest + kBackOff);
         }

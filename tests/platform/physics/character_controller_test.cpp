@@ -1,6 +1,9 @@
 // The character mover: falling and landing, sliding along walls, ceilings, ledges and its flags.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 #include "platform/physics/support/physics_fixture.h"
 
 namespace kv::test {
@@ -132,6 +135,81 @@ TEST_F(MoverScene, VelocityIsTheDistanceMovedOverTheStep) {
     const float moved = 1.3f - 0.5f - 0.08f - 0.5f;
     EXPECT_NEAR(cc->velocity().z * engine.time().deltaTime(), moved, 0.02f);
 }
+
+// A street of one long box (top at y = 0, from z = 0 to its length) and a runner on it.
+enum class Stretch { Start, Middle, End };
+struct FloorCase {
+    float length;
+    Stretch where;
+    bool turned = false;  // laid lengthwise along its own x axis and turned a quarter round
+};
+
+std::string floorName(const ::testing::TestParamInfo<FloorCase>& info) {
+    static const char* const where[] = {"Start", "Middle", "End"};
+    return std::to_string(static_cast<int>(info.param.length)) + where[static_cast<int>(info.param.where)] +
+           (info.param.turned ? "Turned" : "");
+}
+
+class LongFloors : public PhysicsFixture, public ::testing::WithParamInterface<FloorCase> {};
+
+// Far from a box's centre its corners are kilometres away; the runner must neither notice that
+// nor how far it is from the origin.
+TEST_P(LongFloors, RunnerKeepsSteadyGroundContact) {
+    const FloorCase c = GetParam();
+    GameObject* street = object("street", {0, -0.5f, c.length * 0.5f});
+    if (c.turned) {
+        street->transform().setEulerAngles({0, 90, 0});
+        box(street, {c.length, 1, 20});
+    } else {
+        box(street, {20, 1, c.length});
+    }
+    const float run = std::min(90.0f, c.length - 2.0f);
+    const float startZ = c.where == Stretch::Start    ? 1.0f
+                         : c.where == Stretch::Middle ? (c.length - run) * 0.5f
+                                                      : c.length - 1.0f - run;
+    GameObject* runner = object("runner", {0, 0.08f, startZ});
+    auto* cc = runner->addComponent<CharacterController>();
+    cc->height = 1.8f;
+    cc->radius = 0.4f;
+    cc->center = {0, 0.9f, 0};
+    step();
+
+    const float perStep = 3.0f * 0.02f;
+    const int frames = static_cast<int>(run / perStep);
+    float lowest = 1e9f, highest = -1e9f, widest = 0.0f;
+    int airborne = 0;
+    for (int i = 0; i < frames; ++i) {
+        cc->Move({0, 0, perStep});
+        if (!cc->isGrounded()) {
+            ++airborne;
+            cc->Move({0, -perStep, 0});
+        }
+        step();
+        const glm::vec3 at = runner->transform().position();
+        lowest = std::min(lowest, at.y);
+        highest = std::max(highest, at.y);
+        widest = std::max(widest, std::abs(at.x));
+    }
+    EXPECT_EQ(airborne, 0);
+    EXPECT_GT(lowest, 0.0f);  // never into the floor
+    EXPECT_LT(highest, cc->skinWidth + 0.005f);
+    EXPECT_LT(widest, 1e-3f);
+    // Each step's z is rounded to what a float holds out there; nothing else may be lost.
+    const float endZ = startZ + float(frames) * perStep;
+    const float spacing = std::nextafter(endZ, std::numeric_limits<float>::infinity()) - endZ;
+    EXPECT_NEAR(runner->transform().position().z - startZ, float(frames) * perStep, 0.01f + float(frames) * spacing);
+}
+
+INSTANTIATE_TEST_SUITE_P(Mover, LongFloors,
+                         ::testing::Values(FloorCase{10, Stretch::Middle}, FloorCase{96, Stretch::Start},
+                                           FloorCase{96, Stretch::Middle}, FloorCase{96, Stretch::End},
+                                           FloorCase{1000, Stretch::Start}, FloorCase{1000, Stretch::Middle},
+                                           FloorCase{1000, Stretch::End}, FloorCase{4000, Stretch::Start},
+                                           FloorCase{4000, Stretch::Middle}, FloorCase{4000, Stretch::End},
+                                           FloorCase{20000, Stretch::Start}, FloorCase{20000, Stretch::Middle},
+                                           FloorCase{20000, Stretch::End}, FloorCase{4000, Stretch::Start, true},
+                                           FloorCase{20000, Stretch::Middle, true}),
+                         floorName);
 
 TEST(Mover, WithoutAWorldItMovesFreely) {
     Engine bare;
