@@ -24,7 +24,12 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
+#include "menus/rewarded_offer_panels.h"
+#include "platform/ui/image.h"
+#include "platform/ui/sprite.h"
 #include "runflow/Gamesounds.h"
+#include "runflow/run_hud.h"
+#include "runflow/uiManager.h"
 #include "runflow/SoundManagerScript.h"
 #include "runner/CameraMotor.h"
 #include "runner/PlayerMovement.h"
@@ -146,6 +151,7 @@ void buildPack(kv::GameObject& root, const PackLayout& layout, Environment e) {
     }
 }
 
+// Copies to build ahead: a pack can stand on every laid tile and on the one being cleared at once.
 void registerTemplates(kv::Engine& engine, std::vector<std::pair<std::string, int>>& prewarm) {
     kv::TemplateLibrary& templates = engine.templates();
     templates.add(kBeginnerTileTemplate, [](kv::GameObject& root) { buildTile(root, beginnerTileArt()); });
@@ -159,12 +165,12 @@ void registerTemplates(kv::Engine& engine, std::vector<std::pair<std::string, in
             const int n = static_cast<int>(i);
             templates.add(packTemplate(e, n, false),
                           [e, i](kv::GameObject& root) { buildPack(root, regularPacks()[i], e); });
-            prewarm.emplace_back(packTemplate(e, n, false), 2);
+            prewarm.emplace_back(packTemplate(e, n, false), 3);
         }
         for (size_t i = 0; i < bonusPacks().size(); ++i) {
             const int n = static_cast<int>(i);
             templates.add(packTemplate(e, n, true), [e, i](kv::GameObject& root) { buildPack(root, bonusPacks()[i], e); });
-            prewarm.emplace_back(packTemplate(e, n, true), 1);
+            prewarm.emplace_back(packTemplate(e, n, true), 2);
         }
     }
 }
@@ -342,6 +348,22 @@ void buildGameScene(kv::Scene& scene) {
     score->Scoretxt = addLabel(*hud, "Score", {0.0f, 1.0f}, kv::TextAnchor::UpperLeft);
     score->Cointxt = addLabel(*hud, "Coins", {1.0f, 1.0f}, kv::TextAnchor::UpperRight);
 
+    // The power bar, shown while a power-up counts down.
+    kv::GameObject* powerbar = scene.createObject("PowerBar", hud);
+    powerbar->addComponent<kv::RectTransform>()->anchorAt({0.5f, 0.0f}, {420.0f, 26.0f}, {0.0f, 40.0f});
+    auto* barTrack = powerbar->addComponent<kv::Image>();
+    barTrack->setSprite(kv::Sprite::roundedRect(12.0f));
+    barTrack->color = {0.1f, 0.12f, 0.2f, 0.75f};
+    kv::GameObject* fill = scene.createObject("Fill", powerbar);
+    fill->addComponent<kv::RectTransform>()->stretchToParent();
+    auto* bar = fill->addComponent<kv::Image>();
+    bar->setSprite(kv::Sprite::roundedRect(12.0f));
+    bar->color = {1.0f, 0.78f, 0.2f, 1.0f};
+    bar->type = kv::ImageType::Filled;
+    bar->fillMethod = kv::FillMethod::Horizontal;
+    bonus->powerbar = powerbar;
+    bonus->Bar = bar;
+
     kv::GameObject* sounds = scene.createObject("GameSound");
     sounds->setTag("GameSound");
     sounds->addComponent<kv::AudioSource>()->playOnAwake = false;
@@ -365,6 +387,10 @@ void buildGameScene(kv::Scene& scene) {
     curve->cam = scene.createObject("Curve Camera Anchor");
     curve->janGameObject = jan;
     curve->AvniGameObject = avni;
+
+    const runflow::RunHud runHud = runflow::buildRunHud(scene, jan, avni);
+    bonus->uimanager = runHud.ui;
+    menus::buildRewardedOfferPanels(*runHud.root, runHud.reviveVideo);
 }
 
 }  // namespace game

@@ -3,6 +3,7 @@
 #include "pickups/BonusManager.h"
 #include "platform/core/engine.h"
 #include "platform/prefs/prefs_store.h"
+#include "runflow/run_hud.h"
 #include "runner/PlayerMovement.h"
 #include "runner/ScoreScript.h"
 #include "runner/Strings.h"
@@ -29,6 +30,7 @@ void fillRunSummary(kv::Engine& engine, nlohmann::json& summary) {
     summary["tiles_laid"] = tiles ? tiles->tilesLaid() : 0;
     const BonusManager* bonus = BonusManager::instance.get();
     summary["powerups"] = bonus ? bonus->powerUpsStarted() : 0;
+    runflow::fillSummary(engine, summary);
 }
 
 }  // namespace game
