@@ -1,5 +1,5 @@
-// Cost of a frame that sets ten preference keys, its commit included, and proof by commit count
-// that frames without writes do not commit.
+// Main-thread cost of a frame that sets one or ten preference keys, its hand-over to the store's
+// commit included, and proof by commit count that frames without writes do not commit.
 #include <unistd.h>
 
 #include <algorithm>
@@ -26,15 +26,15 @@ namespace fs = std::filesystem;
 const std::array<std::string, 10> kKeys = {"High Score", "coin", "Sound", "Music", "Control",
                                            "firstaid", "Player", "turn", "shieldtime", "magnetTime"};
 
-class TenKeyWriter final : public kv::Component {
+class KeyWriter final : public kv::Component {
 public:
     void Update() override {
-        if (!writing) return;
+        if (keys == 0) return;
         kv::PrefsStore& store = kv::PrefsStore::of(engine());
         ++frame;
-        for (int i = 0; i < 10; ++i) store.setInt(kKeys[i], frame * 10 + i);
+        for (int i = 0; i < keys; ++i) store.setInt(kKeys[i], frame * 10 + i);
     }
-    bool writing = true;
+    int keys = 10;
     int frame = 0;
 };
 
@@ -43,7 +43,7 @@ struct Rig {
         kv::log::setConsoleEnabled(false);
         fs::remove_all(dir);
         store = &kv::installPrefs(engine, persistent ? kv::PrefsStore::open(dir / "prefs.sqlite3") : kv::PrefsStore::inMemory());
-        engine.registerScene("Bench", [this](kv::Scene& scene) { writer = scene.createObject("w")->addComponent<TenKeyWriter>(); });
+        engine.registerScene("Bench", [this](kv::Scene& scene) { writer = scene.createObject("w")->addComponent<KeyWriter>(); });
         engine.loadSceneNow("Bench");
         for (int i = 0; i < 120; ++i) engine.runFrame(1.0 / 60.0);  // warm: keys exist, statements prepared
     }
@@ -54,12 +54,12 @@ struct Rig {
     fs::path dir;
     kv::Engine engine;
     kv::PrefsStore* store = nullptr;
-    TenKeyWriter* writer = nullptr;
+    KeyWriter* writer = nullptr;
 };
 
-void frames(benchmark::State& state, bool persistent, bool writing, bool paced = false) {
+void frames(benchmark::State& state, bool persistent, int keys, bool paced = false) {
     auto rig = std::make_unique<Rig>(persistent);
-    rig->writer->writing = writing;
+    rig->writer->keys = keys;
     const int commitsBefore = rig->store->commitCount();
     const uint64_t allocsBefore = kv::heapAllocations();
     // The slowest frame shows what the store's periodic checkpoint (log folded into the file) costs.
@@ -77,6 +77,8 @@ void frames(benchmark::State& state, bool persistent, bool writing, bool paced =
         rig->engine.runFrame(1.0 / 60.0);
         slowest = std::max(slowest, std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - begin).count());
     }
+    // Counted once the store has written everything the frames handed over.
+    rig->store->commit();
     state.counters["slowest_frame_us"] = slowest;
     const double n = static_cast<double>(state.iterations());
     state.counters["commits_per_frame"] = (rig->store->commitCount() - commitsBefore) / n;
@@ -87,17 +89,21 @@ void frames(benchmark::State& state, bool persistent, bool writing, bool paced =
     state.counters["wal_kib"] = ec ? 0.0 : static_cast<double>(wal) / 1024.0;
 }
 
-void BM_FrameSettingTenKeys(benchmark::State& state) { frames(state, true, true); }
-void BM_FrameSettingTenKeysInMemory(benchmark::State& state) { frames(state, false, true); }
-void BM_FrameWithoutWrites(benchmark::State& state) { frames(state, true, false); }
-void BM_PacedFrameSettingTenKeys(benchmark::State& state) { frames(state, true, true, true); }
+void BM_FrameSettingOneKey(benchmark::State& state) { frames(state, true, 1); }
+void BM_FrameSettingTenKeys(benchmark::State& state) { frames(state, true, 10); }
+void BM_FrameSettingTenKeysInMemory(benchmark::State& state) { frames(state, false, 10); }
+void BM_FrameWithoutWrites(benchmark::State& state) { frames(state, true, 0); }
+void BM_PacedFrameSettingOneKey(benchmark::State& state) { frames(state, true, 1, true); }
+void BM_PacedFrameSettingTenKeys(benchmark::State& state) { frames(state, true, 10, true); }
 
 }  // namespace
 
+BENCHMARK(BM_FrameSettingOneKey)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FrameSettingTenKeys)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FrameSettingTenKeysInMemory)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FrameWithoutWrites)->Unit(benchmark::kMicrosecond);
 // 25 s of play: long enough for the log to pass its checkpoint threshold.
+BENCHMARK(BM_PacedFrameSettingOneKey)->Unit(benchmark::kMicrosecond)->Iterations(600);
 BENCHMARK(BM_PacedFrameSettingTenKeys)->Unit(benchmark::kMicrosecond)->Iterations(1500);
 
 BENCHMARK_MAIN();

@@ -1,7 +1,9 @@
 // The preference store: string keys holding one int or one string each, kept in an SQLite file.
-// Reads come from memory; writes are kept in memory and committed in one transaction by commit().
+// Reads come from memory; writes are kept in memory and committed in one transaction per hand-over,
+// on a writer thread of the store's own (handOver) or while the caller waits (commit).
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -37,14 +39,24 @@ public:
     virtual void setString(std::string_view key, std::string_view value) = 0;
     virtual bool hasKey(std::string_view key) const = 0;
 
-    // Writes every change since the last commit in one transaction; does nothing without changes.
-    // A failed write is reported once and kept pending for the next commit.
+    // Hands every change since the last hand-over to the writer, which commits it in one
+    // transaction after what was handed over before; returns at once. Does nothing without changes.
+    // When the writer falls behind it may commit several hand-overs as one transaction.
+    virtual void handOver() = 0;
+    // Hands over and waits until the writer has tried to commit everything handed over so far
+    // (the file holds it all unless that failed). A failed write is reported once, kept and
+    // retried by the writer: on its next hand-over, its next commit() or after a short pause.
     virtual void commit() = 0;
+    // True while something set is not yet in the file (not handed over, or not committed yet).
     virtual bool hasPendingWrites() const = 0;
+    // Hand-overs that carried changes so far, and how many of the first of them are in the file
+    // (for tests and benchmarks: a frame's writes are safe once durableCount() reaches its hand-over).
+    virtual uint64_t handOverCount() const = 0;
+    virtual uint64_t durableCount() const = 0;
     // False for the in-memory fallback.
     virtual bool persistent() const = 0;
     virtual const std::filesystem::path& path() const = 0;
-    // Number of commits that wrote something so far (for tests and benchmarks).
+    // Number of transactions that wrote something so far (for tests and benchmarks).
     virtual int commitCount() const = 0;
 };
 

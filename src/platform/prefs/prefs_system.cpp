@@ -8,7 +8,8 @@ namespace kv {
 
 PrefsSystem::~PrefsSystem() { store_.commit(); }
 
-void PrefsSystem::endFrame(Engine&) { store_.commit(); }
+// The frame only hands its changes over: the transaction is the writer thread's.
+void PrefsSystem::endFrame(Engine&) { store_.handOver(); }
 void PrefsSystem::sceneUnloading(Engine&) { store_.commit(); }
 void PrefsSystem::sceneLoaded(Engine&) { store_.commit(); }
 void PrefsSystem::shutdown(Engine&) { store_.commit(); }

@@ -1,5 +1,5 @@
-// The engine system that commits the preference store at the end of every frame that wrote to it,
-// and on scene change and quit.
+// The engine system that hands the preference store's changes to its writer at the end of every
+// frame that wrote, and commits them while the engine waits on scene change and quit.
 #pragma once
 
 #include <memory>

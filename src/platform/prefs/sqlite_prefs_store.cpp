@@ -1,6 +1,8 @@
-// Loading, reading, writing and committing the store's map; opening and checking its SQLite file.
+// Loading, reading and writing the store's map, handing its changes to the writer thread that
+// commits them; opening and checking its SQLite file.
 #include "platform/prefs/sqlite_prefs_store.h"
 
+#include <chrono>
 #include <cstdio>
 #include <limits>
 
@@ -22,6 +24,10 @@ constexpr const char* kSchema =
 // for another instance's commit (itself well under a millisecond) and otherwise tries next frame.
 constexpr int kBusyTimeoutMs = 2000;
 constexpr int kCommitBusyTimeoutMs = 50;
+// A failed commit is tried again on the next hand-over or commit(), and after this pause when none comes.
+constexpr auto kRetryPause = std::chrono::milliseconds(250);
+// Enough for every key the game writes in a frame, so that hand-overs do not grow the batches.
+constexpr size_t kBatchSlots = 32;
 
 }  // namespace
 
@@ -67,14 +73,20 @@ std::unique_ptr<SqlitePrefsStore> SqlitePrefsStore::openFile(const std::filesyst
     store->commit_ = std::make_unique<SQLite::Statement>(*db, "COMMIT");
     store->checkpointer_ = std::make_unique<WalCheckpointer>(file, db->getHandle());
     store->db_ = std::move(db);
+    store->startWriter();
     return store;
 }
 
-SqlitePrefsStore::SqlitePrefsStore(std::filesystem::path label) : path_(std::move(label)) { pending_.reserve(32); }
+SqlitePrefsStore::SqlitePrefsStore(std::filesystem::path label) : path_(std::move(label)) {
+    pending_.reserve(kBatchSlots);
+    queued_.changes.resize(kBatchSlots);
+    writing_.changes.resize(kBatchSlots);
+}
 
 SqlitePrefsStore::~SqlitePrefsStore() {
     try {
         commit();
+        stopWriter();
         checkpointer_.reset();
         begin_.reset();
         upsert_.reset();
@@ -161,17 +173,135 @@ void SqlitePrefsStore::setString(std::string_view key, std::string_view value) {
     }
 }
 
-void SqlitePrefsStore::writePending() {
+SqlitePrefsStore::Change& SqlitePrefsStore::Batch::slotFor(std::string_view key) {
+    for (size_t i = 0; i < size; ++i)
+        if (changes[i].key == key) return changes[i];
+    if (size == changes.size()) changes.emplace_back();
+    Change& slot = changes[size++];
+    slot.key.assign(key);
+    return slot;
+}
+
+void SqlitePrefsStore::Batch::mergeFrom(const Batch& later) {
+    for (size_t i = 0; i < later.size; ++i) {
+        const Change& change = later.changes[i];
+        Change& slot = slotFor(change.key);
+        slot.kind = change.kind;
+        slot.number = change.number;
+        slot.text.assign(change.text);
+    }
+    through = later.through;
+}
+
+void SqlitePrefsStore::handOver() {
+    if (pending_.empty()) return;
+    ++handedOver_;
+    if (!db_) {
+        for (Map::value_type* item : pending_) item->second.pending = false;
+        pending_.clear();
+        durable_.store(handedOver_);
+        ++commitCount_;
+        return;
+    }
+    {
+        std::lock_guard lock(mutex_);
+        // Merged into what the writer has not taken yet, if anything: one transaction then holds
+        // both hand-overs, each key with its later value.
+        for (Map::value_type* item : pending_) {
+            Change& slot = queued_.slotFor(item->first);
+            slot.kind = item->second.kind;
+            slot.number = item->second.number;
+            slot.text.assign(item->second.text);
+            item->second.pending = false;
+        }
+        queued_.through = handedOver_;
+    }
+    pending_.clear();
+    wakeWriter_.notify_one();
+}
+
+void SqlitePrefsStore::commit() {
+    handOver();
+    if (!db_) return;
+    std::unique_lock lock(mutex_);
+    const uint64_t wanted = ++flushWanted_;
+    wakeWriter_.notify_one();
+    writerDone_.wait(lock, [&] { return flushDone_ >= wanted; });
+}
+
+void SqlitePrefsStore::startWriter() {
+    writer_ = std::thread([this] { runWriter(); });
+}
+
+void SqlitePrefsStore::stopWriter() {
+    if (!writer_.joinable()) return;
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    wakeWriter_.notify_one();
+    writer_.join();
+}
+
+void SqlitePrefsStore::runWriter() {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+        const auto work = [this] { return !queued_.empty() || flushWanted_ > flushDone_ || stopping_; };
+        // A batch kept from a failed commit is tried again after a pause even if nothing else comes.
+        if (writing_.empty())
+            wakeWriter_.wait(lock, work);
+        else
+            wakeWriter_.wait_for(lock, kRetryPause, work);
+        if (stopping_) return;  // the destructor's commit() came first
+        const uint64_t flushing = flushWanted_;
+        if (writing_.empty()) {
+            std::swap(queued_, writing_);
+        } else if (!queued_.empty()) {
+            writing_.mergeFrom(queued_);
+            queued_.size = 0;
+        }
+        lock.unlock();
+
+        if (!writing_.empty()) {
+            try {
+                write(writing_);
+                writing_.size = 0;
+                durable_.store(writing_.through);
+                ++commitCount_;
+                if (failing_) log::infof("prefs: saving to '{}' works again", path_.string());
+                failing_ = false;
+                if (observer_) observer_(writing_.through);
+            } catch (const SQLite::Exception& e) {
+                // Kept for the next try; a lasting fault is reported once.
+                if (!failing_) {
+                    log::errorf("prefs: could not save to '{}': {}; will retry", path_.string(), e.what());
+                    std::fprintf(stderr, "kestrova: prefs: could not save to '%s': %s; will retry\n",
+                                 path_.string().c_str(), e.what());
+                }
+                failing_ = true;
+            }
+        }
+
+        lock.lock();
+        if (flushing > flushDone_) {
+            flushDone_ = flushing;
+            writerDone_.notify_all();
+        }
+    }
+}
+
+void SqlitePrefsStore::write(const Batch& batch) {
     begin_->exec();
     begin_->reset();
     try {
-        for (Map::value_type* item : pending_) {
-            // The text is bound without a copy: the map keeps it alive until the statement is reset.
-            upsert_->bindNoCopy(1, item->first);
-            if (item->second.kind == Kind::Int)
-                upsert_->bind(2, item->second.number);
+        for (size_t i = 0; i < batch.size; ++i) {
+            const Change& change = batch.changes[i];
+            // Bound without a copy: the batch is the writer's until the statement is reset.
+            upsert_->bindNoCopy(1, change.key);
+            if (change.kind == Kind::Int)
+                upsert_->bind(2, change.number);
             else
-                upsert_->bindNoCopy(2, item->second.text);
+                upsert_->bindNoCopy(2, change.text);
             upsert_->exec();
             upsert_->reset();
         }
@@ -184,29 +314,6 @@ void SqlitePrefsStore::writePending() {
         db_->tryExec("ROLLBACK");
         throw;
     }
-}
-
-void SqlitePrefsStore::commit() {
-    if (pending_.empty()) return;
-    if (db_) {
-        try {
-            writePending();
-        } catch (const SQLite::Exception& e) {
-            // Kept pending: the next commit tries again, and a lasting fault is reported once.
-            if (!failing_) {
-                log::errorf("prefs: could not save to '{}': {}; will retry", path_.string(), e.what());
-                std::fprintf(stderr, "kestrova: prefs: could not save to '%s': %s; will retry\n",
-                             path_.string().c_str(), e.what());
-            }
-            failing_ = true;
-            return;
-        }
-        if (failing_) log::infof("prefs: saving to '{}' works again", path_.string());
-        failing_ = false;
-    }
-    for (Map::value_type* item : pending_) item->second.pending = false;
-    pending_.clear();
-    ++commitCount_;
 }
 
 }  // namespace kv

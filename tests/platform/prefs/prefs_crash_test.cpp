@@ -2,6 +2,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <map>
 #include <memory>
 #include <string>
 
@@ -76,18 +77,32 @@ TEST_F(PrefsCrashTest, CommittedValuesSurviveAKillAtAnyMoment) {
     }
 }
 
-// The same through the engine: what a frame wrote is on disk once that frame has ended.
+// The same through the engine: each frame hands its writes over as it ends, and what the writer
+// has reported durable since is on disk.
 class FrameReporter final : public kv::EngineSystem {
 public:
     FrameReporter(kv::PrefsStore& store, int fd) : store_(store), fd_(fd) {}
     void endFrame(kv::Engine&) override {
-        // Added after the PrefsSystem, so this runs once the frame's writes are committed.
-        if (store_.hasPendingWrites() || !report(fd_, store_.getInt("counter", 0))) _exit(3);
+        // Added after the PrefsSystem, so this runs once the frame's writes are handed over.
+        const uint64_t handOver = store_.handOverCount();
+        if (handOver != lastHandOver_ + 1) _exit(3);
+        lastHandOver_ = handOver;
+        waiting_[handOver] = store_.getInt("counter", 0);
+        // A frame's value counts as committed only once the writer has the hand-over in the file.
+        const uint64_t durable = store_.durableCount();
+        int committed = -1;
+        while (!waiting_.empty() && waiting_.begin()->first <= durable) {
+            committed = waiting_.begin()->second;
+            waiting_.erase(waiting_.begin());
+        }
+        if (committed >= 0 && !report(fd_, committed)) _exit(3);
     }
 
 private:
     kv::PrefsStore& store_;
     int fd_;
+    uint64_t lastHandOver_ = 0;
+    std::map<uint64_t, int> waiting_;
 };
 
 class FrameWriter final : public kv::Component {

@@ -54,7 +54,7 @@ protected:
     fs::path file;
 };
 
-TEST_F(PrefsSystemTest, CommitsAtTheEndOfEachFrameThatWroteAndOnlyThen) {
+TEST_F(PrefsSystemTest, HandsOverAtTheEndOfEachFrameThatWroteAndOnlyThen) {
     kv::Engine engine;
     kv::PrefsStore& store = kv::installPrefs(engine, kv::PrefsStore::open(file));
     Writer* writer = nullptr;
@@ -64,15 +64,20 @@ TEST_F(PrefsSystemTest, CommitsAtTheEndOfEachFrameThatWroteAndOnlyThen) {
     });
     engine.loadSceneNow("S");
     const int before = store.commitCount();
-    std::vector<int> commitsAfterFrame;
+    const uint64_t handedBefore = store.handOverCount();
+    std::vector<int> handOversAfterFrame, commitsAfterFrame;
     for (int f = 1; f <= 10; ++f) {
         engine.runFrame(1.0 / 60.0);
+        handOversAfterFrame.push_back(static_cast<int>(store.handOverCount() - handedBefore));
+        // The frame has handed its writes over; this waits for the writer to have them in the file.
+        store.commit();
         commitsAfterFrame.push_back(store.commitCount() - before);
         if (f == 2 || f == 3 || f == 7) {
             EXPECT_EQ(onDisk(file, "frame"), std::to_string(f)) << "frame " << f;
         }
         EXPECT_FALSE(store.hasPendingWrites());
     }
+    EXPECT_EQ(handOversAfterFrame, (std::vector<int>{0, 1, 2, 2, 2, 2, 3, 3, 3, 3}));
     EXPECT_EQ(commitsAfterFrame, (std::vector<int>{0, 1, 2, 2, 2, 2, 3, 3, 3, 3}));
 }
 
