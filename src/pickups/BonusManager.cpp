@@ -196,18 +196,8 @@ kv::Routine BonusManager::StartShieldCountdown(float countdownValue) {
     hide(Shield);
 }
 
-kv::Routine BonusManager::StartShieldreviveCountdown(float countdownValue) {
-    currCountdownValue = countdownValue;
-    setBar(1.0f);
-    while (currCountdownValue > 0.0f) {
-        setBar(currCountdownValue / countdownValue);
-        co_await kv::WaitSeconds{1.0f};
-        currCountdownValue -= 1.0f;
-    }
-    isshield = false;
-    hide(powerbar);
-    hide(Shield);
-}
+// The revive's shield counts down exactly as a picked-up one does.
+kv::Routine BonusManager::StartShieldreviveCountdown(float countdownValue) { return StartShieldCountdown(countdownValue); }
 
 // ---- flare --------------------------------------------------------------------------------
 
