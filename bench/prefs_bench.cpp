@@ -1,5 +1,6 @@
 // Main-thread cost of a frame that sets one or ten preference keys, its hand-over to the store's
-// commit included, and proof by commit count that frames without writes do not commit.
+// writer included (the CPU column is the main thread's own time), and proof by commit count that
+// frames without writes do not commit.
 #include <unistd.h>
 
 #include <algorithm>
@@ -93,6 +94,8 @@ void BM_FrameSettingOneKey(benchmark::State& state) { frames(state, true, 1); }
 void BM_FrameSettingTenKeys(benchmark::State& state) { frames(state, true, 10); }
 void BM_FrameSettingTenKeysInMemory(benchmark::State& state) { frames(state, false, 10); }
 void BM_FrameWithoutWrites(benchmark::State& state) { frames(state, true, 0); }
+// The cost of a frame woken from its 1/60 s sleep with nothing to write, as the paced frames' baseline.
+void BM_PacedFrameWithoutWrites(benchmark::State& state) { frames(state, true, 0, true); }
 void BM_PacedFrameSettingOneKey(benchmark::State& state) { frames(state, true, 1, true); }
 void BM_PacedFrameSettingTenKeys(benchmark::State& state) { frames(state, true, 10, true); }
 
@@ -103,6 +106,7 @@ BENCHMARK(BM_FrameSettingTenKeys)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FrameSettingTenKeysInMemory)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FrameWithoutWrites)->Unit(benchmark::kMicrosecond);
 // 25 s of play: long enough for the log to pass its checkpoint threshold.
+BENCHMARK(BM_PacedFrameWithoutWrites)->Unit(benchmark::kMicrosecond)->Iterations(600);
 BENCHMARK(BM_PacedFrameSettingOneKey)->Unit(benchmark::kMicrosecond)->Iterations(600);
 BENCHMARK(BM_PacedFrameSettingTenKeys)->Unit(benchmark::kMicrosecond)->Iterations(1500);
 

@@ -26,6 +26,10 @@ constexpr int kBusyTimeoutMs = 2000;
 constexpr int kCommitBusyTimeoutMs = 50;
 // A failed commit is tried again on the next hand-over or commit(), and after this pause when none comes.
 constexpr auto kRetryPause = std::chrono::milliseconds(250);
+// The writer's transactions are at least this far apart unless commit() waits: frames faster than
+// that (a headless run) are merged instead of costing a transaction each, and the writer keeps off
+// the cores the frames need. A game frame at 60 Hz is longer, so there it commits every frame.
+constexpr auto kCommitSpacing = std::chrono::milliseconds(4);
 // Enough for every key the game writes in a frame, so that hand-overs do not grow the batches.
 constexpr size_t kBatchSlots = 32;
 
@@ -203,8 +207,11 @@ void SqlitePrefsStore::handOver() {
         ++commitCount_;
         return;
     }
+    bool wake = false;
     {
         std::lock_guard lock(mutex_);
+        // The writer knows of a batch it has not taken yet, so waking it again would only cost a syscall.
+        wake = queued_.empty();
         // Merged into what the writer has not taken yet, if anything: one transaction then holds
         // both hand-overs, each key with its later value.
         for (Map::value_type* item : pending_) {
@@ -217,7 +224,7 @@ void SqlitePrefsStore::handOver() {
         queued_.through = handedOver_;
     }
     pending_.clear();
-    wakeWriter_.notify_one();
+    if (wake) wakeWriter_.notify_one();
 }
 
 void SqlitePrefsStore::commit() {
@@ -244,6 +251,7 @@ void SqlitePrefsStore::stopWriter() {
 }
 
 void SqlitePrefsStore::runWriter() {
+    auto lastCommit = std::chrono::steady_clock::time_point{};
     std::unique_lock lock(mutex_);
     for (;;) {
         const auto work = [this] { return !queued_.empty() || flushWanted_ > flushDone_ || stopping_; };
@@ -253,6 +261,9 @@ void SqlitePrefsStore::runWriter() {
         else
             wakeWriter_.wait_for(lock, kRetryPause, work);
         if (stopping_) return;  // the destructor's commit() came first
+        const auto urgent = [this] { return flushWanted_ > flushDone_ || stopping_; };
+        if (!urgent() && writing_.empty()) wakeWriter_.wait_until(lock, lastCommit + kCommitSpacing, urgent);
+        if (stopping_) return;
         const uint64_t flushing = flushWanted_;
         if (writing_.empty()) {
             std::swap(queued_, writing_);
@@ -265,6 +276,7 @@ void SqlitePrefsStore::runWriter() {
         if (!writing_.empty()) {
             try {
                 write(writing_);
+                lastCommit = std::chrono::steady_clock::now();
                 writing_.size = 0;
                 durable_.store(writing_.through);
                 ++commitCount_;
