@@ -24,11 +24,11 @@ namespace {
 namespace fs = std::filesystem;
 
 // Ten keys of the game's own kind, made once so the frame itself builds no strings.
-const std::array<std::string, 10> kKeys = {"High Score", "coin", "Sound", "Music", "Control",
-                                           "firstaid", "Player", "turn", "shieldtime", "magnetTime"};
+const std::array<std::string, 10> kKeys = {"High Score", "coin",   "Sound", "Music",      "Control",
+                                           "firstaid",   "Player", "turn",  "shieldtime", "magnetTime"};
 
 class KeyWriter final : public kv::Component {
-public:
+  public:
     void Update() override {
         if (keys == 0) return;
         kv::PrefsStore& store = kv::PrefsStore::of(engine());
@@ -40,11 +40,15 @@ public:
 };
 
 struct Rig {
-    explicit Rig(bool persistent) : dir(fs::temp_directory_path() / ("kestrova-prefs-bench-" + std::to_string(getpid()))) {
+    explicit Rig(bool persistent)
+        : dir(fs::temp_directory_path() / ("kestrova-prefs-bench-" + std::to_string(getpid()))) {
         kv::log::setConsoleEnabled(false);
         fs::remove_all(dir);
-        store = &kv::installPrefs(engine, persistent ? kv::PrefsStore::open(dir / "prefs.sqlite3") : kv::PrefsStore::inMemory());
-        engine.registerScene("Bench", [this](kv::Scene& scene) { writer = scene.createObject("w")->addComponent<KeyWriter>(); });
+        store = &kv::installPrefs(
+            engine, persistent ? kv::PrefsStore::open(dir / "prefs.sqlite3") : kv::PrefsStore::inMemory());
+        engine.registerScene("Bench", [this](kv::Scene& scene) {
+            writer = scene.createObject("w")->addComponent<KeyWriter>();
+        });
         engine.loadSceneNow("Bench");
         for (int i = 0; i < 120; ++i) engine.runFrame(1.0 / 60.0);  // warm: keys exist, statements prepared
     }
@@ -76,7 +80,9 @@ void frames(benchmark::State& state, bool persistent, int keys, bool paced = fal
         }
         const auto begin = std::chrono::steady_clock::now();
         rig->engine.runFrame(1.0 / 60.0);
-        slowest = std::max(slowest, std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - begin).count());
+        slowest = std::max(
+            slowest,
+            std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - begin).count());
     }
     // Counted once the store has written everything the frames handed over.
     rig->store->commit();
@@ -90,14 +96,28 @@ void frames(benchmark::State& state, bool persistent, int keys, bool paced = fal
     state.counters["wal_kib"] = ec ? 0.0 : static_cast<double>(wal) / 1024.0;
 }
 
-void BM_FrameSettingOneKey(benchmark::State& state) { frames(state, true, 1); }
-void BM_FrameSettingTenKeys(benchmark::State& state) { frames(state, true, 10); }
-void BM_FrameSettingTenKeysInMemory(benchmark::State& state) { frames(state, false, 10); }
-void BM_FrameWithoutWrites(benchmark::State& state) { frames(state, true, 0); }
+void BM_FrameSettingOneKey(benchmark::State& state) {
+    frames(state, true, 1);
+}
+void BM_FrameSettingTenKeys(benchmark::State& state) {
+    frames(state, true, 10);
+}
+void BM_FrameSettingTenKeysInMemory(benchmark::State& state) {
+    frames(state, false, 10);
+}
+void BM_FrameWithoutWrites(benchmark::State& state) {
+    frames(state, true, 0);
+}
 // The cost of a frame woken from its 1/60 s sleep with nothing to write, as the paced frames' baseline.
-void BM_PacedFrameWithoutWrites(benchmark::State& state) { frames(state, true, 0, true); }
-void BM_PacedFrameSettingOneKey(benchmark::State& state) { frames(state, true, 1, true); }
-void BM_PacedFrameSettingTenKeys(benchmark::State& state) { frames(state, true, 10, true); }
+void BM_PacedFrameWithoutWrites(benchmark::State& state) {
+    frames(state, true, 0, true);
+}
+void BM_PacedFrameSettingOneKey(benchmark::State& state) {
+    frames(state, true, 1, true);
+}
+void BM_PacedFrameSettingTenKeys(benchmark::State& state) {
+    frames(state, true, 10, true);
+}
 
 }  // namespace
 

@@ -14,7 +14,7 @@ namespace kv {
 class Engine;
 
 class PrefsStore {
-public:
+  public:
     // Opens (or creates) the store file. Never fails: a file that is not a database or fails its
     // integrity check is moved aside as "<file>.corrupt-<timestamp>" and a fresh one is made; a
     // place that cannot be written gives an in-memory store. Each case is reported on the log and stderr.

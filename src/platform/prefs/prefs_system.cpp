@@ -6,13 +6,23 @@
 
 namespace kv {
 
-PrefsSystem::~PrefsSystem() { store_.commit(); }
+PrefsSystem::~PrefsSystem() {
+    store_.commit();
+}
 
 // The frame only hands its changes over: the transaction is the writer thread's.
-void PrefsSystem::endFrame(Engine&) { store_.handOver(); }
-void PrefsSystem::sceneUnloading(Engine&) { store_.commit(); }
-void PrefsSystem::sceneLoaded(Engine&) { store_.commit(); }
-void PrefsSystem::shutdown(Engine&) { store_.commit(); }
+void PrefsSystem::endFrame(Engine&) {
+    store_.handOver();
+}
+void PrefsSystem::sceneUnloading(Engine&) {
+    store_.commit();
+}
+void PrefsSystem::sceneLoaded(Engine&) {
+    store_.commit();
+}
+void PrefsSystem::shutdown(Engine&) {
+    store_.commit();
+}
 
 PrefsStore& installPrefs(Engine& engine, std::unique_ptr<PrefsStore> store) {
     PrefsStore& registered = engine.services().provide<PrefsStore>(std::move(store));

@@ -12,7 +12,7 @@ class Engine;
 class PrefsStore;
 
 class PrefsSystem final : public EngineSystem {
-public:
+  public:
     // The store must outlive the system (the engine's services do: systems go first).
     explicit PrefsSystem(PrefsStore& store) : store_(store) {}
     // Commits what the last scene's teardown wrote after the shutdown hook.
@@ -23,7 +23,7 @@ public:
     void sceneLoaded(Engine&) override;
     void shutdown(Engine&) override;
 
-private:
+  private:
     PrefsStore& store_;
 };
 

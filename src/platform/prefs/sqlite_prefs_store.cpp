@@ -35,8 +35,10 @@ constexpr size_t kBatchSlots = 32;
 
 }  // namespace
 
-std::unique_ptr<SqlitePrefsStore> SqlitePrefsStore::openFile(const std::filesystem::path& file, bool& readOnly) {
-    auto db = std::make_unique<SQLite::Database>(file, SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE, kBusyTimeoutMs);
+std::unique_ptr<SqlitePrefsStore> SqlitePrefsStore::openFile(const std::filesystem::path& file,
+                                                             bool& readOnly) {
+    auto db = std::make_unique<SQLite::Database>(file, SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE,
+                                                 kBusyTimeoutMs);
     // Closing the last connection folds the log into the file; a file that turns out to be damaged
     // must be set aside exactly as it was found, log and all.
     sqlite3_db_config(db->getHandle(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
@@ -72,8 +74,10 @@ std::unique_ptr<SqlitePrefsStore> SqlitePrefsStore::openFile(const std::filesyst
     sqlite3_db_config(db->getHandle(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
     db->setBusyTimeout(kCommitBusyTimeoutMs);
     store->begin_ = std::make_unique<SQLite::Statement>(*db, "BEGIN IMMEDIATE");
-    store->upsert_ = std::make_unique<SQLite::Statement>(
-        *db, "INSERT INTO prefs (key, value) VALUES (?1, ?2) ON CONFLICT (key) DO UPDATE SET value = excluded.value");
+    store->upsert_ =
+        std::make_unique<SQLite::Statement>(*db,
+                                            "INSERT INTO prefs (key, value) VALUES (?1, ?2) ON CONFLICT "
+                                            "(key) DO UPDATE SET value = excluded.value");
     store->commit_ = std::make_unique<SQLite::Statement>(*db, "COMMIT");
     store->checkpointer_ = std::make_unique<WalCheckpointer>(file, db->getHandle());
     store->db_ = std::move(db);
@@ -121,10 +125,13 @@ void SqlitePrefsStore::loadFrom(SQLite::Database& db) {
         }
         entries_.insert_or_assign(key.getString(), std::move(entry));
     }
-    if (skipped) log::infof("prefs: '{}': ignored {} value(s) that are neither int nor text", path_.string(), skipped);
+    if (skipped)
+        log::infof("prefs: '{}': ignored {} value(s) that are neither int nor text", path_.string(), skipped);
 }
 
-int SqlitePrefsStore::checkpointCount() const { return checkpointer_ ? checkpointer_->checkpoints() : 0; }
+int SqlitePrefsStore::checkpointCount() const {
+    return checkpointer_ ? checkpointer_->checkpoints() : 0;
+}
 
 const SqlitePrefsStore::Entry* SqlitePrefsStore::find(std::string_view key) const {
     const auto it = entries_.find(key);
@@ -159,7 +166,9 @@ std::string SqlitePrefsStore::getString(std::string_view key, std::string_view d
     return std::string(e && e->kind == Kind::String ? std::string_view(e->text) : defaultValue);
 }
 
-bool SqlitePrefsStore::hasKey(std::string_view key) const { return find(key) != nullptr; }
+bool SqlitePrefsStore::hasKey(std::string_view key) const {
+    return find(key) != nullptr;
+}
 
 void SqlitePrefsStore::setInt(std::string_view key, int value) {
     if (Map::value_type* item = changing(key, Kind::Int, value, {})) {

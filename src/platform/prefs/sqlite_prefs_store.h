@@ -27,7 +27,7 @@ namespace kv {
 class WalCheckpointer;
 
 class SqlitePrefsStore final : public PrefsStore {
-public:
+  public:
     // Opens the file, checks it with quick_check, switches it to WAL and loads every key. Throws
     // SQLite::Exception for a file that cannot be opened or is damaged, and leaves it untouched then.
     // A file that SQLite can only read is loaded and then kept in memory (readOnly is set).
@@ -56,9 +56,11 @@ public:
     // Called on the writer thread after each transaction it commits, with durableCount() as it
     // now is (for tests: to see where commits run, or to hold the writer back). Set it before
     // the first write; it must not touch the store.
-    void onWriterCommitted(std::function<void(uint64_t durable)> observer) { observer_ = std::move(observer); }
+    void onWriterCommitted(std::function<void(uint64_t durable)> observer) {
+        observer_ = std::move(observer);
+    }
 
-private:
+  private:
     enum class Kind : uint8_t { Int, String };
     struct Entry {
         Kind kind = Kind::Int;
@@ -86,7 +88,8 @@ private:
         size_t size = 0;
         uint64_t through = 0;  // the last hand-over whose changes are in here
         bool empty() const { return size == 0; }
-        // The key's slot: the one it already has here (a later value replaces an earlier one), else a new one.
+        // The key's slot: the one it already has here (a later value replaces an earlier one), else a new
+        // one.
         Change& slotFor(std::string_view key);
         void mergeFrom(const Batch& later);
     };

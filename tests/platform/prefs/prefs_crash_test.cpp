@@ -41,14 +41,17 @@ void expectStateAfterCommit(const fs::path& file, int lastReported, int firstRou
         if (n > c - kSlots) {
             EXPECT_EQ(store->getInt("slot " + std::to_string(n % kSlots), -1), n) << n;
         }
-        EXPECT_EQ(store->getString("note " + std::to_string(n % kNotes), ""), "value " + std::to_string(n)) << n;
+        EXPECT_EQ(store->getString("note " + std::to_string(n % kNotes), ""), "value " + std::to_string(n))
+            << n;
     }
 }
 
-bool report(int fd, int n) { return write(fd, &n, sizeof n) == sizeof n; }
+bool report(int fd, int n) {
+    return write(fd, &n, sizeof n) == sizeof n;
+}
 
 class PrefsCrashTest : public testing::Test {
-protected:
+  protected:
     void SetUp() override { kv::log::setConsoleEnabled(false); }
 };
 
@@ -80,7 +83,7 @@ TEST_F(PrefsCrashTest, CommittedValuesSurviveAKillAtAnyMoment) {
 // The same through the engine: each frame hands its writes over as it ends, and what the writer
 // has reported durable since is on disk.
 class FrameReporter final : public kv::EngineSystem {
-public:
+  public:
     FrameReporter(kv::PrefsStore& store, int fd) : store_(store), fd_(fd) {}
     void endFrame(kv::Engine&) override {
         // Added after the PrefsSystem, so this runs once the frame's writes are handed over.
@@ -98,7 +101,7 @@ public:
         if (committed >= 0 && !report(fd_, committed)) _exit(3);
     }
 
-private:
+  private:
     kv::PrefsStore& store_;
     int fd_;
     uint64_t lastHandOver_ = 0;
@@ -106,7 +109,7 @@ private:
 };
 
 class FrameWriter final : public kv::Component {
-public:
+  public:
     void Update() override {
         ++n;
         writeRound(kv::PrefsStore::of(engine()), n);
@@ -120,7 +123,8 @@ TEST_F(PrefsCrashTest, FramesThatEndedSurviveAKill) {
         kv::Engine engine;
         kv::PrefsStore& store = kv::installPrefs(engine, kv::PrefsStore::open(file));
         engine.addSystem(std::make_unique<FrameReporter>(store, fd));
-        engine.registerScene("Writer", [](kv::Scene& scene) { scene.createObject("w")->addComponent<FrameWriter>(); });
+        engine.registerScene("Writer",
+                             [](kv::Scene& scene) { scene.createObject("w")->addComponent<FrameWriter>(); });
         engine.loadSceneNow("Writer");
         for (;;) engine.runFrame(1.0 / 60.0);
     });

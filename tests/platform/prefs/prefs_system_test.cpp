@@ -28,7 +28,7 @@ std::string onDisk(const fs::path& file, const std::string& key) {
 
 // Writes "frame" on the frames listed in `writeOn` (counted from 1), from Update.
 class Writer final : public kv::Component {
-public:
+  public:
     void Update() override {
         ++frame;
         for (int f : writeOn)
@@ -40,13 +40,13 @@ public:
 
 // Writes a key when it wakes and another when it is destroyed.
 class Lifecycle final : public kv::Component {
-public:
+  public:
     void Awake() override { kv::PrefsStore::of(engine()).setString("awake", gameObject().name()); }
     void OnDestroy() override { kv::PrefsStore::of(engine()).setString("destroyed", gameObject().name()); }
 };
 
 class PrefsSystemTest : public testing::Test {
-protected:
+  protected:
     void SetUp() override {
         kv::log::setConsoleEnabled(false);
         file = freshDir() / "prefs.sqlite3";
@@ -84,8 +84,10 @@ TEST_F(PrefsSystemTest, HandsOverAtTheEndOfEachFrameThatWroteAndOnlyThen) {
 TEST_F(PrefsSystemTest, CommitsAcrossASceneChange) {
     kv::Engine engine;
     kv::PrefsStore& store = kv::installPrefs(engine, kv::PrefsStore::open(file));
-    engine.registerScene("First", [](kv::Scene& scene) { scene.createObject("first")->addComponent<Lifecycle>(); });
-    engine.registerScene("Second", [](kv::Scene& scene) { scene.createObject("second")->addComponent<Lifecycle>(); });
+    engine.registerScene("First",
+                         [](kv::Scene& scene) { scene.createObject("first")->addComponent<Lifecycle>(); });
+    engine.registerScene("Second",
+                         [](kv::Scene& scene) { scene.createObject("second")->addComponent<Lifecycle>(); });
     engine.loadSceneNow("First");
     EXPECT_EQ(onDisk(file, "awake"), "first");
 
@@ -101,7 +103,8 @@ TEST_F(PrefsSystemTest, CommitsWhatTheLastSceneWritesAsTheEngineShutsDown) {
     {
         kv::Engine engine;
         kv::installPrefs(engine, kv::PrefsStore::open(file));
-        engine.registerScene("Last", [](kv::Scene& scene) { scene.createObject("last")->addComponent<Lifecycle>(); });
+        engine.registerScene("Last",
+                             [](kv::Scene& scene) { scene.createObject("last")->addComponent<Lifecycle>(); });
         engine.loadSceneNow("Last");
         engine.runFrame(1.0 / 60.0);
         kv::PrefsStore::of(engine).setInt("Music", 0);

@@ -34,7 +34,7 @@ int onDisk(const fs::path& file, const std::string& key) {
 
 // Every frame sets "High Score" and "a" then "b" to its number, as the run's HUD does each frame.
 class FrameWriter final : public kv::Component {
-public:
+  public:
     void Update() override {
         ++frame;
         kv::PrefsStore& store = kv::PrefsStore::of(engine());
@@ -47,7 +47,7 @@ public:
 
 // A gate the writer thread stops at after a commit until the test opens it.
 class Gate {
-public:
+  public:
     void pass() {
         std::unique_lock lock(mutex_);
         ++waiting_;
@@ -64,7 +64,7 @@ public:
         changed_.notify_all();
     }
 
-private:
+  private:
     std::mutex mutex_;
     std::condition_variable changed_;
     int waiting_ = 0;
@@ -72,7 +72,7 @@ private:
 };
 
 class PrefsWriterTest : public testing::Test {
-protected:
+  protected:
     void SetUp() override {
         kv::log::setConsoleEnabled(false);
         file = freshDir() / "prefs.sqlite3";
@@ -82,7 +82,8 @@ protected:
         sqlite = opened.get();
         engine = std::make_unique<kv::Engine>();
         store = &kv::installPrefs(*engine, std::move(opened));
-        engine->registerScene("Run", [](kv::Scene& scene) { scene.createObject("w")->addComponent<FrameWriter>(); });
+        engine->registerScene("Run",
+                              [](kv::Scene& scene) { scene.createObject("w")->addComponent<FrameWriter>(); });
         engine->registerScene("Home", [](kv::Scene&) {});
     }
     void TearDown() override { gate.open(); }  // never leave the writer stuck for the engine's close
@@ -153,7 +154,8 @@ TEST_F(PrefsWriterTest, BurstOfFramesOnOneKeyEndsWithTheLastValue) {
         EXPECT_EQ(onDisk(file, "High Score"), 300);
         EXPECT_EQ(store->durableCount(), store->handOverCount());
         if (held) {
-            EXPECT_EQ(store->commitCount() - before, 2) << "the 299 frames behind the held writer are one transaction";
+            EXPECT_EQ(store->commitCount() - before, 2)
+                << "the 299 frames behind the held writer are one transaction";
         }
         sqlite->onWriterCommitted(nullptr);
     }
@@ -177,11 +179,11 @@ TEST_F(PrefsWriterTest, SceneChangeCommitsWhileTheEngineWaits) {
 
 // Added after the PrefsSystem: reads the file as the engine's shutdown goes past it.
 class ShutdownReader final : public kv::EngineSystem {
-public:
+  public:
     ShutdownReader(fs::path file, int& seen) : file_(std::move(file)), seen_(seen) {}
     void shutdown(kv::Engine&) override { seen_ = onDisk(file_, "High Score"); }
 
-private:
+  private:
     fs::path file_;
     int& seen_;
 };
