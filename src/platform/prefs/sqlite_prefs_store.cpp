@@ -292,7 +292,7 @@ void SqlitePrefsStore::runWriter() {
                 if (failing_) log::infof("prefs: saving to '{}' works again", path_.string());
                 failing_ = false;
                 if (observer_) observer_(writing_.through);
-            } catch (const SQLite::Exception& e) {
+            } catch (const std::exception& e) {
                 // Kept for the next try; a lasting fault is reported once.
                 if (!failing_) {
                     log::errorf("prefs: could not save to '{}': {}; will retry", path_.string(), e.what());

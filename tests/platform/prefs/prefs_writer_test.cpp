@@ -86,13 +86,11 @@ class PrefsWriterTest : public testing::Test {
                               [](kv::Scene& scene) { scene.createObject("w")->addComponent<FrameWriter>(); });
         engine->registerScene("Home", [](kv::Scene&) {});
     }
-    void TearDown() override { gate.open(); }  // never leave the writer stuck for the engine's close
     void runFrames(int n) {
         for (int i = 0; i < n; ++i) engine->runFrame(1.0 / 60.0);
     }
 
     fs::path file;
-    Gate gate;
     std::unique_ptr<kv::Engine> engine;
     kv::SqlitePrefsStore* sqlite = nullptr;
     kv::PrefsStore* store = nullptr;
@@ -138,17 +136,17 @@ TEST_F(PrefsWriterTest, FramesAreCommittedOffTheMainThreadInOrderAndWhole) {
 TEST_F(PrefsWriterTest, BurstOfFramesOnOneKeyEndsWithTheLastValue) {
     for (const bool held : {false, true}) {
         SCOPED_TRACE(held ? "writer held" : "writer free");
-        Gate localGate;
+        Gate gate;
         sqlite->onWriterCommitted([&](uint64_t) {
-            if (held) localGate.pass();
+            if (held) gate.pass();
         });
         engine->loadSceneNow("Run");
         const int before = store->commitCount();
         runFrames(1);
-        if (held) localGate.waitForWriter();
+        if (held) gate.waitForWriter();
         runFrames(299);
         EXPECT_EQ(store->getInt("High Score", 0), 300) << "reads come from memory";
-        localGate.open();
+        gate.open();
         store->commit();
         EXPECT_FALSE(store->hasPendingWrites());
         EXPECT_EQ(onDisk(file, "High Score"), 300);
