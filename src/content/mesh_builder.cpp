@@ -39,6 +39,15 @@ glm::vec3 MeshBuilder::normalToWorld(const glm::vec3& n) const {
     return len > 0.0f ? w / len : glm::vec3(0, 1, 0);
 }
 
+bool MeshBuilder::tooSmall(const glm::vec3& localSize) const {
+    if (minFeature_ <= 0.0f) return false;
+    const glm::mat3 m(matrix());
+    float s[3] = {std::abs(localSize.x) * glm::length(m[0]), std::abs(localSize.y) * glm::length(m[1]),
+                  std::abs(localSize.z) * glm::length(m[2])};
+    std::sort(s, s + 3);
+    return s[1] < minFeature_;
+}
+
 uint32_t MeshBuilder::vertex(const glm::vec3& worldPos, const glm::vec3& worldNormal, const glm::vec2& uv) {
     kv::Vertex v;
     v.position = worldPos;
@@ -157,6 +166,8 @@ void orientedTriangle(Builder& b, glm::vec3 p0, glm::vec3 p1, glm::vec3 p2, cons
 }  // namespace
 
 void MeshBuilder::box(const glm::vec3& center, const glm::vec3& size, float bevel) {
+    if (tooSmall(size)) return;
+    if (bevel < minFeature_) bevel = 0.0f;
     const glm::vec3 h = glm::abs(size) * 0.5f;
     const float b = std::clamp(bevel, 0.0f, std::min({h.x, h.y, h.z}) * 0.95f);
     const glm::vec3 in = h - glm::vec3(b);
@@ -218,6 +229,8 @@ void MeshBuilder::cylinder(const glm::vec3& base, float radius, float height, in
                            bool capBottom, bool capTop) {
     sides = std::max(sides, 3);
     const float rt = topRadius < 0.0f ? radius : topRadius;
+    const float widest = 2.0f * std::max(radius, rt);
+    if (tooSmall({widest, height, widest})) return;
     auto ring = [&](float r, float y, int i) {
         const float t = 2.0f * kPi * static_cast<float>(i) / sides;
         return base + glm::vec3(r * std::cos(t), y, r * std::sin(t));
@@ -256,6 +269,7 @@ void MeshBuilder::cone(const glm::vec3& base, float radius, float height, int si
 }
 
 void MeshBuilder::sphere(const glm::vec3& center, const glm::vec3& radii, int detail, bool smooth) {
+    if (tooSmall(radii * 2.0f)) return;
     const float t = (1.0f + std::sqrt(5.0f)) * 0.5f;
     std::vector<glm::vec3> v = {{-1, t, 0}, {1, t, 0}, {-1, -t, 0}, {1, -t, 0}, {0, -1, t}, {0, 1, t},
                                 {0, -1, -t}, {0, 1, -t}, {t, 0, -1}, {t, 0, 1}, {-t, 0, -1}, {-t, 0, 1}};
@@ -355,6 +369,9 @@ std::vector<uint32_t> triangulate(const std::vector<glm::vec2>& outline) {
 void MeshBuilder::extrude(const std::vector<glm::vec2>& given, float z0, float z1, float bevel) {
     const size_t n = given.size();
     if (n < 3 || z1 <= z0) return;
+    glm::vec2 lo = given[0], hi = given[0];
+    for (const glm::vec2& p : given) lo = glm::min(lo, p), hi = glm::max(hi, p);
+    if (tooSmall({hi - lo, z1 - z0})) return;
     // Either winding is accepted: a clockwise outline is turned round.
     float area2 = 0.0f;
     for (size_t i = 0; i < n; ++i) {
@@ -399,6 +416,10 @@ void MeshBuilder::extrude(const std::vector<glm::vec2>& given, float z0, float z
 
 void MeshBuilder::lathe(const std::vector<glm::vec2>& profile, int sides, bool smooth) {
     sides = std::max(sides, 3);
+    if (profile.empty()) return;
+    float widest = 0.0f, low = profile[0].y, high = profile[0].y;
+    for (const glm::vec2& p : profile) widest = std::max(widest, std::abs(p.x)), low = std::min(low, p.y), high = std::max(high, p.y);
+    if (tooSmall({2.0f * widest, high - low, 2.0f * widest})) return;
     auto at = [&](const glm::vec2& rp, int i) {
         const float t = 2.0f * kPi * static_cast<float>(i) / sides;
         return glm::vec3(rp.x * std::cos(t), rp.y, rp.x * std::sin(t));
@@ -430,6 +451,8 @@ void MeshBuilder::tube(const std::vector<glm::vec3>& path, float radius, int sid
     if (path.size() < 2) return;
     sides = std::max(sides, 3);
     const size_t n = path.size();
+    // Thin as its ring, however long its path.
+    if (tooSmall({2.0f * radius, 2.0f * radius, 2.0f * radius})) return;
     std::vector<glm::vec3> tangent(n);
     for (size_t i = 0; i < n; ++i) {
         const glm::vec3 prev = path[i > 0 ? i - 1 : i], next = path[i + 1 < n ? i + 1 : i];

@@ -36,6 +36,13 @@ public:
     // shaders move vertices, not pixels, so long faces need vertices along their length to bend.
     void maxEdge(float length) { maxEdge_ = length; }
 
+    // Solids (boxes, cylinders, spheres, tubes, extrusions, lathes) whose second-largest size is
+    // under this are left out, and bevels under it are built square (0, the default: everything).
+    // Nothing else changes, so a model built again with a size here is the same model with its
+    // small parts gone: a coarser copy for where they would be under a pixel anyway.
+    void minFeature(float size) { minFeature_ = size; }
+    float minFeature() const { return minFeature_; }
+
     // Raw faces, in the local frame.
     void triangle(const glm::vec3& a, const glm::vec3& b, const glm::vec3& c);
     // a-b-c-d counter-clockwise seen from outside; split along both directions by maxEdge.
@@ -83,11 +90,14 @@ private:
     void smoothQuadWorld(std::array<glm::vec3, 4> p, std::array<glm::vec3, 4> n, const glm::vec3& outward);
     glm::vec3 toWorld(const glm::vec3& p) const { return glm::vec3(matrix() * glm::vec4(p, 1.0f)); }
     glm::vec3 normalToWorld(const glm::vec3& n) const;
+    // Whether a solid of this size in the local frame is under minFeature once placed.
+    bool tooSmall(const glm::vec3& localSize) const;
 
     kv::MeshData data_;
     std::vector<glm::mat4> stack_;
     glm::vec4 color_{1.0f};
     float maxEdge_ = 0.0f;
+    float minFeature_ = 0.0f;
 };
 
 // Simple polygon (counter-clockwise) to triangles by ear clipping; indices into `outline`.

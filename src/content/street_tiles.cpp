@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "content/street_parts.h"
 
@@ -16,6 +18,52 @@ constexpr float kHouseFront = 8.0f;
 constexpr float kPavementOuter = 8.3f;
 
 int wrapVariant(int v) { return ((v % kTileVariants) + kTileVariants) % kTileVariants; }
+
+// Smallest part each level keeps, in units: at 1280x720 and the run camera's 62 degrees a unit
+// spans about 600 / distance pixels, so what each level leaves out stays under about two pixels
+// from its distance in kTileDetailDistance on.
+float minFeatureOf(TileDetail detail) {
+    switch (detail) {
+        case TileDetail::Near: return 0.0f;
+        case TileDetail::Middle: return 0.045f;
+        case TileDetail::Far: return 0.11f;
+        case TileDetail::Distant: return 0.3f;
+    }
+    return 0.0f;
+}
+
+MeshBuilder tileBuilder(TileDetail detail) {
+    MeshBuilder b;
+    b.maxEdge(kTileMaxEdge);
+    b.minFeature(minFeatureOf(detail));
+    return b;
+}
+
+// Faces turned down at or under the road's level lie under the road, pavement or ground, which
+// every camera of the run looks down on: they can never show, so they are not drawn at all.
+kv::MeshData withoutBuriedUndersides(kv::MeshData m) {
+    std::vector<uint32_t> kept;
+    kept.reserve(m.indices.size());
+    for (size_t t = 0; t + 2 < m.indices.size(); t += 3) {
+        const kv::Vertex& a = m.vertices[m.indices[t]];
+        const kv::Vertex& b = m.vertices[m.indices[t + 1]];
+        const kv::Vertex& c = m.vertices[m.indices[t + 2]];
+        const bool buried = std::max({a.position.y, b.position.y, c.position.y}) <= 1e-4f && a.normal.y < -0.99f &&
+                            b.normal.y < -0.99f && c.normal.y < -0.99f;
+        if (!buried) kept.insert(kept.end(), {m.indices[t], m.indices[t + 1], m.indices[t + 2]});
+    }
+    // Only the vertices of the kept faces stay, in their first use's order.
+    std::vector<uint32_t> newIndex(m.vertices.size(), UINT32_MAX);
+    std::vector<kv::Vertex> vertices;
+    vertices.reserve(m.vertices.size());
+    for (uint32_t& i : kept) {
+        if (newIndex[i] == UINT32_MAX) newIndex[i] = static_cast<uint32_t>(vertices.size()), vertices.push_back(m.vertices[i]);
+        i = newIndex[i];
+    }
+    m.vertices = std::move(vertices);
+    m.indices = std::move(kept);
+    return m;
+}
 
 float wave(float z, int periods, float phase) { return std::sin(2.0f * kPi * periods * z / kTileLength + phase); }
 // Ground shapes are built from waves that are zero at z = 0 and z = kTileLength, so every tile of an
@@ -91,9 +139,8 @@ void startArch(MeshBuilder& b, float z) {
         }
 }
 
-Model housesTile(int variant, bool start) {
-    MeshBuilder b;
-    b.maxEdge(kTileMaxEdge);
+Model housesTile(int variant, bool start, TileDetail detail) {
+    MeshBuilder b = tileBuilder(detail);
     Rng rng(0x4855 + static_cast<uint64_t>(variant) * 7919 + (start ? 31 : 0));
     parts::RoadStyle style{pal::asphalt, pal::laneWhite, pal::laneWhite, pal::kerbLight, pal::kerbDark};
     style.crossing = variant == 1 && !start;
@@ -153,7 +200,7 @@ Model housesTile(int variant, bool start) {
             bunting(b, rng, side, bz, bz + 16.0f, 4.6f);
     }
     if (start) startArch(b, kStartArchZ);
-    return singlePart(start ? "tile_start" : "tile_houses_" + std::to_string(variant), b.take());
+    return singlePart(start ? "tile_start" : "tile_houses_" + std::to_string(variant), withoutBuriedUndersides(b.take()));
 }
 
 float desertHeight(float ax, float z, float phase) {
@@ -163,9 +210,8 @@ float desertHeight(float ax, float z, float phase) {
     return 0.04f + rise * (dunes + 0.08f * (ax - 6.5f)) + smoothstep(30.0f, 48.0f, ax) * 5.0f;
 }
 
-Model desertTile(int variant) {
-    MeshBuilder b;
-    b.maxEdge(kTileMaxEdge);
+Model desertTile(int variant, TileDetail detail) {
+    MeshBuilder b = tileBuilder(detail);
     Rng rng(0xD35E + static_cast<uint64_t>(variant) * 104729);
     parts::RoadStyle style{pal::asphaltDusty, pal::laneYellow, pal::laneWhite, shade(pal::sandDark, 0.9f), pal::sandDark};
     style.kerbHeight = 0.07f;
@@ -232,7 +278,7 @@ Model desertTile(int variant) {
                     [&] { parts::palmTree(b, rng, rng.range(4.5f, 6.5f)); });
         }
     }
-    return singlePart("tile_desert_" + std::to_string(variant), b.take());
+    return singlePart("tile_desert_" + std::to_string(variant), withoutBuriedUndersides(b.take()));
 }
 
 float jungleHeight(float ax, float z, float phase) {
@@ -241,9 +287,8 @@ float jungleHeight(float ax, float z, float phase) {
                            0.4f * seamWave(z, 7) * std::cos(phase - ax * 0.3f) + 0.1f * (ax - 6.0f) + 0.3f * std::sin(ax * 0.5f));
 }
 
-Model jungleTile(int variant) {
-    MeshBuilder b;
-    b.maxEdge(kTileMaxEdge);
+Model jungleTile(int variant, TileDetail detail) {
+    MeshBuilder b = tileBuilder(detail);
     Rng rng(0x7A6E + static_cast<uint64_t>(variant) * 15485863);
     parts::RoadStyle style{rgb(0x434852), pal::laneWhite, pal::laneYellow, rgb(0x8d8f87), rgb(0x74776f)};
     style.kerbHeight = 0.14f;
@@ -319,21 +364,21 @@ Model jungleTile(int variant) {
             });
         }
     }
-    return singlePart("tile_jungle_" + std::to_string(variant), b.take());
+    return singlePart("tile_jungle_" + std::to_string(variant), withoutBuriedUndersides(b.take()));
 }
 
 }  // namespace
 
-Model buildTile(Environment env, int variant) {
+Model buildTile(Environment env, int variant, TileDetail detail) {
     variant = wrapVariant(variant);
     switch (env) {
-        case Environment::Houses: return housesTile(variant, false);
-        case Environment::Desert: return desertTile(variant);
-        case Environment::Jungle: return jungleTile(variant);
+        case Environment::Houses: return housesTile(variant, false, detail);
+        case Environment::Desert: return desertTile(variant, detail);
+        case Environment::Jungle: return jungleTile(variant, detail);
     }
-    return housesTile(variant, false);
+    return housesTile(variant, false, detail);
 }
 
-Model buildStartTile() { return housesTile(0, true); }
+Model buildStartTile(TileDetail detail) { return housesTile(0, true, detail); }
 
 }  // namespace content

@@ -1,6 +1,7 @@
 // Shared meshes; GPU names of destroyed meshes wait in a queue for the renderer to delete.
 #include "platform/render/mesh.h"
 
+#include "platform/log/log.h"
 #include "platform/render/gpu_release.h"
 
 namespace kv {
@@ -15,7 +16,24 @@ Mesh::~Mesh() {
 
 void Mesh::setData(MeshData data) {
     data_ = std::move(data);
+    sections_.clear();
+    faceShaded_ = false;
     markModified();
+}
+
+bool Mesh::setSections(std::vector<MeshSection> sections) {
+    const uint64_t total = data_.indices.size();
+    for (size_t i = 0; i < sections.size(); ++i) {
+        const MeshSection& s = sections[i];
+        if (s.firstIndex % 3 || s.indexCount % 3 || uint64_t{s.firstIndex} + s.indexCount > total ||
+            !(s.minDistance <= s.maxDistance)) {
+            log::errorf("mesh '{}': section {} (indices {} + {}, distances {} to {}) does not fit its {} indices", name_, i,
+                        s.firstIndex, s.indexCount, s.minDistance, s.maxDistance, total);
+            return false;
+        }
+    }
+    sections_ = std::move(sections);
+    return true;
 }
 
 void Mesh::markModified() {
@@ -23,7 +41,12 @@ void Mesh::markModified() {
     ++version_;
 }
 
-std::shared_ptr<Mesh> Mesh::clone() const { return std::make_shared<Mesh>(data_, name_); }
+std::shared_ptr<Mesh> Mesh::clone() const {
+    auto copy = std::make_shared<Mesh>(data_, name_);
+    copy->sections_ = sections_;
+    copy->faceShaded_ = faceShaded_;
+    return copy;
+}
 
 MeshPtr makeMesh(MeshData data, std::string name) { return std::make_shared<Mesh>(std::move(data), std::move(name)); }
 

@@ -3,12 +3,25 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/render/mesh_data.h"
 
 namespace kv {
+
+// A run of a mesh's triangles that the renderer culls on its own and draws only while the camera
+// is within [minDistance, maxDistance) of its box, so one big mesh (a street tile) can hold chunks
+// that drop out of view separately, each in more than one level of detail.
+struct MeshSection {
+    uint32_t firstIndex = 0;  // into MeshData::indices; a multiple of 3
+    uint32_t indexCount = 0;  // a multiple of 3
+    Bounds bounds;            // around the section's triangles, in the mesh's space
+    float minDistance = 0.0f;
+    float maxDistance = std::numeric_limits<float>::infinity();
+};
 
 class Mesh {
 public:
@@ -21,12 +34,22 @@ public:
     const std::string& name() const { return name_; }
     void setName(std::string name) { name_ = std::move(name); }
     const MeshData& data() const { return data_; }
-    // Replaces the geometry and recomputes the bounds.
+    // Replaces the geometry and recomputes the bounds; the sections and face shading go with the
+    // old geometry.
     void setData(MeshData data);
     // Vertex access for code that deforms a mesh: edit, then call markModified().
     MeshData& editData() { return data_; }
-    // Recomputes the bounds and makes the renderer upload the geometry again.
+    // Recomputes the bounds and makes the renderer upload the geometry again. Sections are kept:
+    // after moving vertices far, give them new bounds with setSections.
     void markModified();
+    // Splits the drawing into sections (empty: the whole mesh draws as one). False, with the
+    // sections left as they were, when a range is not whole triangles within the index list.
+    bool setSections(std::vector<MeshSection> sections);
+    const std::vector<MeshSection>& sections() const { return sections_; }
+    // Each face takes its colour and normal from its last vertex, so faces can share their other
+    // corners with neighbours that differ (fewer vertices to transform). Only for meshes built so.
+    void setFaceShaded(bool on) { faceShaded_ = on; }
+    bool faceShaded() const { return faceShaded_; }
     const Bounds& bounds() const { return bounds_; }
     uint64_t version() const { return version_; }
     // A separate mesh with the same geometry (an object's own copy of a shared mesh).
@@ -45,6 +68,8 @@ private:
     std::string name_;
     MeshData data_;
     Bounds bounds_;
+    std::vector<MeshSection> sections_;
+    bool faceShaded_ = false;
     uint64_t version_ = 1;
     mutable Gpu gpu_;
 };

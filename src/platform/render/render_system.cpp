@@ -1,5 +1,6 @@
-// Draws each camera's view: opaque renderers grouped by material and mesh into instanced calls,
-// then transparent ones back to front. Nothing here allocates once the lists have grown.
+// Draws each camera's view: opaque renderers grouped by material and mesh (or mesh section) into
+// instanced calls, nearest first so hidden pixels are rejected by the depth test before they are
+// shaded, then transparent ones back to front. Nothing here allocates once the lists have grown.
 #include "platform/render/render_system.h"
 
 #include <algorithm>
@@ -27,17 +28,33 @@ namespace {
 constexpr int kShaderCount = 4;
 constexpr GLuint kInstanceAttribute = 4;
 
+// Programs by shader and variant (see gl::MeshVariant): four bits of variant per shader.
+constexpr int kProgramCount = kShaderCount * 16;
+
+gl::MeshVariant variantOf(int key) {
+    return {.fog = (key & 1) != 0, .twoSided = (key & 2) != 0, .alpha = (key & 4) != 0, .flat = (key & 8) != 0};
+}
+
+int programKey(const Material& m, const Mesh& mesh, bool fog) {
+    const int variant = (fog ? 1 : 0) | (m.doubleSided() ? 2 : 0) | (m.transparent() ? 4 : 0) | (mesh.faceShaded() ? 8 : 0);
+    return static_cast<int>(m.shader()) * 16 + variant;
+}
+
 struct MeshProgram {
     GLuint id = 0;
+    bool tried = false;   // compiled, or failed to: either way not tried again
+    uint64_t pass = 0;    // the camera pass whose frame uniforms it holds
     GLint projection = -1, color = -1, qOffset = -1;
     GLint lightDirection = -1, lightColor = -1, ambient = -1, fogColor = -1, fog = -1;
 };
 
 struct Item {
+    int program;
     const Material* material;
     Mesh* mesh;
+    int section;  // into the mesh's sections, -1 for the whole mesh
     glm::mat4 model;
-    float depth;  // distance ahead of the camera, for the transparent order
+    float depth;  // for the draw order: straight distance (opaque) or depth ahead of the camera
 };
 
 struct Billboard {
@@ -46,13 +63,40 @@ struct Billboard {
 };
 
 struct Group {
+    int program;
     const Material* material;
     Mesh* mesh;
+    int section;
     size_t first;  // into the instance array
     int count;
+    float depth;   // of the nearest instance
 };
 
-bool sameBatch(const Item& a, const Item& b) { return a.material == b.material && a.mesh == b.mesh; }
+bool sameBatch(const Item& a, const Item& b) {
+    return a.program == b.program && a.material == b.material && a.mesh == b.mesh && a.section == b.section;
+}
+
+// The camera-space box around a world box, grown to hold wherever the bend can move its points:
+// the bend grows with depth, so its least and greatest shift come from the box's nearest and
+// farthest depths.
+Bounds bentViewBox(const Bounds& world, const glm::mat4& view, const glm::vec2& q) {
+    const glm::vec3 c(view * glm::vec4(world.center, 1.0f));
+    const glm::mat3 r(view);
+    const glm::vec3 e = glm::abs(r[0]) * world.extents.x + glm::abs(r[1]) * world.extents.y + glm::abs(r[2]) * world.extents.z;
+    glm::vec3 lo = c - e, hi = c + e;
+    const glm::vec3 nearShift = bendViewPosition({0.0f, 0.0f, lo.z}, q), farShift = bendViewPosition({0.0f, 0.0f, hi.z}, q);
+    for (int a = 0; a < 2; ++a) {
+        lo[a] += std::min(nearShift[a], farShift[a]);
+        hi[a] += std::max(nearShift[a], farShift[a]);
+    }
+    return Bounds::fromMinMax(lo, hi);
+}
+
+// Distance from a point to the nearest point of a box (0 inside).
+float distanceTo(const Bounds& box, const glm::vec3& p) {
+    const glm::vec3 d = glm::max(glm::abs(p - box.center) - box.extents, glm::vec3(0.0f));
+    return glm::length(d);
+}
 
 }  // namespace
 
@@ -60,12 +104,16 @@ struct RenderSystem::Impl {
     bool ready = false;
     bool failed = false;
     uint32_t context = 0;
-    MeshProgram programs[kShaderCount];
+    MeshProgram programs[kProgramCount];
+    uint64_t pass = 0;  // counts camera passes, for the frame uniforms of lazily built programs
+    glm::mat4 frameProjection{1.0f};
+    glm::vec3 frameLightDirection{0.0f, -1.0f, 0.0f}, frameLightColor{0.0f};
     GLuint instanceBuffer = 0;
     size_t instanceCapacity = 0;
     std::vector<Item> opaque, transparent;
     std::vector<glm::mat4> instances;
     std::vector<Group> groups;
+    size_t opaqueGroups = 0;
     std::vector<Camera*> cameras;
     std::vector<Mesh::Gpu> released;
     GLuint billboardProgram = 0;
@@ -81,24 +129,13 @@ struct RenderSystem::Impl {
         // A new context: names of the old one died with it.
         *this = Impl{};
         context = gpuContextGeneration();
-        for (int s = 0; s < kShaderCount; ++s) {
-            std::string error;
-            MeshProgram& p = programs[s];
-            p.id = gl::compileMeshProgram(static_cast<Shader>(s), error);
-            if (!p.id) {
-                log::errorf("renderer: cannot build shader {}: {}", s, error);
+        // The plainest variant of each shader now, so that a shader that does not build stops the
+        // renderer at once; the others are built when something first needs them.
+        for (int s = 0; s < kShaderCount; ++s)
+            if (!program(s * 16)) {
                 failed = true;
                 return false;
             }
-            p.projection = glGetUniformLocation(p.id, "uProjection");
-            p.color = glGetUniformLocation(p.id, "uColor");
-            p.qOffset = glGetUniformLocation(p.id, "uQOffset");
-            p.lightDirection = glGetUniformLocation(p.id, "uLightDirection");
-            p.lightColor = glGetUniformLocation(p.id, "uLightColor");
-            p.ambient = glGetUniformLocation(p.id, "uAmbient");
-            p.fogColor = glGetUniformLocation(p.id, "uFogColor");
-            p.fog = glGetUniformLocation(p.id, "uFog");
-        }
         glGenBuffers(1, &instanceBuffer);
         std::string error;
         billboardProgram = gl::compileBillboardProgram(error);
@@ -130,6 +167,29 @@ struct RenderSystem::Impl {
         opaque.reserve(1024), transparent.reserve(256), instances.reserve(1024), groups.reserve(256);
         ready = true;
         return true;
+    }
+
+    // The program for a key, built on first use; nullptr (reported once) when it does not build.
+    MeshProgram* program(int key) {
+        MeshProgram& p = programs[key];
+        if (!p.tried) {
+            p.tried = true;
+            std::string error;
+            p.id = gl::compileMeshProgram(static_cast<Shader>(key / 16), variantOf(key), error);
+            if (!p.id) {
+                log::errorf("renderer: cannot build shader {} (variant {}): {}", key / 16, key % 16, error);
+                return nullptr;
+            }
+            p.projection = glGetUniformLocation(p.id, "uProjection");
+            p.color = glGetUniformLocation(p.id, "uColor");
+            p.qOffset = glGetUniformLocation(p.id, "uQOffset");
+            p.lightDirection = glGetUniformLocation(p.id, "uLightDirection");
+            p.lightColor = glGetUniformLocation(p.id, "uLightColor");
+            p.ambient = glGetUniformLocation(p.id, "uAmbient");
+            p.fogColor = glGetUniformLocation(p.id, "uFogColor");
+            p.fog = glGetUniformLocation(p.id, "uFog");
+        }
+        return p.id ? &p : nullptr;
     }
 
     void destroy() {
@@ -195,31 +255,57 @@ struct RenderSystem::Impl {
         return g.indexCount > 0;
     }
 
-    void collect(const Frustum& frustum, const glm::mat4& view, RenderStats& stats) {
+    // Adds the item when its box is in view; false when the frustum test turned it away.
+    bool consider(const Material* mat, Mesh* mesh, int section, const glm::mat4& model, const Bounds& local,
+                  const Frustum& frustum, const Frustum& viewFrustum, const glm::mat4& view, const glm::vec3& eye,
+                  bool fog) {
+        const Bounds box = local.transformed(model);
+        float depth;
+        if (isCurved(mat->shader())) {
+            // Test where the bend draws the box, so bent objects neither pop in nor vanish.
+            const Bounds bent = bentViewBox(box, view, glm::vec2(mat->getVector("_QOffset")));
+            if (!viewFrustum.intersects(bent)) return false;
+            depth = bent.center.z;
+        } else {
+            if (!frustum.intersects(box)) return false;
+            depth = glm::vec3(view * glm::vec4(box.center, 1.0f)).z;
+        }
+        // Opaque things go nearest first by straight distance, so that of two boxes side by side at
+        // one depth the one nearer the camera's line (the shop fronts before the yards) draws first.
+        if (!mat->transparent()) depth = glm::length(box.center - eye);
+        (mat->transparent() ? transparent : opaque).push_back({programKey(*mat, *mesh, fog), mat, mesh, section, model, depth});
+        return true;
+    }
+
+    void collect(const Frustum& frustum, const Frustum& viewFrustum, const glm::mat4& view, const glm::vec3& eye,
+                 RenderStats& stats) {
         opaque.clear(), transparent.clear();
-        const glm::mat4 inverseView = glm::inverse(view);
+        const bool fog = RenderSettings::current().fog;
         for (MeshRenderer* r : MeshRenderer::allRenderers()) {
             if (!r->enabledForDraw || !r->sharedMesh || !r->sharedMaterial || r->sharedMesh->data().empty()) continue;
             const Material* mat = r->sharedMaterial.get();
+            Mesh* mesh = r->sharedMesh.get();
             const glm::mat4& model = r->transform().localToWorldMatrix();
-            Bounds box = r->sharedMesh->bounds().transformed(model);
-            if (isCurved(mat->shader())) {
-                // Test where the bend draws the box, so bent objects neither pop in nor vanish.
-                const glm::vec2 q(mat->getVector("_QOffset"));
-                const glm::vec3 v = glm::vec3(view * glm::vec4(box.center, 1.0f));
-                box.center = glm::vec3(inverseView * glm::vec4(bendViewPosition(v, q), 1.0f));
-            }
-            if (!frustum.intersects(box)) {
-                ++stats.culled;
+            const std::vector<MeshSection>& sections = mesh->sections();
+            if (sections.empty()) {
+                if (!consider(mat, mesh, -1, model, mesh->bounds(), frustum, viewFrustum, view, eye, fog)) ++stats.culled;
                 continue;
             }
-            const float depth = glm::vec3(view * glm::vec4(box.center, 1.0f)).z;
-            (mat->transparent() ? transparent : opaque).push_back({mat, r->sharedMesh.get(), model, depth});
+            for (size_t i = 0; i < sections.size(); ++i) {
+                const MeshSection& s = sections[i];
+                if (s.indexCount == 0) continue;
+                // The level of detail goes by the straight distance, so the two levels of one chunk,
+                // which share a box, always agree on which of them draws.
+                const float distance = distanceTo(s.bounds.transformed(model), eye);
+                if (distance < s.minDistance || distance >= s.maxDistance) continue;
+                if (!consider(mat, mesh, static_cast<int>(i), model, s.bounds, frustum, viewFrustum, view, eye, fog)) ++stats.culled;
+            }
         }
         std::sort(opaque.begin(), opaque.end(), [](const Item& a, const Item& b) {
-            if (a.material->shader() != b.material->shader()) return a.material->shader() < b.material->shader();
+            if (a.program != b.program) return a.program < b.program;
             if (a.material != b.material) return a.material < b.material;
-            return a.mesh < b.mesh;
+            if (a.mesh != b.mesh) return a.mesh < b.mesh;
+            return a.section < b.section;
         });
         std::sort(transparent.begin(), transparent.end(), [](const Item& a, const Item& b) { return a.depth > b.depth; });
     }
@@ -228,14 +314,23 @@ struct RenderSystem::Impl {
     // and the groups for both lists, then uploads the matrices once.
     void batch(const glm::mat4& view) {
         instances.clear(), groups.clear();
-        for (const std::vector<Item>* list : {&opaque, &transparent})
+        for (const std::vector<Item>* list : {&opaque, &transparent}) {
             for (size_t i = 0; i < list->size(); ++i) {
                 const Item& it = (*list)[i];
                 if (i == 0 || !sameBatch((*list)[i - 1], it))
-                    groups.push_back({it.material, it.mesh, instances.size(), 0});
+                    groups.push_back({it.program, it.material, it.mesh, it.section, instances.size(), 0, it.depth});
                 instances.push_back(view * it.model);
                 ++groups.back().count;
+                groups.back().depth = std::min(groups.back().depth, it.depth);
             }
+            if (list == &opaque) opaqueGroups = groups.size();
+        }
+        // Opaque calls nearest first within each program (a program change costs more than a
+        // material's two uniforms); the transparent ones keep their back-to-front order.
+        std::sort(groups.begin(), groups.begin() + static_cast<std::ptrdiff_t>(opaqueGroups), [](const Group& a, const Group& b) {
+            if (a.program != b.program) return a.program < b.program;
+            return a.depth < b.depth;
+        });
         glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
         const size_t bytes = instances.size() * sizeof(glm::mat4);
         if (bytes > instanceCapacity) {
@@ -248,37 +343,43 @@ struct RenderSystem::Impl {
         if (bytes) glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), instances.data());
     }
 
+    // The camera pass's shared values; each program takes them when first bound in the pass.
     void setFrameUniforms(const glm::mat4& view, const glm::mat4& projection) {
-        const RenderSettings& rs = RenderSettings::current();
-        glm::vec3 lightDirection(0.0f, -1.0f, 0.0f), lightColor(0.0f);
+        ++pass;
+        frameProjection = projection;
+        frameLightDirection = glm::vec3(0.0f, -1.0f, 0.0f), frameLightColor = glm::vec3(0.0f);
         if (!Light::allLights().empty()) {
             const Light* l = Light::allLights().front();
-            lightDirection = glm::mat3(view) * l->direction();
-            lightColor = l->color * l->intensity;
-        }
-        for (const MeshProgram& p : programs) {
-            glUseProgram(p.id);
-            glUniformMatrix4fv(p.projection, 1, GL_FALSE, glm::value_ptr(projection));
-            glUniform3fv(p.lightDirection, 1, glm::value_ptr(lightDirection));
-            glUniform3fv(p.lightColor, 1, glm::value_ptr(lightColor));
-            glUniform3fv(p.ambient, 1, glm::value_ptr(rs.ambientLight));
-            glUniform3fv(p.fogColor, 1, glm::value_ptr(rs.fogColor));
-            glUniform3f(p.fog, rs.fogStartDistance, rs.fogEndDistance, rs.fog ? 1.0f : 0.0f);
+            frameLightDirection = glm::mat3(view) * l->direction();
+            frameLightColor = l->color * l->intensity;
         }
     }
 
+    void bindProgram(MeshProgram& p) {
+        glUseProgram(p.id);
+        if (p.pass == pass) return;
+        p.pass = pass;
+        const RenderSettings& rs = RenderSettings::current();
+        glUniformMatrix4fv(p.projection, 1, GL_FALSE, glm::value_ptr(frameProjection));
+        glUniform3fv(p.lightDirection, 1, glm::value_ptr(frameLightDirection));
+        glUniform3fv(p.lightColor, 1, glm::value_ptr(frameLightColor));
+        glUniform3fv(p.ambient, 1, glm::value_ptr(rs.ambientLight));
+        glUniform3fv(p.fogColor, 1, glm::value_ptr(rs.fogColor));
+        glUniform2f(p.fog, rs.fogStartDistance, rs.fogEndDistance);
+    }
+
     void drawGroups(RenderStats& stats) {
-        const Shader none = static_cast<Shader>(-1);
-        Shader current = none;
+        int current = -1;
         const Material* lastMaterial = nullptr;
         int cullState = -1, blendState = -1;
         for (const Group& g : groups) {
-            if (!upload(*g.mesh)) continue;
+            MeshProgram* found = program(g.program);
+            if (!found || !upload(*g.mesh)) continue;
+            MeshProgram& p = *found;
             const Material& m = *g.material;
-            const MeshProgram& p = programs[static_cast<int>(m.shader())];
-            if (m.shader() != current) {
-                current = m.shader();
-                glUseProgram(p.id);
+            if (g.program != current) {
+                current = g.program;
+                bindProgram(p);
                 lastMaterial = nullptr;
             }
             if (&m != lastMaterial) {
@@ -307,10 +408,20 @@ struct RenderSystem::Impl {
             for (GLuint i = 0; i < 4; ++i)
                 glVertexAttribPointer(kInstanceAttribute + i, 4, GL_FLOAT, GL_FALSE, sizeof(glm::mat4),
                                       reinterpret_cast<void*>(g.first * sizeof(glm::mat4) + i * sizeof(glm::vec4)));
-            glDrawElementsInstanced(GL_TRIANGLES, g.mesh->gpu().indexCount, GL_UNSIGNED_INT, nullptr, g.count);
+            GLsizei indexCount = g.mesh->gpu().indexCount;
+            size_t firstIndex = 0;
+            if (g.section >= 0) {
+                const MeshSection& s = g.mesh->sections()[static_cast<size_t>(g.section)];
+                // Indices edited in place since the sections were set: draw nothing past the end.
+                if (uint64_t{s.firstIndex} + s.indexCount > static_cast<uint64_t>(indexCount)) continue;
+                indexCount = static_cast<GLsizei>(s.indexCount);
+                firstIndex = s.firstIndex;
+            }
+            glDrawElementsInstanced(GL_TRIANGLES, indexCount, GL_UNSIGNED_INT,
+                                    reinterpret_cast<void*>(firstIndex * sizeof(uint32_t)), g.count);
             ++stats.drawCalls;
             stats.instances += g.count;
-            stats.triangles += static_cast<int64_t>(g.mesh->gpu().indexCount / 3) * g.count;
+            stats.triangles += static_cast<int64_t>(indexCount / 3) * g.count;
         }
         glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);
@@ -397,7 +508,9 @@ void RenderSystem::drawFrame(Engine& engine) {
         const glm::mat4 view = camera->viewMatrix();
         const glm::mat4 projection = camera->projectionMatrix();
         const Frustum frustum = Frustum::fromMatrix(projection * view);
-        im.collect(frustum, view, stats_);
+        const Frustum viewFrustum = Frustum::fromMatrix(projection);
+        const glm::vec3 eye = camera->transform().position();
+        im.collect(frustum, viewFrustum, view, eye, stats_);
         im.batch(view);
         im.setFrameUniforms(view, projection);
         im.drawGroups(stats_);

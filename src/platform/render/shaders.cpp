@@ -1,4 +1,7 @@
-// The world shaders. One source, four variants: lit or not, bent by "_QOffset" or not.
+// The world shaders. One source, built for each combination the renderer asks for: lit or not,
+// bent by "_QOffset" or not, with fog or not, both sides coloured or only the front, blended or
+// opaque, and colour per face or interpolated. Each leaves out what it does not need, because on
+// a software rasteriser every value passed from vertex to pixel costs on every triangle and pixel.
 // The bend is curve.h's bendViewPosition, written out in GLSL: keep the two the same.
 #include "platform/render/shaders.h"
 
@@ -13,12 +16,13 @@ namespace {
 
 // Light and fog are worked out per vertex: the game's models are flat-faced, so a face has one
 // normal and per-pixel lighting would give the same picture at several times the cost on a
-// software rasteriser. Both sides' colours are passed so that double-sided faces light correctly.
+// software rasteriser. Double-sided faces get both sides' colours so that each side lights
+// correctly. A mesh whose faces each take their last vertex's values (MeshVariant::flat) passes
+// the colour flat: nothing to interpolate, and neighbouring faces may share their other corners.
 const char* kMeshVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aColor;
-layout(location = 3) in vec2 aUv;
 layout(location = 4) in mat4 aModelView;  // per instance, made on the CPU for each camera
 uniform mat4 uProjection;
 uniform vec4 uColor;
@@ -26,42 +30,74 @@ uniform vec4 uQOffset;
 uniform vec3 uLightDirection;  // in camera space
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
-uniform vec3 uFog;  // start, end, on
-out vec3 vFront;
-out vec3 vBack;
-out float vAlpha;
+uniform vec2 uFog;  // start, end
+FACE out vec3 vFront;
+#if TWO_SIDED
+FACE out vec3 vBack;
+#endif
+#if ALPHA
+FACE out float vAlpha;
+#endif
+#if FOG
 out float vFog;
+#endif
 void main() {
     vec4 view = aModelView * vec4(aPosition, 1.0);
-    vFog = uFog.z > 0.5 ? clamp((length(view.xyz) - uFog.x) / max(uFog.y - uFog.x, 0.0001), 0.0, 1.0) : 0.0;
+#if FOG
+    vFog = clamp((length(view.xyz) - uFog.x) / max(uFog.y - uFog.x, 0.0001), 0.0, 1.0);
+#endif
 #if CURVED
     float ahead = max(view.z, 0.0) / CURVE_DISTANCE;
     view.xy += uQOffset.xy * (ahead * ahead);
 #endif
     gl_Position = uProjection * view;
     vec4 color = aColor * uColor;
+#if ALPHA
     vAlpha = color.a;
+#endif
 #if LIT
     vec3 n = normalize(mat3(aModelView) * aNormal);
     float facing = dot(n, -uLightDirection);
     vFront = color.rgb * (uAmbient + uLightColor * max(facing, 0.0));
+#if TWO_SIDED
     vBack = color.rgb * (uAmbient + uLightColor * max(-facing, 0.0));
+#endif
 #else
     vFront = color.rgb;
+#if TWO_SIDED
     vBack = color.rgb;
+#endif
 #endif
 }
 )";
 
 const char* kMeshFragment = R"(
-in vec3 vFront;
-in vec3 vBack;
-in float vAlpha;
+FACE in vec3 vFront;
+#if TWO_SIDED
+FACE in vec3 vBack;
+#endif
+#if ALPHA
+FACE in float vAlpha;
+#endif
+#if FOG
 in float vFog;
+#endif
 uniform vec3 uFogColor;
 out vec4 fragColor;
 void main() {
-    fragColor = vec4(mix(gl_FrontFacing ? vFront : vBack, uFogColor, vFog), vAlpha);
+#if TWO_SIDED
+    vec3 c = gl_FrontFacing ? vFront : vBack;
+#else
+    vec3 c = vFront;
+#endif
+#if FOG
+    c = mix(c, uFogColor, vFog);
+#endif
+#if ALPHA
+    fragColor = vec4(c, vAlpha);
+#else
+    fragColor = vec4(c, 1.0);
+#endif
 }
 )";
 
@@ -139,11 +175,13 @@ unsigned link(const std::string& header, const char* vertex, const char* fragmen
 
 }  // namespace
 
-unsigned compileMeshProgram(Shader shader, std::string& error) {
+unsigned compileMeshProgram(Shader shader, const MeshVariant& variant, std::string& error) {
     const bool lit = shader == Shader::Lit || shader == Shader::World;
+    auto flag = [](const char* name, bool on) { return std::string("#define ") + name + (on ? " 1\n" : " 0\n"); };
     std::string header = "#version 330 core\n";
-    header += std::string("#define LIT ") + (lit ? "1" : "0") + "\n";
-    header += std::string("#define CURVED ") + (isCurved(shader) ? "1" : "0") + "\n";
+    header += flag("LIT", lit) + flag("CURVED", isCurved(shader)) + flag("FOG", variant.fog) +
+              flag("TWO_SIDED", variant.twoSided) + flag("ALPHA", variant.alpha);
+    header += variant.flat ? "#define FACE flat\n" : "#define FACE\n";
     header += "#define CURVE_DISTANCE " + std::to_string(kCurveDistance) + "\n";
     return link(header, kMeshVertex, kMeshFragment, error);
 }

@@ -7,8 +7,16 @@
 
 namespace kv::gl {
 
+// What a mesh program leaves in or out beside its shader.
+struct MeshVariant {
+    bool fog = true;        // fades to the fog colour with distance
+    bool twoSided = true;   // back faces lit as back faces (double-sided materials)
+    bool alpha = true;      // writes the colour's alpha (blended materials); otherwise 1
+    bool flat = false;      // each face takes the colour of its last vertex (Mesh::faceShaded)
+};
+
 // Linked program for a mesh shader; 0 with the compiler's message in `error` on failure.
-unsigned compileMeshProgram(Shader shader, std::string& error);
+unsigned compileMeshProgram(Shader shader, const MeshVariant& variant, std::string& error);
 // Linked program for camera-facing particle quads.
 unsigned compileBillboardProgram(std::string& error);
 

@@ -1,8 +1,15 @@
-// Art of the run from the content models. Every material uses the bending world shader.
+// Art of the run from the content models. Every material uses the bending world shader. Street
+// tiles are cut into chunks, each in the content's levels of detail, so the renderer leaves out
+// what is behind the camera or off to the side and draws the distance coarser.
 #include "scenes/game/game_art.h"
 
+#include <algorithm>
 #include <array>
+#include <cstdint>
+#include <functional>
+#include <cstring>
 #include <map>
+#include <unordered_map>
 
 #include "content/characters.h"
 #include "content/model.h"
@@ -53,6 +60,158 @@ kv::MeshData buildPiece(Piece piece) {
     }
 }
 
+// Chunks run across the tile in slices along the street, each split into the road and the near
+// and far scenery on both sides: near the camera the far sides are out of view, and the slices
+// behind it drop out at once.
+constexpr float kChunkLength = 6.0f;
+constexpr int kChunkSlices = static_cast<int>(content::kTileLength / kChunkLength);
+constexpr float kBandEdges[] = {-12.0f, -(content::kRoadHalfWidth + 0.35f), content::kRoadHalfWidth + 0.35f, 12.0f};
+constexpr int kChunkBands = 5;
+// Where the chase camera travels, across the street (x, y).
+constexpr glm::vec2 kEyeLine{0.0f, 4.6f};
+
+int chunkOf(const glm::vec3& centroid) {
+    const int slice = std::clamp(static_cast<int>(centroid.z / kChunkLength), 0, kChunkSlices - 1);
+    int band = 0;
+    while (band < kChunkBands - 1 && centroid.x >= kBandEdges[band]) ++band;
+    return slice * kChunkBands + band;
+}
+
+bool sameFace(const kv::Vertex& a, const kv::Vertex& b) { return a.normal == b.normal && a.color == b.color; }
+
+// Whether every face has one normal and one colour at all its corners (a faceted model).
+bool faceted(const kv::MeshData& m) {
+    for (size_t t = 0; t + 2 < m.indices.size(); t += 3) {
+        const kv::Vertex& a = m.vertices[m.indices[t]];
+        if (!sameFace(a, m.vertices[m.indices[t + 1]]) || !sameFace(a, m.vertices[m.indices[t + 2]])) return false;
+    }
+    return true;
+}
+
+struct PositionHash {
+    size_t operator()(const glm::vec3& p) const {
+        const auto bits = [](float f) {
+            uint32_t u;
+            std::memcpy(&u, &f, sizeof u);
+            return static_cast<size_t>(u);
+        };
+        return bits(p.x) * 73856093u ^ bits(p.y) * 19349663u ^ bits(p.z) * 83492791u;
+    }
+};
+
+// Appends the triangles (offsets into m.indices) as one section's vertices and indices. On a
+// faceted model a face's look rides on its last corner, the one a face-shaded program reads, so
+// the other two corners can be any vertex at that place: corners are shared between neighbouring
+// faces whatever their colour, about a third of the vertices the faces had apart.
+void appendSection(const kv::MeshData& m, const std::vector<uint32_t>& tris, bool share, kv::MeshData& out) {
+    if (!share) {
+        std::unordered_map<uint32_t, uint32_t> placed;
+        for (uint32_t t : tris)
+            for (int k = 0; k < 3; ++k) {
+                const auto [it, added] = placed.try_emplace(m.indices[t + k], static_cast<uint32_t>(out.vertices.size()));
+                if (added) out.vertices.push_back(m.vertices[m.indices[t + k]]);
+                out.indices.push_back(it->second);
+            }
+        return;
+    }
+    // Vertices of this section by position.
+    std::unordered_map<glm::vec3, std::vector<uint32_t>, PositionHash> at;
+    auto add = [&](const kv::Vertex& v) {
+        const auto i = static_cast<uint32_t>(out.vertices.size());
+        out.vertices.push_back(v);
+        at[v.position].push_back(i);
+        return i;
+    };
+    for (uint32_t t : tris) {
+        const kv::Vertex* corner[3] = {&m.vertices[m.indices[t]], &m.vertices[m.indices[t + 1]], &m.vertices[m.indices[t + 2]]};
+        // The corner that carries the face: one already holding its look, or else a new vertex.
+        int lead = -1;
+        uint32_t leadIndex = 0;
+        for (int k = 0; k < 3 && lead < 0; ++k) {
+            const auto found = at.find(corner[k]->position);
+            if (found == at.end()) continue;
+            for (uint32_t i : found->second)
+                if (sameFace(out.vertices[i], *corner[k])) {
+                    lead = k, leadIndex = i;
+                    break;
+                }
+        }
+        if (lead < 0) lead = 0, leadIndex = add(*corner[0]);
+        uint32_t index[3];
+        index[lead] = leadIndex;
+        for (int k = 0; k < 3; ++k) {
+            if (k == lead) continue;
+            const auto found = at.find(corner[k]->position);
+            index[k] = found != at.end() ? found->second.front() : add(*corner[k]);
+        }
+        // Turning the corners round keeps the winding and puts the face's corner last.
+        for (int k = 1; k <= 3; ++k) out.indices.push_back(index[(lead + k) % 3]);
+    }
+}
+
+// One mesh holding every level of every chunk. A chunk's levels share one box (around all of
+// them), so whichever distance the renderer measures, exactly one of them draws. Each section's
+// vertices are its own and lie together, which keeps the driver's vertex fetch local.
+kv::MeshPtr chunkedTile(const std::function<content::Model(content::TileDetail)>& build, const std::string& name) {
+    constexpr int kChunks = kChunkSlices * kChunkBands;
+    std::array<kv::MeshData, content::kTileDetailLevels> levels;
+    for (int l = 0; l < content::kTileDetailLevels; ++l) levels[l] = build(static_cast<content::TileDetail>(l)).merged();
+    // Triangles of each level by chunk.
+    std::array<std::vector<std::vector<uint32_t>>, content::kTileDetailLevels> byChunk;
+    std::vector<kv::Bounds> boxes(kChunks);
+    std::vector<bool> boxed(kChunks, false);
+    for (int l = 0; l < content::kTileDetailLevels; ++l) {
+        const kv::MeshData& m = levels[l];
+        byChunk[l].assign(kChunks, {});
+        auto centroid = [&m](uint32_t t) {
+            return (m.vertices[m.indices[t]].position + m.vertices[m.indices[t + 1]].position +
+                    m.vertices[m.indices[t + 2]].position) / 3.0f;
+        };
+        for (uint32_t t = 0; t + 2 < m.indices.size(); t += 3) {
+            const glm::vec3 a = m.vertices[m.indices[t]].position, b = m.vertices[m.indices[t + 1]].position,
+                            c = m.vertices[m.indices[t + 2]].position;
+            const int chunk = chunkOf((a + b + c) / 3.0f);
+            byChunk[l][chunk].push_back(t);
+            for (const glm::vec3& p : {a, b, c}) {
+                if (!boxed[chunk]) boxes[chunk] = {p, glm::vec3(0.0f)}, boxed[chunk] = true;
+                boxes[chunk].encapsulate(p);
+            }
+        }
+        // The camera rides above the road, so what lies nearer its line of travel hides what lies
+        // further out (shop fronts the walls, walls the yards behind): drawn in that order, the
+        // hidden pixels fail the depth test before they are shaded.
+        for (std::vector<uint32_t>& tris : byChunk[l])
+            std::stable_sort(tris.begin(), tris.end(), [&](uint32_t x, uint32_t y) {
+                return glm::length(glm::vec2(centroid(x)) - kEyeLine) < glm::length(glm::vec2(centroid(y)) - kEyeLine);
+            });
+    }
+    kv::MeshData out;
+    std::vector<kv::MeshSection> sections;
+    bool share = true;
+    for (const kv::MeshData& m : levels) share = share && faceted(m);
+    for (int l = 0; l < content::kTileDetailLevels; ++l) {
+        const kv::MeshData& m = levels[l];
+        const float from = content::kTileDetailDistance[l];
+        const float to = l + 1 < content::kTileDetailLevels ? content::kTileDetailDistance[l + 1] : kv::MeshSection{}.maxDistance;
+        for (int chunk = 0; chunk < kChunks; ++chunk) {
+            const std::vector<uint32_t>& tris = byChunk[l][chunk];
+            if (tris.empty()) continue;
+            kv::MeshSection section;
+            section.firstIndex = static_cast<uint32_t>(out.indices.size());
+            appendSection(m, tris, share, out);
+            section.indexCount = static_cast<uint32_t>(out.indices.size()) - section.firstIndex;
+            section.bounds = boxes[chunk];
+            section.minDistance = from;
+            section.maxDistance = to;
+            sections.push_back(section);
+        }
+    }
+    kv::MeshPtr mesh = kv::makeMesh(std::move(out), name);
+    mesh->setSections(std::move(sections));
+    mesh->setFaceShaded(share);
+    return mesh;
+}
+
 content::Environment contentEnvironment(Environment e) {
     switch (e) {
         case Environment::Desert: return content::Environment::Desert;
@@ -81,13 +240,14 @@ Art tileArt(Environment environment, int index) {
     static std::map<std::pair<int, int>, kv::MeshPtr> cache;
     kv::MeshPtr& mesh = cache[{static_cast<int>(environment), index}];
     if (!mesh)
-        mesh = kv::makeMesh(content::buildTile(contentEnvironment(environment), index).merged(),
-                            tileTemplate(environment, index));
+        mesh = chunkedTile([&](content::TileDetail d) { return content::buildTile(contentEnvironment(environment), index, d); },
+                           tileTemplate(environment, index));
     return {mesh, sharedWorldMaterial()};
 }
 
 Art beginnerTileArt() {
-    static const kv::MeshPtr mesh = kv::makeMesh(content::buildStartTile().merged(), kBeginnerTileTemplate);
+    static const kv::MeshPtr mesh =
+        chunkedTile([](content::TileDetail d) { return content::buildStartTile(d); }, kBeginnerTileTemplate);
     return {mesh, sharedWorldMaterial()};
 }
 
