@@ -21,7 +21,14 @@ glm::vec3 faceNormal(const glm::vec3& a, const glm::vec3& b, const glm::vec3& c)
 
 }  // namespace
 
-MeshBuilder::MeshBuilder() { stack_.emplace_back(1.0f); }
+namespace {
+thread_local Detail scopeDetail;
+}  // namespace
+
+DetailScope::DetailScope(const Detail& detail) : previous_(scopeDetail) { scopeDetail = detail; }
+DetailScope::~DetailScope() { scopeDetail = previous_; }
+
+MeshBuilder::MeshBuilder() : detail_(scopeDetail) { stack_.emplace_back(1.0f); }
 
 void MeshBuilder::push() { stack_.push_back(stack_.back()); }
 void MeshBuilder::pop() {
@@ -40,12 +47,12 @@ glm::vec3 MeshBuilder::normalToWorld(const glm::vec3& n) const {
 }
 
 bool MeshBuilder::tooSmall(const glm::vec3& localSize) const {
-    if (minFeature_ <= 0.0f) return false;
+    if (detail_.minFeature <= 0.0f) return false;
     const glm::mat3 m(matrix());
     float s[3] = {std::abs(localSize.x) * glm::length(m[0]), std::abs(localSize.y) * glm::length(m[1]),
                   std::abs(localSize.z) * glm::length(m[2])};
     std::sort(s, s + 3);
-    return s[1] < minFeature_;
+    return s[1] < detail_.minFeature;
 }
 
 uint32_t MeshBuilder::vertex(const glm::vec3& worldPos, const glm::vec3& worldNormal, const glm::vec2& uv) {
@@ -167,12 +174,21 @@ void orientedTriangle(Builder& b, glm::vec3 p0, glm::vec3 p1, glm::vec3 p2, cons
 
 void MeshBuilder::box(const glm::vec3& center, const glm::vec3& size, float bevel) {
     if (tooSmall(size)) return;
-    if (bevel < minFeature_) bevel = 0.0f;
+    if (bevel < detail_.minFeature) bevel = 0.0f;
     const glm::vec3 h = glm::abs(size) * 0.5f;
     const float b = std::clamp(bevel, 0.0f, std::min({h.x, h.y, h.z}) * 0.95f);
     const glm::vec3 in = h - glm::vec3(b);
+    // A slab thinner than minFeature keeps only its two broad faces: its edges would be under it.
+    int only = -1;
+    if (detail_.minFeature > 0.0f) {
+        const glm::mat3 m(matrix());
+        const glm::vec3 placed = glm::abs(size) * glm::vec3(glm::length(m[0]), glm::length(m[1]), glm::length(m[2]));
+        const int thinnest = placed.x <= placed.y && placed.x <= placed.z ? 0 : (placed.y <= placed.z ? 1 : 2);
+        if (placed[thinnest] < detail_.minFeature) only = thinnest;
+    }
     // Main faces.
     for (int axis = 0; axis < 3; ++axis) {
+        if (only >= 0 && axis != only) continue;
         const int u = (axis + 1) % 3, v = (axis + 2) % 3;
         for (float s : {-1.0f, 1.0f}) {
             glm::vec3 p[4];
@@ -227,7 +243,7 @@ void MeshBuilder::boxMinMax(const glm::vec3& min, const glm::vec3& max, float be
 
 void MeshBuilder::cylinder(const glm::vec3& base, float radius, float height, int sides, float topRadius, bool smooth,
                            bool capBottom, bool capTop) {
-    sides = std::max(sides, 3);
+    sides = sidesFor(std::max(sides, 3));
     const float rt = topRadius < 0.0f ? radius : topRadius;
     const float widest = 2.0f * std::max(radius, rt);
     if (tooSmall({widest, height, widest})) return;
@@ -278,7 +294,7 @@ void MeshBuilder::sphere(const glm::vec3& center, const glm::vec3& radii, int de
                                          {1, 5, 9},  {5, 11, 4}, {11, 10, 2}, {10, 7, 6}, {7, 1, 8},
                                          {3, 9, 4},  {3, 4, 2},  {3, 2, 6},   {3, 6, 8},  {3, 8, 9},
                                          {4, 9, 5},  {2, 4, 11}, {6, 2, 10},  {8, 6, 7},  {9, 8, 1}};
-    for (int level = 0; level < std::clamp(detail, 0, 3); ++level) {
+    for (int level = 0; level < std::clamp(std::min(detail, detail_.maxSphereDetail), 0, 3); ++level) {
         std::map<std::pair<int, int>, int> mid;
         auto midpoint = [&](int a, int b) {
             const auto key = std::minmax(a, b);
@@ -372,6 +388,7 @@ void MeshBuilder::extrude(const std::vector<glm::vec2>& given, float z0, float z
     glm::vec2 lo = given[0], hi = given[0];
     for (const glm::vec2& p : given) lo = glm::min(lo, p), hi = glm::max(hi, p);
     if (tooSmall({hi - lo, z1 - z0})) return;
+    if (bevel < detail_.minFeature) bevel = 0.0f;
     // Either winding is accepted: a clockwise outline is turned round.
     float area2 = 0.0f;
     for (size_t i = 0; i < n; ++i) {
@@ -415,7 +432,7 @@ void MeshBuilder::extrude(const std::vector<glm::vec2>& given, float z0, float z
 }
 
 void MeshBuilder::lathe(const std::vector<glm::vec2>& profile, int sides, bool smooth) {
-    sides = std::max(sides, 3);
+    sides = sidesFor(std::max(sides, 3));
     if (profile.empty()) return;
     float widest = 0.0f, low = profile[0].y, high = profile[0].y;
     for (const glm::vec2& p : profile) widest = std::max(widest, std::abs(p.x)), low = std::min(low, p.y), high = std::max(high, p.y);
@@ -449,7 +466,7 @@ void MeshBuilder::lathe(const std::vector<glm::vec2>& profile, int sides, bool s
 
 void MeshBuilder::tube(const std::vector<glm::vec3>& path, float radius, int sides, bool caps) {
     if (path.size() < 2) return;
-    sides = std::max(sides, 3);
+    sides = sidesFor(std::max(sides, 3));
     const size_t n = path.size();
     // Thin as its ring, however long its path.
     if (tooSmall({2.0f * radius, 2.0f * radius, 2.0f * radius})) return;

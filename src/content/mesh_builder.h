@@ -1,6 +1,7 @@
 // Builds low-poly, flat-shaded meshes in code: primitives placed through a transform stack, one colour each.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <vector>
@@ -10,6 +11,30 @@
 #include "platform/render/mesh_data.h"
 
 namespace content {
+
+// How finely a builder makes its solids. The default is in full; coarser settings give a copy of
+// the same model for the distance, where the parts they leave out would be under a pixel or two.
+// Nothing else changes: every part that is built stands where it stood.
+struct Detail {
+    float minFeature = 0.0f;  // solids whose second-largest size is under this are left out,
+                              // boxes thinner than it keep only their two broad faces, and bevels
+                              // under it are built square
+    int maxSides = 0;         // round solids get at most this many sides (0: as many as asked)
+    int maxSphereDetail = 3;  // icospheres are split at most this often
+};
+
+// Builders made while one of these lives start with its detail (then the innermost one's), so a
+// caller can build a coarser copy of any model without the model's code knowing. One thread's.
+class DetailScope {
+public:
+    explicit DetailScope(const Detail& detail);
+    ~DetailScope();
+    DetailScope(const DetailScope&) = delete;
+    DetailScope& operator=(const DetailScope&) = delete;
+
+private:
+    Detail previous_;
+};
 
 // Every primitive is emitted through the current matrix with the current colour. Triangles wind
 // counter-clockwise seen from outside ((b-a)x(c-a) points out). Flat faces get one normal per face,
@@ -36,12 +61,9 @@ public:
     // shaders move vertices, not pixels, so long faces need vertices along their length to bend.
     void maxEdge(float length) { maxEdge_ = length; }
 
-    // Solids (boxes, cylinders, spheres, tubes, extrusions, lathes) whose second-largest size is
-    // under this are left out, and bevels under it are built square (0, the default: everything).
-    // Nothing else changes, so a model built again with a size here is the same model with its
-    // small parts gone: a coarser copy for where they would be under a pixel anyway.
-    void minFeature(float size) { minFeature_ = size; }
-    float minFeature() const { return minFeature_; }
+    // How finely solids are made from here on (see Detail); a new builder takes the DetailScope's.
+    void detail(const Detail& d) { detail_ = d; }
+    const Detail& detail() const { return detail_; }
 
     // Raw faces, in the local frame.
     void triangle(const glm::vec3& a, const glm::vec3& b, const glm::vec3& c);
@@ -92,12 +114,13 @@ private:
     glm::vec3 normalToWorld(const glm::vec3& n) const;
     // Whether a solid of this size in the local frame is under minFeature once placed.
     bool tooSmall(const glm::vec3& localSize) const;
+    int sidesFor(int asked) const { return detail_.maxSides > 0 ? std::min(asked, std::max(detail_.maxSides, 3)) : asked; }
 
     kv::MeshData data_;
     std::vector<glm::mat4> stack_;
     glm::vec4 color_{1.0f};
     float maxEdge_ = 0.0f;
-    float minFeature_ = 0.0f;
+    Detail detail_;
 };
 
 // Simple polygon (counter-clockwise) to triangles by ear clipping; indices into `outline`.

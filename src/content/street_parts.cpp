@@ -28,11 +28,10 @@ float hashNoise(const glm::vec3& p, uint32_t seed) {
 
 // A lumpy icosphere: each corner pushed in or out by a noise of its place, faces re-lit flat.
 void lumpySphere(MeshBuilder& b, const glm::vec3& center, const glm::vec3& radii, float lump, int detail, uint32_t seed) {
-    // A coarse copy (see MeshBuilder::minFeature) gets the plain icosahedron: from where everything
-    // under a third of a unit is gone, the 80-face ball and the 20-face one draw alike.
-    if (b.minFeature() >= 0.3f) detail = std::min(detail, 0);
-    if (b.minFeature() > 0.0f && 2.0f * std::max({radii.x, radii.y, radii.z}) < b.minFeature()) return;
+    const float minFeature = b.detail().minFeature;
+    if (minFeature > 0.0f && 2.0f * std::max({radii.x, radii.y, radii.z}) < minFeature) return;
     MeshBuilder tmp;
+    tmp.detail(b.detail());
     tmp.color(b.currentColor());
     tmp.sphere({0, 0, 0}, {1, 1, 1}, detail);
     kv::MeshData m = tmp.take();

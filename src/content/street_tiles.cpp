@@ -19,23 +19,24 @@ constexpr float kPavementOuter = 8.3f;
 
 int wrapVariant(int v) { return ((v % kTileVariants) + kTileVariants) % kTileVariants; }
 
-// Smallest part each level keeps, in units: at 1280x720 and the run camera's 62 degrees a unit
-// spans about 600 / distance pixels, so what each level leaves out stays under about two pixels
-// from its distance in kTileDetailDistance on.
-float minFeatureOf(TileDetail detail) {
+// What each level keeps: at 1280x720 and the run camera's 62 degrees a unit spans about
+// 600 / distance pixels, so what a level leaves out (parts under minFeature; the corners a round
+// solid loses with fewer sides) stays under about two pixels from its distance in
+// kTileDetailDistance on.
+Detail detailOf(TileDetail detail) {
     switch (detail) {
-        case TileDetail::Near: return 0.0f;
-        case TileDetail::Middle: return 0.045f;
-        case TileDetail::Far: return 0.11f;
-        case TileDetail::Distant: return 0.3f;
+        case TileDetail::Near: return {};
+        case TileDetail::Middle: return {.minFeature = 0.045f};
+        case TileDetail::Far: return {.minFeature = 0.11f, .maxSides = 6, .maxSphereDetail = 1};
+        case TileDetail::Distant: return {.minFeature = 0.3f, .maxSides = 5, .maxSphereDetail = 1};
     }
-    return 0.0f;
+    return {};
 }
 
 MeshBuilder tileBuilder(TileDetail detail) {
     MeshBuilder b;
     b.maxEdge(kTileMaxEdge);
-    b.minFeature(minFeatureOf(detail));
+    b.detail(detailOf(detail));
     return b;
 }
 

@@ -6,12 +6,13 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <unordered_map>
 
 #include "content/characters.h"
+#include "content/mesh_builder.h"
 #include "content/model.h"
 #include "content/palette.h"
 #include "content/pickup_models.h"
@@ -70,7 +71,7 @@ constexpr int kChunkBands = 5;
 // Where the chase camera travels, across the street (x, y).
 constexpr glm::vec2 kEyeLine{0.0f, 4.6f};
 
-int chunkOf(const glm::vec3& centroid) {
+int tileChunkOf(const glm::vec3& centroid) {
     const int slice = std::clamp(static_cast<int>(centroid.z / kChunkLength), 0, kChunkSlices - 1);
     int band = 0;
     while (band < kChunkBands - 1 && centroid.x >= kBandEdges[band]) ++band;
@@ -149,30 +150,35 @@ void appendSection(const kv::MeshData& m, const std::vector<uint32_t>& tris, boo
     }
 }
 
+// A model's copies at falling detail, each drawn from its distance on (ascending, the first 0).
+struct Level {
+    kv::MeshData mesh;
+    float from;
+};
+
 // One mesh holding every level of every chunk. A chunk's levels share one box (around all of
 // them), so whichever distance the renderer measures, exactly one of them draws. Each section's
 // vertices are its own and lie together, which keeps the driver's vertex fetch local.
-kv::MeshPtr chunkedTile(const std::function<content::Model(content::TileDetail)>& build, const std::string& name) {
-    constexpr int kChunks = kChunkSlices * kChunkBands;
-    std::array<kv::MeshData, content::kTileDetailLevels> levels;
-    for (int l = 0; l < content::kTileDetailLevels; ++l) levels[l] = build(static_cast<content::TileDetail>(l)).merged();
+// `eyeOrder` sorts each chunk's triangles by their distance from the camera's line of travel.
+kv::MeshPtr leveledMesh(const std::vector<Level>& levels, int chunks, const std::function<int(const glm::vec3&)>& chunkOf,
+                        bool eyeOrder, const std::string& name) {
+    const size_t count = levels.size();
     // Triangles of each level by chunk.
-    std::array<std::vector<std::vector<uint32_t>>, content::kTileDetailLevels> byChunk;
-    std::vector<kv::Bounds> boxes(kChunks);
-    std::vector<bool> boxed(kChunks, false);
-    for (int l = 0; l < content::kTileDetailLevels; ++l) {
-        const kv::MeshData& m = levels[l];
-        byChunk[l].assign(kChunks, {});
+    std::vector<std::vector<std::vector<uint32_t>>> byChunk(count);
+    std::vector<kv::Bounds> boxes(chunks);
+    std::vector<bool> boxed(chunks, false);
+    for (size_t l = 0; l < count; ++l) {
+        const kv::MeshData& m = levels[l].mesh;
+        byChunk[l].assign(chunks, {});
         auto centroid = [&m](uint32_t t) {
             return (m.vertices[m.indices[t]].position + m.vertices[m.indices[t + 1]].position +
                     m.vertices[m.indices[t + 2]].position) / 3.0f;
         };
         for (uint32_t t = 0; t + 2 < m.indices.size(); t += 3) {
-            const glm::vec3 a = m.vertices[m.indices[t]].position, b = m.vertices[m.indices[t + 1]].position,
-                            c = m.vertices[m.indices[t + 2]].position;
-            const int chunk = chunkOf((a + b + c) / 3.0f);
+            const int chunk = chunkOf(centroid(t));
             byChunk[l][chunk].push_back(t);
-            for (const glm::vec3& p : {a, b, c}) {
+            for (int k = 0; k < 3; ++k) {
+                const glm::vec3& p = m.vertices[m.indices[t + k]].position;
                 if (!boxed[chunk]) boxes[chunk] = {p, glm::vec3(0.0f)}, boxed[chunk] = true;
                 boxes[chunk].encapsulate(p);
             }
@@ -180,28 +186,27 @@ kv::MeshPtr chunkedTile(const std::function<content::Model(content::TileDetail)>
         // The camera rides above the road, so what lies nearer its line of travel hides what lies
         // further out (shop fronts the walls, walls the yards behind): drawn in that order, the
         // hidden pixels fail the depth test before they are shaded.
-        for (std::vector<uint32_t>& tris : byChunk[l])
-            std::stable_sort(tris.begin(), tris.end(), [&](uint32_t x, uint32_t y) {
-                return glm::length(glm::vec2(centroid(x)) - kEyeLine) < glm::length(glm::vec2(centroid(y)) - kEyeLine);
-            });
+        if (eyeOrder)
+            for (std::vector<uint32_t>& tris : byChunk[l])
+                std::stable_sort(tris.begin(), tris.end(), [&](uint32_t x, uint32_t y) {
+                    return glm::length(glm::vec2(centroid(x)) - kEyeLine) < glm::length(glm::vec2(centroid(y)) - kEyeLine);
+                });
     }
     kv::MeshData out;
     std::vector<kv::MeshSection> sections;
     bool share = true;
-    for (const kv::MeshData& m : levels) share = share && faceted(m);
-    for (int l = 0; l < content::kTileDetailLevels; ++l) {
-        const kv::MeshData& m = levels[l];
-        const float from = content::kTileDetailDistance[l];
-        const float to = l + 1 < content::kTileDetailLevels ? content::kTileDetailDistance[l + 1] : kv::MeshSection{}.maxDistance;
-        for (int chunk = 0; chunk < kChunks; ++chunk) {
+    for (const Level& level : levels) share = share && faceted(level.mesh);
+    for (size_t l = 0; l < count; ++l) {
+        const float to = l + 1 < count ? levels[l + 1].from : kv::MeshSection{}.maxDistance;
+        for (int chunk = 0; chunk < chunks; ++chunk) {
             const std::vector<uint32_t>& tris = byChunk[l][chunk];
             if (tris.empty()) continue;
             kv::MeshSection section;
             section.firstIndex = static_cast<uint32_t>(out.indices.size());
-            appendSection(m, tris, share, out);
+            appendSection(levels[l].mesh, tris, share, out);
             section.indexCount = static_cast<uint32_t>(out.indices.size()) - section.firstIndex;
             section.bounds = boxes[chunk];
-            section.minDistance = from;
+            section.minDistance = levels[l].from;
             section.maxDistance = to;
             sections.push_back(section);
         }
@@ -210,6 +215,36 @@ kv::MeshPtr chunkedTile(const std::function<content::Model(content::TileDetail)>
     mesh->setSections(std::move(sections));
     mesh->setFaceShaded(share);
     return mesh;
+}
+
+kv::MeshPtr chunkedTile(const std::function<content::Model(content::TileDetail)>& build, const std::string& name) {
+    std::vector<Level> levels;
+    for (int l = 0; l < content::kTileDetailLevels; ++l)
+        levels.push_back({build(static_cast<content::TileDetail>(l)).merged(), content::kTileDetailDistance[l]});
+    return leveledMesh(levels, kChunkSlices * kChunkBands, tileChunkOf, true, name);
+}
+
+// Obstacles, vehicles and coins drawn coarser with distance: fewer sides to round parts and no
+// bevels or parts that would be under about a pixel and a half there (a unit spans about
+// 600 / distance pixels at 1280x720; a side fewer on a round part of radius r moves its outline
+// by r (1 - cos(180 / sides))).
+struct PieceLevel {
+    float from;
+    content::Detail detail;
+};
+constexpr PieceLevel kPieceLevels[] = {
+    {0.0f, {}},
+    {15.0f, {.minFeature = 0.03f, .maxSides = 10, .maxSphereDetail = 1}},
+    {45.0f, {.minFeature = 0.09f, .maxSides = 6, .maxSphereDetail = 0}},
+};
+
+kv::MeshPtr leveledPiece(Piece piece) {
+    std::vector<Level> levels;
+    for (const PieceLevel& l : kPieceLevels) {
+        const content::DetailScope scope(l.detail);
+        levels.push_back({buildPiece(piece), l.from});
+    }
+    return leveledMesh(levels, 1, [](const glm::vec3&) { return 0; }, false, {});
 }
 
 content::Environment contentEnvironment(Environment e) {
@@ -255,7 +290,7 @@ Art pieceArt(Piece piece, Environment environment) {
     static std::map<std::pair<int, int>, kv::MeshPtr> cache;
     (void)environment;  // the same street furniture serves every environment
     kv::MeshPtr& mesh = cache[{static_cast<int>(piece), 0}];
-    if (!mesh) mesh = kv::makeMesh(buildPiece(piece));
+    if (!mesh) mesh = leveledPiece(piece);
     return {mesh, sharedWorldMaterial()};
 }
 
