@@ -22,7 +22,7 @@ Model prop(const char* name, uint64_t seed, F&& build) {
 
 Model houseProp() {
     return prop("prop_house", 3, [](MeshBuilder& b, Rng& rng) {
-        parts::HouseSpec h;
+        parts::HousePlan h;
         h.width = 9.0f;
         h.depth = 8.0f;
         h.floors = 3;

@@ -115,7 +115,7 @@ void terrain(MeshBuilder& b, int side, float x0, float x1, float z0, float z1, f
         }
 }
 
-void house(MeshBuilder& b, Rng& rng, const HouseSpec& s) {
+void house(MeshBuilder& b, Rng& rng, const HousePlan& s) {
     const float W = s.width, D = s.depth;
     const float groundH = 3.3f, floorH = 2.9f;
     const float H = groundH + floorH * std::max(0, s.floors - 1);

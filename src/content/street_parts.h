@@ -32,7 +32,7 @@ void terrain(MeshBuilder& b, int side, float x0, float x1, float z0, float z1, f
              const HeightFn& height, const ColourFn& colour);
 
 // Props, each built around its own origin on the ground (y = 0), facing +Z where that matters.
-struct HouseSpec {
+struct HousePlan {
     float width = 8.0f;   // along the street
     float depth = 8.0f;
     int floors = 2;
@@ -41,7 +41,7 @@ struct HouseSpec {
     bool balcony = false;
     bool tank = false;
 };
-void house(MeshBuilder& b, Rng& rng, const HouseSpec& spec);  // front on z = 0 facing +Z, body behind it
+void house(MeshBuilder& b, Rng& rng, const HousePlan& plan);  // front on z = 0 facing +Z, body behind it
 void streetLamp(MeshBuilder& b);                               // arm reaching towards +X
 void bench(MeshBuilder& b);
 void bin(MeshBuilder& b);

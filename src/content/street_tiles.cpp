@@ -153,7 +153,7 @@ Model housesTile(int variant, bool start, TileDetail detail) {
         // A row of houses; alleys between them show the backs of the next row.
         float z = rng.range(0.3f, 1.5f);
         while (z < kTileLength - 5.0f) {
-            parts::HouseSpec h;
+            parts::HousePlan h;
             h.width = std::min(rng.range(6.5f, 11.0f), kTileLength - 0.8f - z);
             h.depth = rng.range(7.0f, 10.0f);
             h.floors = 1 + rng.below(3) + (rng.chance(0.4f) ? 1 : 0);
