@@ -1,17 +1,21 @@
-// The street tiles: lanes kept clear, seams that meet, faces short enough to bend, environments apart.
+// The street tiles: lanes kept clear, seams that meet, faces short enough to bend, environments
+// apart, at every level of detail; the coarser levels leave parts out without moving the ground.
 #include <gtest/gtest.h>
 
 #include <map>
 #include <set>
+#include <utility>
 #include <string>
 #include <tuple>
 #include <vector>
 
 #include "content/street_tiles.h"
+#include "content/support/mesh_checks.h"
 
 namespace {
 
 using content::Environment;
+using content::TileDetail;
 
 struct TileCase {
     const char* name;
@@ -28,11 +32,12 @@ const TileCase kTiles[] = {
 
 void PrintTo(const TileCase& c, std::ostream* os) { *os << c.name; }
 
-const kv::MeshData& tileMesh(const TileCase& c) {
-    // Built once per tile for the whole file (the parameters are copies, so the name is the key).
-    static std::map<std::string, kv::MeshData> cache;
-    kv::MeshData& m = cache[c.name];
-    if (m.empty()) m = (c.variant < 0 ? content::buildStartTile() : content::buildTile(c.env, c.variant)).merged();
+const kv::MeshData& tileMesh(const TileCase& c, int level = 0) {
+    // Built once per tile and level for the whole file (the parameters are copies, so the name is the key).
+    static std::map<std::pair<std::string, int>, kv::MeshData> cache;
+    kv::MeshData& m = cache[{c.name, level}];
+    const auto detail = static_cast<TileDetail>(level);
+    if (m.empty()) m = (c.variant < 0 ? content::buildStartTile(detail) : content::buildTile(c.env, c.variant, detail)).merged();
     return m;
 }
 
@@ -64,14 +69,19 @@ float topAt(const kv::MeshData& m, float x, float z) {
     return top;
 }
 
-class EveryTile : public ::testing::TestWithParam<TileCase> {};
+// Every tile at every level of detail.
+class EveryTile : public ::testing::TestWithParam<std::tuple<TileCase, int>> {
+protected:
+    const TileCase& tile() const { return std::get<0>(GetParam()); }
+    const kv::MeshData& mesh() const { return tileMesh(tile(), std::get<1>(GetParam())); }
+};
 
 TEST_P(EveryTile, KeepsTheLanesClearForRunnersVehiclesAndFlight) {
     // Vehicles in the outer lanes reach 3.9 from the middle at road level; a flying runner stays
     // within 3.4 up to the height its jetpack climbs to. Only the start arch may span the road, high up.
-    const bool start = GetParam().variant < 0;
+    const bool start = tile().variant < 0;
     int intruders = 0;
-    for (const kv::Vertex& v : tileMesh(GetParam()).vertices) {
+    for (const kv::Vertex& v : mesh().vertices) {
         const glm::vec3 p = v.position;
         const bool low = std::abs(p.x) < 3.9f && p.y > 0.03f && p.y < 4.0f;
         const bool high = std::abs(p.x) < 3.4f && p.y >= 4.0f && p.y < 12.0f && !(start && p.y > 5.1f);
@@ -81,15 +91,15 @@ TEST_P(EveryTile, KeepsTheLanesClearForRunnersVehiclesAndFlight) {
 
 TEST_P(EveryTile, LiesWithinItsLengthAndKeepsItsRoadFlatAtZero) {
     float minZ = 1e9f, maxZ = -1e9f;
-    for (const kv::Vertex& v : tileMesh(GetParam()).vertices) minZ = std::min(minZ, v.position.z), maxZ = std::max(maxZ, v.position.z);
+    for (const kv::Vertex& v : mesh().vertices) minZ = std::min(minZ, v.position.z), maxZ = std::max(maxZ, v.position.z);
     EXPECT_NEAR(minZ, 0.0f, 1e-3f);
     EXPECT_NEAR(maxZ, content::kTileLength, 1e-3f);
     // Looking straight down on a lane centre, the top surface is the road at 0 or a lane mark
     // just above it, all the way along.
-    const kv::MeshData& m = tileMesh(GetParam());
+    const kv::MeshData& m = mesh();
     for (float x : {-content::kLaneSpacing, 0.0f, content::kLaneSpacing})
         for (float z = 0.75f; z < content::kTileLength; z += 1.5f) {
-            if (GetParam().variant < 0 && std::abs(z - content::kStartArchZ) < 1.0f) continue;  // under the arch
+            if (tile().variant < 0 && std::abs(z - content::kStartArchZ) < 1.0f) continue;  // under the arch
             const float top = topAt(m, x, z);
             EXPECT_GE(top, -1e-4f) << "lane x " << x << " z " << z;
             EXPECT_LE(top, 0.03f) << "lane x " << x << " z " << z;
@@ -97,7 +107,7 @@ TEST_P(EveryTile, LiesWithinItsLengthAndKeepsItsRoadFlatAtZero) {
 }
 
 TEST_P(EveryTile, SplitsItsFacesFinelyEnoughForTheCurvedWorld) {
-    const kv::MeshData& m = tileMesh(GetParam());
+    const kv::MeshData& m = mesh();
     float longest = 0.0f;
     for (size_t t = 0; t + 2 < m.indices.size(); t += 3)
         for (int k = 0; k < 3; ++k) {
@@ -108,8 +118,15 @@ TEST_P(EveryTile, SplitsItsFacesFinelyEnoughForTheCurvedWorld) {
     EXPECT_LE(longest, 8.6f);
 }
 
-INSTANTIATE_TEST_SUITE_P(Tiles, EveryTile, ::testing::ValuesIn(kTiles),
-                         [](const ::testing::TestParamInfo<TileCase>& info) { return std::string(info.param.name); });
+TEST_P(EveryTile, IsWellFormedWithoutFlickeringFaces) {
+    EXPECT_EQ(content_test::meshProblems(mesh()), "");
+    EXPECT_EQ(content_test::coplanarOverlaps(mesh()), std::vector<std::string>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(Tiles, EveryTile, ::testing::Combine(::testing::ValuesIn(kTiles), ::testing::Range(0, content::kTileDetailLevels)),
+                         [](const ::testing::TestParamInfo<std::tuple<TileCase, int>>& info) {
+                             return std::string(std::get<0>(info.param).name) + "_level" + std::to_string(std::get<1>(info.param));
+                         });
 
 TEST(TileSeams, TheRoadMeetsTheRoadOfEveryOtherTile) {
     const auto reference = seam(tileMesh(kTiles[0]), 0.0f, content::kRoadHalfWidth);
@@ -121,12 +138,48 @@ TEST(TileSeams, TheRoadMeetsTheRoadOfEveryOtherTile) {
 }
 
 TEST(TileSeams, GroundAndKerbsMeetBetweenTilesOfOneEnvironmentInAnyOrder) {
-    for (const TileCase& a : kTiles)
-        for (const TileCase& b : kTiles) {
-            if (a.env != b.env) continue;
-            EXPECT_EQ(seam(tileMesh(a), content::kTileLength, 60.0f), seam(tileMesh(b), 0.0f, 60.0f))
-                << a.name << " followed by " << b.name;
+    for (int level = 0; level < content::kTileDetailLevels; ++level)
+        for (const TileCase& a : kTiles)
+            for (const TileCase& b : kTiles) {
+                if (a.env != b.env) continue;
+                EXPECT_EQ(seam(tileMesh(a, level), content::kTileLength, 60.0f), seam(tileMesh(b, level), 0.0f, 60.0f))
+                    << a.name << " followed by " << b.name << " at level " << level;
+            }
+}
+
+// Side by side on screen, chunks of one street at different levels must meet without a gap: the
+// road, pavements and ground are the same at every level (only the kerbs lose their bevels).
+TEST(TileLevels, KeepTheGroundAndOnlyLeaveThingsOut) {
+    for (const TileCase& c : kTiles) {
+        const auto keep = [](const std::set<std::tuple<int, int>>& all, auto wanted) {
+            std::set<std::tuple<int, int>> kept;
+            for (const auto& p : all)
+                if (wanted(std::get<0>(p), std::get<1>(p))) kept.insert(p);
+            return kept;
+        };
+        // The road slab up to the kerbs' inner face (whose corners there lose their bevel), and
+        // everything beyond the kerbs.
+        const auto slab = [&](const kv::MeshData& m) { return keep(seam(m, 0.0f, content::kRoadHalfWidth), [](int, int y) { return y <= 0; }); };
+        const auto outside = [&](const std::set<std::tuple<int, int>>& all) {
+            return keep(all, [](int x, int) { return std::abs(x) > 1000 * (content::kRoadHalfWidth + 0.36f); });
+        };
+        const auto road = slab(tileMesh(c, 0));
+        const auto ground = outside(seam(tileMesh(c, 0), 0.0f, 60.0f));
+        const auto full = tileMesh(c, 0).computeBounds();
+        size_t previous = tileMesh(c, 0).triangleCount();
+        for (int level = 1; level < content::kTileDetailLevels; ++level) {
+            const kv::MeshData& m = tileMesh(c, level);
+            EXPECT_EQ(slab(m), road) << c.name << " level " << level;
+            EXPECT_EQ(outside(seam(m, 0.0f, 60.0f)), ground) << c.name << " level " << level;
+            EXPECT_LT(m.triangleCount(), previous) << c.name << " level " << level;
+            previous = m.triangleCount();
+            const kv::Bounds b = m.computeBounds();
+            for (int a = 0; a < 3; ++a) {
+                EXPECT_GE(b.min()[a], full.min()[a] - 1e-4f) << c.name << " level " << level << ": nothing grows";
+                EXPECT_LE(b.max()[a], full.max()[a] + 1e-4f) << c.name << " level " << level << ": nothing grows";
+            }
         }
+    }
 }
 
 TEST(Tiles, VariantsAndEnvironmentsLookDifferent) {

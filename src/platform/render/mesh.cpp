@@ -27,8 +27,9 @@ bool Mesh::setSections(std::vector<MeshSection> sections) {
         const MeshSection& s = sections[i];
         if (s.firstIndex % 3 || s.indexCount % 3 || uint64_t{s.firstIndex} + s.indexCount > total ||
             !(s.minDistance <= s.maxDistance)) {
-            log::errorf("mesh '{}': section {} (indices {} + {}, distances {} to {}) does not fit its {} indices", name_, i,
-                        s.firstIndex, s.indexCount, s.minDistance, s.maxDistance, total);
+            log::errorf("mesh '{}': section {} (indices {} + {} of {}, distances {} to {}) is not whole triangles within "
+                        "the indices, or its distances run backwards", name_, i, s.firstIndex, s.indexCount, total,
+                        s.minDistance, s.maxDistance);
             return false;
         }
     }
