@@ -100,7 +100,9 @@ TEST(GameArt, TileSectionsHoldEveryFaceOfEveryLevelOnceWithItsLook) {
         size_t contentVertices = 0;
         for (int level = 0; level < content::kTileDetailLevels; ++level) {
             const auto detail = static_cast<content::TileDetail>(level);
-            const kv::MeshData m = (c.variant < 0 ? content::buildStartTile(detail) : content::buildTile(c.env, c.variant, detail)).merged();
+            const content::Model model = c.variant < 0 ? content::buildStartTile(detail) : content::buildTile(c.env, c.variant, detail);
+            ASSERT_EQ(model.parts.size(), 1u) << c.name << ": a tile is one part at rest";
+            const kv::MeshData& m = model.parts[0].mesh;
             contentVertices += m.vertices.size();
             EXPECT_TRUE(sectionFaces(mesh, content::kTileDetailDistance[level]) == contentFaces(m)) << c.name << " level " << level;
         }

@@ -5,10 +5,13 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <future>
 #include <map>
+#include <thread>
 #include <unordered_map>
 
 #include "content/characters.h"
@@ -115,12 +118,22 @@ void appendSection(const kv::MeshData& m, const std::vector<uint32_t>& tris, boo
             }
         return;
     }
-    // Vertices of this section by position.
-    std::unordered_map<glm::vec3, std::vector<uint32_t>, PositionHash> at;
+    // Vertices of this section by position: the first at each place, then a chain through `next`.
+    const auto firstVertex = static_cast<uint32_t>(out.vertices.size());
+    std::unordered_map<glm::vec3, uint32_t, PositionHash> at;
+    at.reserve(tris.size() * 2);
+    std::vector<uint32_t> next;
+    next.reserve(tris.size() * 2);
     auto add = [&](const kv::Vertex& v) {
         const auto i = static_cast<uint32_t>(out.vertices.size());
         out.vertices.push_back(v);
-        at[v.position].push_back(i);
+        next.push_back(UINT32_MAX);
+        const auto [it, added] = at.try_emplace(v.position, i);
+        if (!added) {
+            uint32_t last = it->second;
+            while (next[last - firstVertex] != UINT32_MAX) last = next[last - firstVertex];
+            next[last - firstVertex] = i;
+        }
         return i;
     };
     for (uint32_t t : tris) {
@@ -131,7 +144,7 @@ void appendSection(const kv::MeshData& m, const std::vector<uint32_t>& tris, boo
         for (int k = 0; k < 3 && lead < 0; ++k) {
             const auto found = at.find(corner[k]->position);
             if (found == at.end()) continue;
-            for (uint32_t i : found->second)
+            for (uint32_t i = found->second; i != UINT32_MAX; i = next[i - firstVertex])
                 if (sameFace(out.vertices[i], *corner[k])) {
                     lead = k, leadIndex = i;
                     break;
@@ -143,7 +156,7 @@ void appendSection(const kv::MeshData& m, const std::vector<uint32_t>& tris, boo
         for (int k = 0; k < 3; ++k) {
             if (k == lead) continue;
             const auto found = at.find(corner[k]->position);
-            index[k] = found != at.end() ? found->second.front() : add(*corner[k]);
+            index[k] = found != at.end() ? found->second : add(*corner[k]);
         }
         // Turning the corners round keeps the winding and puts the face's corner last.
         for (int k = 1; k <= 3; ++k) out.indices.push_back(index[(lead + k) % 3]);
@@ -160,7 +173,7 @@ struct Level {
 // them), so whichever distance the renderer measures, exactly one of them draws. Each section's
 // vertices are its own and lie together, which keeps the driver's vertex fetch local.
 // `eyeOrder` sorts each chunk's triangles by their distance from the camera's line of travel.
-kv::MeshPtr leveledMesh(const std::vector<Level>& levels, int chunks, const std::function<int(const glm::vec3&)>& chunkOf,
+kv::MeshPtr leveledMesh(std::vector<Level> levels, int chunks, const std::function<int(const glm::vec3&)>& chunkOf,
                         bool eyeOrder, const std::string& name) {
     const size_t count = levels.size();
     // Triangles of each level by chunk.
@@ -186,13 +199,18 @@ kv::MeshPtr leveledMesh(const std::vector<Level>& levels, int chunks, const std:
         // The camera rides above the road, so what lies nearer its line of travel hides what lies
         // further out (shop fronts the walls, walls the yards behind): drawn in that order, the
         // hidden pixels fail the depth test before they are shaded.
-        if (eyeOrder)
+        if (eyeOrder) {
+            std::vector<float> away(m.indices.size() / 3);
+            for (uint32_t t = 0; t + 2 < m.indices.size(); t += 3) away[t / 3] = glm::length(glm::vec2(centroid(t)) - kEyeLine);
             for (std::vector<uint32_t>& tris : byChunk[l])
-                std::stable_sort(tris.begin(), tris.end(), [&](uint32_t x, uint32_t y) {
-                    return glm::length(glm::vec2(centroid(x)) - kEyeLine) < glm::length(glm::vec2(centroid(y)) - kEyeLine);
-                });
+                std::stable_sort(tris.begin(), tris.end(), [&](uint32_t x, uint32_t y) { return away[x / 3] < away[y / 3]; });
+        }
     }
     kv::MeshData out;
+    size_t vertices = 0, indices = 0;
+    for (const Level& level : levels) vertices += level.mesh.vertices.size(), indices += level.mesh.indices.size();
+    out.vertices.reserve(vertices);  // at most: shared corners make it fewer
+    out.indices.reserve(indices);
     std::vector<kv::MeshSection> sections;
     bool share = true;
     for (const Level& level : levels) share = share && faceted(level.mesh);
@@ -210,18 +228,26 @@ kv::MeshPtr leveledMesh(const std::vector<Level>& levels, int chunks, const std:
             section.maxDistance = to;
             sections.push_back(section);
         }
+        levels[l].mesh = {};  // its faces are all in `out` now
     }
+    out.vertices.shrink_to_fit();
     kv::MeshPtr mesh = kv::makeMesh(std::move(out), name);
     mesh->setSections(std::move(sections));
     mesh->setFaceShaded(share);
     return mesh;
 }
 
+// The model's one mesh, taken rather than copied when it is a single part at rest (a tile is).
+kv::MeshData meshOf(content::Model model) {
+    if (model.parts.size() == 1 && model.parts[0].pivot == glm::vec3(0.0f)) return std::move(model.parts[0].mesh);
+    return model.merged();
+}
+
 kv::MeshPtr chunkedTile(const std::function<content::Model(content::TileDetail)>& build, const std::string& name) {
     std::vector<Level> levels;
     for (int l = 0; l < content::kTileDetailLevels; ++l)
-        levels.push_back({build(static_cast<content::TileDetail>(l)).merged(), content::kTileDetailDistance[l]});
-    return leveledMesh(levels, kChunkSlices * kChunkBands, tileChunkOf, true, name);
+        levels.push_back({meshOf(build(static_cast<content::TileDetail>(l))), content::kTileDetailDistance[l]});
+    return leveledMesh(std::move(levels), kChunkSlices * kChunkBands, tileChunkOf, true, name);
 }
 
 // Obstacles, vehicles and coins drawn coarser with distance: fewer sides to round parts and no
@@ -244,7 +270,7 @@ kv::MeshPtr leveledPiece(Piece piece) {
         const content::DetailScope scope(l.detail);
         levels.push_back({buildPiece(piece), l.from});
     }
-    return leveledMesh(levels, 1, [](const glm::vec3&) { return 0; }, false, {});
+    return leveledMesh(std::move(levels), 1, [](const glm::vec3&) { return 0; }, false, {});
 }
 
 content::Environment contentEnvironment(Environment e) {
@@ -271,20 +297,57 @@ PieceVolume pieceVolume(Piece piece) {
     }
 }
 
+namespace {
+
+kv::MeshPtr makeTileArt(Environment environment, int index) {
+    return chunkedTile([&](content::TileDetail d) { return content::buildTile(contentEnvironment(environment), index, d); },
+                       tileTemplate(environment, index));
+}
+
+// Every street tile of the run, made together by a few worker threads the first time one is asked
+// for: each takes tens of milliseconds in all its levels, which one by one would stall the first
+// frames of the run. The builds share nothing, so the result is the same as made in turn; the
+// workers are few so that the builds' scratch memory stays modest.
+struct StreetArt {
+    static constexpr int kJobs = 1 + kEnvironmentCount * kTilesPerEnvironment;  // the beginner's first
+    std::array<kv::MeshPtr, kJobs> meshes;
+
+    static const StreetArt& get() {
+        static const StreetArt art = [] {
+            StreetArt a;
+            std::atomic<int> next{0};
+            auto work = [&] {
+                for (int job = next++; job < kJobs; job = next++)
+                    a.meshes[job] = job == 0 ? chunkedTile([](content::TileDetail d) { return content::buildStartTile(d); },
+                                                           kBeginnerTileTemplate)
+                                             : makeTileArt(static_cast<Environment>((job - 1) / kTilesPerEnvironment),
+                                                           (job - 1) % kTilesPerEnvironment);
+            };
+            const int workers = std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, 4);
+            std::vector<std::future<void>> running;
+            for (int w = 1; w < workers; ++w) running.push_back(std::async(std::launch::async, work));
+            work();
+            for (std::future<void>& f : running) f.get();
+            return a;
+        }();
+        return art;
+    }
+    const kv::MeshPtr& tile(int environment, int index) const { return meshes[1 + environment * kTilesPerEnvironment + index]; }
+};
+
+}  // namespace
+
 Art tileArt(Environment environment, int index) {
-    static std::map<std::pair<int, int>, kv::MeshPtr> cache;
-    kv::MeshPtr& mesh = cache[{static_cast<int>(environment), index}];
-    if (!mesh)
-        mesh = chunkedTile([&](content::TileDetail d) { return content::buildTile(contentEnvironment(environment), index, d); },
-                           tileTemplate(environment, index));
+    const int e = static_cast<int>(environment);
+    if (e >= 0 && e < kEnvironmentCount && index >= 0 && index < kTilesPerEnvironment)
+        return {StreetArt::get().tile(e, index), sharedWorldMaterial()};
+    static std::map<std::pair<int, int>, kv::MeshPtr> others;
+    kv::MeshPtr& mesh = others[{e, index}];
+    if (!mesh) mesh = makeTileArt(environment, index);
     return {mesh, sharedWorldMaterial()};
 }
 
-Art beginnerTileArt() {
-    static const kv::MeshPtr mesh =
-        chunkedTile([](content::TileDetail d) { return content::buildStartTile(d); }, kBeginnerTileTemplate);
-    return {mesh, sharedWorldMaterial()};
-}
+Art beginnerTileArt() { return {StreetArt::get().meshes[0], sharedWorldMaterial()}; }
 
 Art pieceArt(Piece piece, Environment environment) {
     static std::map<std::pair<int, int>, kv::MeshPtr> cache;
