@@ -19,10 +19,13 @@ struct Art {
     kv::MaterialPtr material;
 };
 
-// The street of one tile (road, pavements and scenery); `index` varies the scenery.
+// The street of one tile (road, pavements and scenery); `index` varies the scenery. The mesh is
+// cut into chunks, each in every content::TileDetail level (see kv::MeshSection). The first call
+// to either makes every tile of the run on worker threads and waits for them.
 Art tileArt(Environment environment, int index);
 Art beginnerTileArt();
-// An obstacle or vehicle, styled for the environment; coins look the same everywhere.
+// An obstacle or vehicle, styled for the environment; coins look the same everywhere. Drawn
+// coarser from 15 and from 45 units away.
 Art pieceArt(Piece piece, Environment environment);
 // Size of the contact volume of a piece (centred over its lane, standing on the road) and its
 // height off the road.
