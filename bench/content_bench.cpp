@@ -2,8 +2,8 @@
 #include <benchmark/benchmark.h>
 
 #include "content/catalogue.h"
-#include "content/characters.h"
 #include "content/character_pose.h"
+#include "content/characters.h"
 #include "content/icons.h"
 #include "content/street_tiles.h"
 

@@ -14,7 +14,7 @@
 namespace {
 
 class Counter final : public kv::Component {
-public:
+  public:
     int contacts = 0;
     void OnTriggerEnter(kv::Collider&) override { ++contacts; }
     void OnTriggerStay(kv::Collider&) override { ++contacts; }
@@ -132,7 +132,8 @@ struct PooledRunScene {
     }
 
     void fixedStep() {
-        for (kv::Rigidbody* v : vehicles) v->movePosition(v->transform().position() + glm::vec3(0, 0, -6.0f * kStep));
+        for (kv::Rigidbody* v : vehicles)
+            v->movePosition(v->transform().position() + glm::vec3(0, 0, -6.0f * kStep));
         runner->Move({0, 0, 9.0f * kStep});
         if (!runner->isGrounded()) runner->Move({0, -9.0f * kStep, 0});
         kv::GameObject* last = tiles[static_cast<size_t>(next)];

@@ -56,7 +56,8 @@ struct HeadlessGame {
         for (auto _ : state) {
             const auto begin = std::chrono::steady_clock::now();
             engine.runFrame(1.0 / 60.0);
-            const double us = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - begin).count();
+            const double us =
+                std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - begin).count();
             state.SetIterationTime(us / 1e6);
             frameUs.push_back(us);
         }

@@ -87,7 +87,8 @@ int runWindowed(Engine& engine, const Options& options) {
     const uint64_t firstFrame = engine.time().frameCount() + 1;
     if (!options.screenshot.empty())
         // Without --frames the picture is taken in the frame in which the quit is asked for.
-        window->requestScreenshot(options.screenshot, options.frames >= 0 ? firstFrame - 1 + options.frames : UINT64_MAX);
+        window->requestScreenshot(options.screenshot,
+                                  options.frames >= 0 ? firstFrame - 1 + options.frames : UINT64_MAX);
 
     using Clock = std::chrono::steady_clock;
     // A stall (a dragged window, a debugger) must not turn into one giant step of the game.
@@ -110,7 +111,8 @@ int runWindowed(Engine& engine, const Options& options) {
             if (const int target = engine.targetFrameRate(); target > 0)
                 std::this_thread::sleep_until(frameStart + std::chrono::duration<double>(1.0 / target));
             const auto now = Clock::now();
-            frameSeconds = std::clamp(std::chrono::duration<double>(now - frameStart).count(), 0.0, kLongestFrame);
+            frameSeconds =
+                std::clamp(std::chrono::duration<double>(now - frameStart).count(), 0.0, kLongestFrame);
             frameStart = now;
         }
     } catch (const std::exception& e) {

@@ -21,7 +21,8 @@ int main(int argc, char** argv) {
     if (!engine.hasScene(sceneName)) {
         std::string known;
         for (int i = 0; i < engine.sceneCount(); ++i) known += (i ? ", " : "") + engine.sceneNameAt(i);
-        std::fprintf(stderr, "kestrova: --scene: unknown scene '%s' (known: %s)\n", sceneName.c_str(), known.c_str());
+        std::fprintf(stderr, "kestrova: --scene: unknown scene '%s' (known: %s)\n", sceneName.c_str(),
+                     known.c_str());
         return 2;
     }
     std::string error;

@@ -25,7 +25,8 @@ ParseResult parseOptions(int argc, char** argv) {
     cli.add_option("--screenshot", o.screenshot, "Write a PNG of the last frame");
     cli.add_flag("--fps-label", o.fpsLabel, "Show the frame-rate label");
     cli.add_option("--record", o.recordPath, "Record the input timeline of this session to a JSON file");
-    cli.add_option("--input", o.inputPath, "Replay an input timeline from a JSON file")->check(CLI::ExistingFile);
+    cli.add_option("--input", o.inputPath, "Replay an input timeline from a JSON file")
+        ->check(CLI::ExistingFile);
     try {
         cli.parse(argc, argv);
     } catch (const CLI::CallForHelp&) {

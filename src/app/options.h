@@ -9,7 +9,7 @@ namespace kv::app {
 
 struct Options {
     bool headless = false;
-    std::string scene;  // empty: the launch scene
+    std::string scene;    // empty: the launch scene
     int64_t frames = -1;  // -1: until quit (a headless run defaults to 600)
     uint64_t seed = 1;
     std::string prefsPath;  // empty: the default store file

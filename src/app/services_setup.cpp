@@ -56,8 +56,8 @@ bool installInput(Engine& engine, const Options& options, std::string& error) {
 bool installServices(Engine& engine, const Options& options, std::string& error) {
     // A file named on the command line that can never be the store is refused before anything
     // starts; a place that cannot be written, or a damaged store, only costs the session's saving.
-    const std::filesystem::path prefsFile = options.prefsPath.empty() ? PrefsStore::defaultPath()
-                                                                       : std::filesystem::path(options.prefsPath);
+    const std::filesystem::path prefsFile =
+        options.prefsPath.empty() ? PrefsStore::defaultPath() : std::filesystem::path(options.prefsPath);
     if (!options.prefsPath.empty()) {
         if (std::string why = PrefsStore::checkNamedFile(prefsFile); !why.empty()) {
             error = "--prefs: " + why;
@@ -79,10 +79,12 @@ bool installServices(Engine& engine, const Options& options, std::string& error)
     if (!installInput(engine, options, error)) return false;
     // Widgets answer the input layer's pointer-over-UI and raycast questions from here on.
     UiSystem::install(engine);
-    engine.services().provide(std::make_unique<Device>(DeviceConfig{.offline = options.offline, .recordUrls = options.headless}));
+    engine.services().provide(
+        std::make_unique<Device>(DeviceConfig{.offline = options.offline, .recordUrls = options.headless}));
     // Steps in the fixed steps, after FixedUpdate; colliders find it in the services.
     PhysicsWorld::install(engine);
-    // After Update, in this order: tweens move objects, animators read the frame's parameters, particles follow.
+    // After Update, in this order: tweens move objects, animators read the frame's parameters, particles
+    // follow.
     installTweens(engine);
     installAnimators(engine);
     installParticles(engine);

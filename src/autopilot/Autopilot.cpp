@@ -19,7 +19,7 @@ namespace {
 constexpr float kLaneWidth = 2.5f;
 constexpr float kBodyHalfWidth = 0.45f;  // the body's radius and a margin
 constexpr float kBodyHalfDepth = 0.45f;
-constexpr float kLowClearance = 0.85f;   // lift the body needs over a barrier
+constexpr float kLowClearance = 0.85f;  // lift the body needs over a barrier
 constexpr float kOverheadClearance = 1.2f;
 constexpr float kVehicleSpeed = 10.0f;
 constexpr float kInfinity = std::numeric_limits<float>::infinity();
@@ -80,8 +80,8 @@ void Autopilot::gatherHazards(const PlayerMovement& runner) {
                     const float ahead = at.z - runnerZ;
                     const int lane = static_cast<int>(std::lround(at.x / kLaneWidth));
                     if (ahead > 2.0f && ahead < kGoodyRange && lane >= -1 && lane <= 1)
-                        goodies_[static_cast<size_t>(lane + 1)] += (piece.compareTag("coin") ? 1.0f : 3.0f) *
-                                                                    (1.0f - ahead / kGoodyRange);
+                        goodies_[static_cast<size_t>(lane + 1)] +=
+                            (piece.compareTag("coin") ? 1.0f : 3.0f) * (1.0f - ahead / kGoodyRange);
                     continue;
                 }
                 if (!piece.compareTag("obstacle") && !piece.compareTag("Rikshaw")) continue;
@@ -165,7 +165,8 @@ void Autopilot::Update() {
         jumping = animator->isInState("Jump");
         sliding = animator->isInState("Slide");
         if (jumping || sliding)
-            actionLeft = (1.0f - std::min(1.0f, animator->normalizedTime())) * (jumping ? jumpSeconds_ : slideSeconds_);
+            actionLeft = (1.0f - std::min(1.0f, animator->normalizedTime())) *
+                         (jumping ? jumpSeconds_ : slideSeconds_);
     }
 
     gatherHazards(*runner);
@@ -189,7 +190,8 @@ void Autopilot::Update() {
     const float gestureLead = gestureLatency + jumpSeconds_ * 0.5f * (jumpClearFrom_ + jumpClearTo_) + 0.1f;
     auto laneUsable = [&](int target) {
         if (target < -1 || target > 1) return false;
-        return clearTime(target, z, false) > changeSeconds + gestureLead && clearTime(target, z, true) > laneHorizon;
+        return clearTime(target, z, false) > changeSeconds + gestureLead &&
+               clearTime(target, z, true) > laneHorizon;
     };
 
     if (!next || nextTime > laneHorizon) {
@@ -202,7 +204,8 @@ void Autopilot::Update() {
                 return;
             }
         // Otherwise drift back to the middle when it is clear: it keeps both escapes open.
-        if (lane != 0 && goodiesIn(lane) < 0.5f && laneUsable(0) && clearTime(0, z, false) > laneHorizon * 1.5f)
+        if (lane != 0 && goodiesIn(lane) < 0.5f && laneUsable(0) &&
+            clearTime(0, z, false) > laneHorizon * 1.5f)
             changeLane(lane < 0 ? 1 : -1, runner->ControlsType);
         return;
     }
@@ -235,7 +238,8 @@ void Autopilot::Update() {
             const int through1 = lane + d, beyond = lane + 2 * d;
             if (through1 < -1 || through1 > 1 || beyond < -1 || beyond > 1) continue;
             if (clearTime(through1, z, false) > changeSeconds + 0.15f &&
-                clearTime(through1, z, true) > 2.0f * changeSeconds + 0.2f && clearTime(beyond, z, true) > laneHorizon) {
+                clearTime(through1, z, true) > 2.0f * changeSeconds + 0.2f &&
+                clearTime(beyond, z, true) > laneHorizon) {
                 changeLane(d, runner->ControlsType);
                 return;
             }

@@ -16,7 +16,7 @@ class Animator;
 }
 
 class Autopilot : public kv::Component {
-public:
+  public:
     // Seconds from asking for a gesture until the runner acts on it (the swipe's frames).
     float gestureLatency = 4.0f / 60.0f;
     // How far ahead, in seconds of closing time, a lane must be clear to be chosen.
@@ -38,10 +38,12 @@ public:
     // Sorts a collider box into what the runner must do to pass it.
     static HazardKind classify(float bottom, float top);
 
-private:
+  private:
     void findRunner();
     void gatherHazards(const PlayerMovement& runner);
-    float goodiesIn(int lane) const { return lane < -1 || lane > 1 ? 0.0f : goodies_[static_cast<size_t>(lane + 1)]; }
+    float goodiesIn(int lane) const {
+        return lane < -1 || lane > 1 ? 0.0f : goodies_[static_cast<size_t>(lane + 1)];
+    }
     bool overlapsLane(const Hazard& h, int lane) const;
     // Seconds until the runner's body meets the hazard (negative once inside it).
     float timeTo(const Hazard& h, float runnerZ) const;

@@ -56,15 +56,21 @@ const std::vector<CatalogueEntry> kEntries = {
     {"prop_tree_round", Category::Street, Surface::Lit,
      [] { return prop("prop_tree_round", 5, [](MeshBuilder& b, Rng& r) { parts::roundTree(b, r, 4.5f); }); }},
     {"prop_tree_conifer", Category::Street, Surface::Lit,
-     [] { return prop("prop_tree_conifer", 6, [](MeshBuilder& b, Rng& r) { parts::coniferTree(b, r, 7.0f); }); }},
+     [] {
+         return prop("prop_tree_conifer", 6, [](MeshBuilder& b, Rng& r) { parts::coniferTree(b, r, 7.0f); });
+     }},
     {"prop_tree_palm", Category::Street, Surface::Lit,
      [] { return prop("prop_tree_palm", 7, [](MeshBuilder& b, Rng& r) { parts::palmTree(b, r, 5.5f); }); }},
     {"prop_tree_jungle", Category::Street, Surface::Lit,
-     [] { return prop("prop_tree_jungle", 8, [](MeshBuilder& b, Rng& r) { parts::jungleTree(b, r, 9.0f); }); }},
+     [] {
+         return prop("prop_tree_jungle", 8, [](MeshBuilder& b, Rng& r) { parts::jungleTree(b, r, 9.0f); });
+     }},
     {"prop_cactus", Category::Street, Surface::Lit,
      [] { return prop("prop_cactus", 9, [](MeshBuilder& b, Rng& r) { parts::cactus(b, r, 2.8f); }); }},
     {"prop_rock", Category::Street, Surface::Lit,
-     [] { return prop("prop_rock", 10, [](MeshBuilder& b, Rng& r) { parts::rock(b, r, 1.2f, pal::rockRed); }); }},
+     [] {
+         return prop("prop_rock", 10, [](MeshBuilder& b, Rng& r) { parts::rock(b, r, 1.2f, pal::rockRed); });
+     }},
     {"prop_adobe_hut", Category::Street, Surface::Lit,
      [] { return prop("prop_adobe_hut", 11, [](MeshBuilder& b, Rng& r) { parts::adobeHut(b, r); }); }},
 
@@ -110,18 +116,27 @@ const std::vector<CatalogueEntry> kEntries = {
 
 std::string_view categoryName(Category category) {
     switch (category) {
-        case Category::Character: return "character";
-        case Category::Street: return "street";
-        case Category::Obstacle: return "obstacle";
-        case Category::Vehicle: return "vehicle";
-        case Category::Pickup: return "pickup";
-        case Category::Effect: return "effect";
-        case Category::Parking: return "parking";
+        case Category::Character:
+            return "character";
+        case Category::Street:
+            return "street";
+        case Category::Obstacle:
+            return "obstacle";
+        case Category::Vehicle:
+            return "vehicle";
+        case Category::Pickup:
+            return "pickup";
+        case Category::Effect:
+            return "effect";
+        case Category::Parking:
+            return "parking";
     }
     return "unknown";
 }
 
-const std::vector<CatalogueEntry>& catalogue() { return kEntries; }
+const std::vector<CatalogueEntry>& catalogue() {
+    return kEntries;
+}
 
 const CatalogueEntry* findEntry(std::string_view name) {
     for (const CatalogueEntry& e : kEntries)

@@ -18,7 +18,7 @@ struct CatalogueEntry {
     std::string_view name;  // stable code name, e.g. "jan", "tile_desert_1", "coin_gold"
     Category category;
     Surface surface;
-    Model (*build)();       // a fresh model on every call; deterministic
+    Model (*build)();  // a fresh model on every call; deterministic
 };
 
 // Every entry, grouped by category, in a stable order.

@@ -19,7 +19,9 @@ float smooth01(float e0, float e1, float x) {
     return t * t * (3.0f - 2.0f * t);
 }
 // Rises over [a, b], holds, falls over [c, d].
-float envelope(float t, float a, float b, float c, float d) { return smooth01(a, b, t) * (1.0f - smooth01(c, d, t)); }
+float envelope(float t, float a, float b, float c, float d) {
+    return smooth01(a, b, t) * (1.0f - smooth01(c, d, t));
+}
 
 // Limb helpers in plain words; the signs follow the Pose convention.
 void legs(Pose& p, float forwardR, float kneeR, float forwardL, float kneeL) {
@@ -50,7 +52,8 @@ Pose run(float t, const PoseInputs& in) {
     Pose p;
     const float ph = kTau * t;
     const float s = std::sin(ph), c = std::cos(ph);
-    legs(p, 14.0f + 40.0f * s, 30.0f + 55.0f * (0.5f + 0.5f * c), 14.0f - 40.0f * s, 30.0f + 55.0f * (0.5f - 0.5f * c));
+    legs(p, 14.0f + 40.0f * s, 30.0f + 55.0f * (0.5f + 0.5f * c), 14.0f - 40.0f * s,
+         30.0f + 55.0f * (0.5f - 0.5f * c));
     arms(p, -38.0f * s, 9.0f, 88.0f + 8.0f * s, 38.0f * s, 9.0f, 88.0f - 8.0f * s);
     p[Joint::Torso] = {13.0f, 9.0f * s, 0.0f};
     p[Joint::Hips] = {4.0f, -7.0f * s, 0.0f};
@@ -81,8 +84,8 @@ Pose jump(float t) {
     const float u = std::clamp((t - 0.08f) / 0.84f, 0.0f, 1.0f);
     p.rootOffset.y = kJumpRise * 4.0f * u * (1.0f - u) - crouch * std::max(legDrop(fR, kR), legDrop(fL, kL));
     legs(p, fR, kR, fL, kL);
-    arms(p, 15.0f + 110.0f * air, 12.0f + 45.0f * air, 40.0f - 25.0f * air, 15.0f + 110.0f * air, 12.0f + 45.0f * air,
-         40.0f - 25.0f * air);
+    arms(p, 15.0f + 110.0f * air, 12.0f + 45.0f * air, 40.0f - 25.0f * air, 15.0f + 110.0f * air,
+         12.0f + 45.0f * air, 40.0f - 25.0f * air);
     p[Joint::Torso].x = 10.0f + 10.0f * crouch - 4.0f * air;
     p[Joint::Head].x = -8.0f * air;
     return p;
@@ -173,9 +176,9 @@ Pose selected(float t) {
 }  // namespace
 
 std::string_view jointName(Joint joint) {
-    static constexpr std::string_view names[kJointCount] = {"hips",      "torso",     "head",      "upperArmL",
-                                                            "lowerArmL", "upperArmR", "lowerArmR", "upperLegL",
-                                                            "lowerLegL", "upperLegR", "lowerLegR"};
+    static constexpr std::string_view names[kJointCount] = {
+        "hips",      "torso",     "head",      "upperArmL", "lowerArmL", "upperArmR",
+        "lowerArmR", "upperLegL", "lowerLegL", "upperLegR", "lowerLegR"};
     return names[static_cast<int>(joint)];
 }
 
@@ -187,37 +190,55 @@ std::string_view poseStateName(PoseState state) {
 
 JointLimit jointLimit(Joint joint) {
     switch (joint) {
-        case Joint::Hips: return {{-35, -30, -20}, {35, 30, 20}};
-        case Joint::Torso: return {{-45, -45, -30}, {60, 45, 30}};
-        case Joint::Head: return {{-40, -60, -30}, {45, 60, 30}};
-        case Joint::UpperArmL: return {{-175, -60, -175}, {90, 60, 25}};
-        case Joint::UpperArmR: return {{-175, -60, -25}, {90, 60, 175}};
+        case Joint::Hips:
+            return {{-35, -30, -20}, {35, 30, 20}};
+        case Joint::Torso:
+            return {{-45, -45, -30}, {60, 45, 30}};
+        case Joint::Head:
+            return {{-40, -60, -30}, {45, 60, 30}};
+        case Joint::UpperArmL:
+            return {{-175, -60, -175}, {90, 60, 25}};
+        case Joint::UpperArmR:
+            return {{-175, -60, -25}, {90, 60, 175}};
         case Joint::LowerArmL:
-        case Joint::LowerArmR: return {{-150, -10, -10}, {0, 10, 10}};
-        case Joint::UpperLegL: return {{-115, -30, -45}, {50, 30, 20}};
-        case Joint::UpperLegR: return {{-115, -30, -20}, {50, 30, 45}};
+        case Joint::LowerArmR:
+            return {{-150, -10, -10}, {0, 10, 10}};
+        case Joint::UpperLegL:
+            return {{-115, -30, -45}, {50, 30, 20}};
+        case Joint::UpperLegR:
+            return {{-115, -30, -20}, {50, 30, 45}};
         case Joint::LowerLegL:
-        case Joint::LowerLegR: return {{0, -5, -5}, {150, 5, 5}};
+        case Joint::LowerLegR:
+            return {{0, -5, -5}, {150, 5, 5}};
     }
     return {{0, 0, 0}, {0, 0, 0}};
 }
 
 float clipSeconds(PoseState state) {
     switch (state) {
-        case PoseState::Idle: return 2.4f;
-        case PoseState::Run: return 0.62f;
-        case PoseState::Jump: return 0.8f;
-        case PoseState::Slide: return 0.9f;
-        case PoseState::Death: return 1.0f;
-        case PoseState::Revive: return 1.4f;
-        case PoseState::Fly: return 1.2f;
-        case PoseState::Selected: return 1.6f;
+        case PoseState::Idle:
+            return 2.4f;
+        case PoseState::Run:
+            return 0.62f;
+        case PoseState::Jump:
+            return 0.8f;
+        case PoseState::Slide:
+            return 0.9f;
+        case PoseState::Death:
+            return 1.0f;
+        case PoseState::Revive:
+            return 1.4f;
+        case PoseState::Fly:
+            return 1.2f;
+        case PoseState::Selected:
+            return 1.6f;
     }
     return 1.0f;
 }
 
 bool clipLoops(PoseState state) {
-    return state == PoseState::Idle || state == PoseState::Run || state == PoseState::Fly || state == PoseState::Selected;
+    return state == PoseState::Idle || state == PoseState::Run || state == PoseState::Fly ||
+           state == PoseState::Selected;
 }
 
 Pose poseAt(PoseState state, float t, const PoseInputs& inputs) {
@@ -228,14 +249,30 @@ Pose poseAt(PoseState state, float t, const PoseInputs& inputs) {
         t = std::clamp(t, 0.0f, 1.0f);
     Pose p;
     switch (state) {
-        case PoseState::Idle: p = idle(t); break;
-        case PoseState::Run: p = run(t, inputs); break;
-        case PoseState::Jump: p = jump(t); break;
-        case PoseState::Slide: p = slide(t); break;
-        case PoseState::Death: p = death(t); break;
-        case PoseState::Revive: p = revive(t); break;
-        case PoseState::Fly: p = fly(t); break;
-        case PoseState::Selected: p = selected(t); break;
+        case PoseState::Idle:
+            p = idle(t);
+            break;
+        case PoseState::Run:
+            p = run(t, inputs);
+            break;
+        case PoseState::Jump:
+            p = jump(t);
+            break;
+        case PoseState::Slide:
+            p = slide(t);
+            break;
+        case PoseState::Death:
+            p = death(t);
+            break;
+        case PoseState::Revive:
+            p = revive(t);
+            break;
+        case PoseState::Fly:
+            p = fly(t);
+            break;
+        case PoseState::Selected:
+            p = selected(t);
+            break;
     }
     if (inputs.holdingMagnet && state != PoseState::Death && state != PoseState::Revive) {
         // The magnet is held out ahead of the body, whatever the legs do.
@@ -271,6 +308,8 @@ void partRotations(const Model& model, const Pose& pose, std::vector<glm::quat>&
     }
 }
 
-glm::mat4 rootMatrix(const Pose& pose) { return glm::translate(glm::mat4(1.0f), pose.rootOffset); }
+glm::mat4 rootMatrix(const Pose& pose) {
+    return glm::translate(glm::mat4(1.0f), pose.rootOffset);
+}
 
 }  // namespace content

@@ -12,7 +12,19 @@ namespace content {
 
 struct Model;
 
-enum class Joint { Hips, Torso, Head, UpperArmL, LowerArmL, UpperArmR, LowerArmR, UpperLegL, LowerLegL, UpperLegR, LowerLegR };
+enum class Joint {
+    Hips,
+    Torso,
+    Head,
+    UpperArmL,
+    LowerArmL,
+    UpperArmR,
+    LowerArmR,
+    UpperLegL,
+    LowerLegL,
+    UpperLegR,
+    LowerLegR
+};
 inline constexpr int kJointCount = 11;
 
 // Part name of a joint in the character models ("hips", "upperArmL", ...).

@@ -46,8 +46,8 @@ float profileAt(const std::vector<glm::vec2>& p, float y) {
 }
 
 // A flat band lying on the front of a body lathe, from y0 to y1, `half` wide, standing `out` proud.
-void frontBand(MeshBuilder& b, const std::vector<glm::vec2>& profile, float depth, float x, float half, float y0, float y1,
-               float out) {
+void frontBand(MeshBuilder& b, const std::vector<glm::vec2>& profile, float depth, float x, float half,
+               float y0, float y1, float out) {
     std::vector<glm::vec2> outline;  // in (z, y), extruded along x
     const int steps = 6;
     for (int i = 0; i <= steps; ++i) {
@@ -69,8 +69,8 @@ void frontBand(MeshBuilder& b, const std::vector<glm::vec2>& profile, float dept
 
 std::vector<glm::vec2> torsoProfile(const CharacterLook& L) {
     const float w = L.waistWidth * 0.5f / kFlat, c = L.chestWidth * 0.5f / kFlat;
-    return {{0.0f, -0.02f}, {w, -0.02f}, {w * 1.02f, 0.12f}, {c, 0.3f}, {c * 0.97f, 0.42f}, {c * 0.55f, 0.49f},
-            {0.065f, 0.505f}, {0.0f, 0.505f}};
+    return {{0.0f, -0.02f},     {w, -0.02f},        {w * 1.02f, 0.12f}, {c, 0.3f},
+            {c * 0.97f, 0.42f}, {c * 0.55f, 0.49f}, {0.065f, 0.505f},   {0.0f, 0.505f}};
 }
 constexpr float kTorsoDepth = 0.56f;
 
@@ -116,8 +116,11 @@ kv::MeshData torso(const CharacterLook& L, float k) {
         };
         const float hw = L.chestWidth * 0.5f;
         for (float side : {1.0f, -1.0f})
-            b.tube({{-hw + 0.06f, 0.47f, 0.0f}, surf(-hw + 0.07f, 0.42f, side), surf(-0.02f, 0.26f, side),
-                    surf(hw - 0.05f, 0.08f, side), {hw - 0.01f, 0.03f, 0.0f}},
+            b.tube({{-hw + 0.06f, 0.47f, 0.0f},
+                    surf(-hw + 0.07f, 0.42f, side),
+                    surf(-0.02f, 0.26f, side),
+                    surf(hw - 0.05f, 0.08f, side),
+                    {hw - 0.01f, 0.03f, 0.0f}},
                    0.026f, 6);
     }
     return b.take();
@@ -328,7 +331,11 @@ Model buildCharacter(const CharacterLook& L) {
     return m;
 }
 
-Model buildJan() { return buildCharacter(janLook()); }
-Model buildAvni() { return buildCharacter(avniLook()); }
+Model buildJan() {
+    return buildCharacter(janLook());
+}
+Model buildAvni() {
+    return buildCharacter(avniLook());
+}
 
 }  // namespace content

@@ -14,16 +14,16 @@ enum class HairStyle { ShortCrop, Ponytail };
 // Everything that makes one character look unlike the other.
 struct CharacterLook {
     std::string name;
-    float height = 1.8f;        // top of the head above the soles
+    float height = 1.8f;         // top of the head above the soles
     float shoulderHalf = 0.22f;  // shoulder joint distance from the middle
     float chestWidth = 0.42f;
     float waistWidth = 0.32f;
     float hipWidth = 0.33f;
-    float limb = 1.0f;           // thickness factor of arms and legs
+    float limb = 1.0f;  // thickness factor of arms and legs
     glm::vec4 skin, hair, top, topAccent, sleeve, bottoms, shoes, soles;
     HairStyle hairStyle = HairStyle::ShortCrop;
-    bool longTop = false;        // a tunic that flares over the hips
-    bool jacket = false;         // an open jacket over the top
+    bool longTop = false;  // a tunic that flares over the hips
+    bool jacket = false;   // an open jacket over the top
 };
 
 const CharacterLook& janLook();

@@ -13,9 +13,35 @@ namespace content {
 // White glyphs (pause ... exit) are meant to sit on a coloured button face and carry a soft shadow;
 // the others (coin ... trophy) are full-colour items for counters, bars and shop cards.
 enum class Icon {
-    Pause, Play, Home, Replay, SoundOn, SoundOff, MusicOn, MusicOff, Settings, Close, Check, Plus,
-    ArrowLeft, ArrowRight, Swipe, Tilt, Video, Cart, Exit,
-    Coin, RedCoin, Heart, FirstAid, Magnet, Jetpack, Shield, Star, Lock, Trophy,
+    Pause,
+    Play,
+    Home,
+    Replay,
+    SoundOn,
+    SoundOff,
+    MusicOn,
+    MusicOff,
+    Settings,
+    Close,
+    Check,
+    Plus,
+    ArrowLeft,
+    ArrowRight,
+    Swipe,
+    Tilt,
+    Video,
+    Cart,
+    Exit,
+    Coin,
+    RedCoin,
+    Heart,
+    FirstAid,
+    Magnet,
+    Jetpack,
+    Shield,
+    Star,
+    Lock,
+    Trophy,
 };
 inline constexpr int kIconCount = 29;
 std::string_view iconName(Icon icon);
@@ -25,7 +51,7 @@ kv::Image renderIcon(Icon icon, int size);
 
 struct AtlasRegion {
     Icon icon;
-    int x = 0, y = 0, size = 0;  // pixels, from the top-left corner of the atlas
+    int x = 0, y = 0, size = 0;          // pixels, from the top-left corner of the atlas
     glm::vec2 uvMin{0.0f}, uvMax{0.0f};  // 0..1 texture coordinates, v downwards (rows from the top)
 };
 // Every icon in one picture, each in a cell of `cell` pixels with a 2-pixel transparent gutter.

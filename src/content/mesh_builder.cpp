@@ -6,8 +6,8 @@
 #include <map>
 #include <utility>
 
-#include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/matrix_inverse.hpp>
+#include <glm/gtc/matrix_transform.hpp>
 
 namespace content {
 namespace {
@@ -17,7 +17,9 @@ constexpr float kPi = 3.14159265358979f;
 // give the renderer a normal of zero length.
 constexpr float kMinArea2 = 1e-12f;
 
-glm::vec3 faceNormal(const glm::vec3& a, const glm::vec3& b, const glm::vec3& c) { return glm::cross(b - a, c - a); }
+glm::vec3 faceNormal(const glm::vec3& a, const glm::vec3& b, const glm::vec3& c) {
+    return glm::cross(b - a, c - a);
+}
 
 }  // namespace
 
@@ -25,20 +27,32 @@ namespace {
 thread_local Detail scopeDetail;
 }  // namespace
 
-DetailScope::DetailScope(const Detail& detail) : previous_(scopeDetail) { scopeDetail = detail; }
-DetailScope::~DetailScope() { scopeDetail = previous_; }
+DetailScope::DetailScope(const Detail& detail) : previous_(scopeDetail) {
+    scopeDetail = detail;
+}
+DetailScope::~DetailScope() {
+    scopeDetail = previous_;
+}
 
-MeshBuilder::MeshBuilder() : detail_(scopeDetail) { stack_.emplace_back(1.0f); }
+MeshBuilder::MeshBuilder() : detail_(scopeDetail) {
+    stack_.emplace_back(1.0f);
+}
 
-void MeshBuilder::push() { stack_.push_back(stack_.back()); }
+void MeshBuilder::push() {
+    stack_.push_back(stack_.back());
+}
 void MeshBuilder::pop() {
     if (stack_.size() > 1) stack_.pop_back();
 }
-void MeshBuilder::translate(const glm::vec3& t) { stack_.back() = glm::translate(stack_.back(), t); }
+void MeshBuilder::translate(const glm::vec3& t) {
+    stack_.back() = glm::translate(stack_.back(), t);
+}
 void MeshBuilder::rotate(float degrees, const glm::vec3& axis) {
     stack_.back() = glm::rotate(stack_.back(), glm::radians(degrees), glm::normalize(axis));
 }
-void MeshBuilder::scale(const glm::vec3& s) { stack_.back() = glm::scale(stack_.back(), s); }
+void MeshBuilder::scale(const glm::vec3& s) {
+    stack_.back() = glm::scale(stack_.back(), s);
+}
 
 glm::vec3 MeshBuilder::normalToWorld(const glm::vec3& n) const {
     glm::vec3 w = glm::inverseTranspose(glm::mat3(matrix())) * n;
@@ -76,7 +90,8 @@ void MeshBuilder::flatTriangleWorld(const glm::vec3& a, const glm::vec3& b, cons
     data_.indices.insert(data_.indices.end(), {i, i + 1, i + 2});
 }
 
-void MeshBuilder::flatQuadWorld(const glm::vec3& a, const glm::vec3& b, const glm::vec3& c, const glm::vec3& d) {
+void MeshBuilder::flatQuadWorld(const glm::vec3& a, const glm::vec3& b, const glm::vec3& c,
+                                const glm::vec3& d) {
     const glm::vec3 n1 = faceNormal(a, b, c);
     const glm::vec3 n2 = faceNormal(a, c, d);
     const bool t1 = glm::dot(n1, n1) >= kMinArea2;
@@ -98,8 +113,10 @@ void MeshBuilder::flatQuadWorld(const glm::vec3& a, const glm::vec3& b, const gl
     }
 }
 
-void MeshBuilder::smoothQuadWorld(std::array<glm::vec3, 4> p, std::array<glm::vec3, 4> n, const glm::vec3& outward) {
-    if (glm::dot(glm::cross(p[2] - p[0], p[3] - p[1]), outward) < 0.0f) std::swap(p[1], p[3]), std::swap(n[1], n[3]);
+void MeshBuilder::smoothQuadWorld(std::array<glm::vec3, 4> p, std::array<glm::vec3, 4> n,
+                                  const glm::vec3& outward) {
+    if (glm::dot(glm::cross(p[2] - p[0], p[3] - p[1]), outward) < 0.0f)
+        std::swap(p[1], p[3]), std::swap(n[1], n[3]);
     const bool t1 = glm::dot(faceNormal(p[0], p[1], p[2]), faceNormal(p[0], p[1], p[2])) >= kMinArea2;
     const bool t2 = glm::dot(faceNormal(p[0], p[2], p[3]), faceNormal(p[0], p[2], p[3])) >= kMinArea2;
     if (!t1 && !t2) return;
@@ -136,7 +153,8 @@ void MeshBuilder::quad(const glm::vec3& a, const glm::vec3& b, const glm::vec3& 
         return glm::mix(glm::mix(wa, wb, u), glm::mix(wd, wc, u), v);
     };
     for (int iv = 0; iv < nv; ++iv)
-        for (int iu = 0; iu < nu; ++iu) flatQuadWorld(at(iu, iv), at(iu + 1, iv), at(iu + 1, iv + 1), at(iu, iv + 1));
+        for (int iu = 0; iu < nu; ++iu)
+            flatQuadWorld(at(iu, iv), at(iu + 1, iv), at(iu + 1, iv + 1), at(iu, iv + 1));
 }
 
 void MeshBuilder::triangleFacing(glm::vec3 a, glm::vec3 b, glm::vec3 c, const glm::vec3& outward) {
@@ -158,7 +176,8 @@ namespace {
 // Emits a face whose winding is chosen from the direction it should face; procedural shapes
 // then need no hand-checked vertex order.
 template <typename Builder>
-void orientedQuad(Builder& b, glm::vec3 p0, glm::vec3 p1, glm::vec3 p2, glm::vec3 p3, const glm::vec3& outward) {
+void orientedQuad(Builder& b, glm::vec3 p0, glm::vec3 p1, glm::vec3 p2, glm::vec3 p3,
+                  const glm::vec3& outward) {
     const glm::vec3 n = glm::cross(p2 - p0, p3 - p1);
     if (glm::dot(n, outward) < 0.0f) std::swap(p1, p3);
     b.quad(p0, p1, p2, p3);
@@ -182,8 +201,10 @@ void MeshBuilder::box(const glm::vec3& center, const glm::vec3& size, float beve
     int only = -1;
     if (detail_.minFeature > 0.0f) {
         const glm::mat3 m(matrix());
-        const glm::vec3 placed = glm::abs(size) * glm::vec3(glm::length(m[0]), glm::length(m[1]), glm::length(m[2]));
-        const int thinnest = placed.x <= placed.y && placed.x <= placed.z ? 0 : (placed.y <= placed.z ? 1 : 2);
+        const glm::vec3 placed =
+            glm::abs(size) * glm::vec3(glm::length(m[0]), glm::length(m[1]), glm::length(m[2]));
+        const int thinnest =
+            placed.x <= placed.y && placed.x <= placed.z ? 0 : (placed.y <= placed.z ? 1 : 2);
         if (placed[thinnest] < detail_.minFeature) only = thinnest;
     }
     // Main faces.
@@ -241,8 +262,8 @@ void MeshBuilder::boxMinMax(const glm::vec3& min, const glm::vec3& max, float be
     box((min + max) * 0.5f, max - min, bevel);
 }
 
-void MeshBuilder::cylinder(const glm::vec3& base, float radius, float height, int sides, float topRadius, bool smooth,
-                           bool capBottom, bool capTop) {
+void MeshBuilder::cylinder(const glm::vec3& base, float radius, float height, int sides, float topRadius,
+                           bool smooth, bool capBottom, bool capTop) {
     sides = sidesFor(std::max(sides, 3));
     const float rt = topRadius < 0.0f ? radius : topRadius;
     const float widest = 2.0f * std::max(radius, rt);
@@ -265,8 +286,8 @@ void MeshBuilder::cylinder(const glm::vec3& base, float radius, float height, in
             const float t = 2.0f * kPi * static_cast<float>(k) / sides;
             return normalToWorld(glm::normalize(glm::vec3(std::cos(t), slope, std::sin(t))));
         };
-        smoothQuadWorld({toWorld(a), toWorld(b), toWorld(c), toWorld(d)}, {nrm(i), nrm(i + 1), nrm(i + 1), nrm(i)},
-                        normalToWorld(out));
+        smoothQuadWorld({toWorld(a), toWorld(b), toWorld(c), toWorld(d)},
+                        {nrm(i), nrm(i + 1), nrm(i + 1), nrm(i)}, normalToWorld(out));
     }
     auto cap = [&](float r, float y, float facing) {
         if (r <= 0.0f) return;
@@ -287,8 +308,8 @@ void MeshBuilder::cone(const glm::vec3& base, float radius, float height, int si
 void MeshBuilder::sphere(const glm::vec3& center, const glm::vec3& radii, int detail, bool smooth) {
     if (tooSmall(radii * 2.0f)) return;
     const float t = (1.0f + std::sqrt(5.0f)) * 0.5f;
-    std::vector<glm::vec3> v = {{-1, t, 0}, {1, t, 0}, {-1, -t, 0}, {1, -t, 0}, {0, -1, t}, {0, 1, t},
-                                {0, -1, -t}, {0, 1, -t}, {t, 0, -1}, {t, 0, 1}, {-t, 0, -1}, {-t, 0, 1}};
+    std::vector<glm::vec3> v = {{-1, t, 0},  {1, t, 0},  {-1, -t, 0}, {1, -t, 0}, {0, -1, t},  {0, 1, t},
+                                {0, -1, -t}, {0, 1, -t}, {t, 0, -1},  {t, 0, 1},  {-t, 0, -1}, {-t, 0, 1}};
     for (auto& p : v) p = glm::normalize(p);
     std::vector<std::array<int, 3>> f = {{0, 11, 5}, {0, 5, 1},  {0, 1, 7},   {0, 7, 10}, {0, 10, 11},
                                          {1, 5, 9},  {5, 11, 4}, {11, 10, 2}, {10, 7, 6}, {7, 1, 8},
@@ -307,7 +328,8 @@ void MeshBuilder::sphere(const glm::vec3& center, const glm::vec3& radii, int de
         };
         std::vector<std::array<int, 3>> next;
         for (const auto& tri : f) {
-            const int a = midpoint(tri[0], tri[1]), b = midpoint(tri[1], tri[2]), c = midpoint(tri[2], tri[0]);
+            const int a = midpoint(tri[0], tri[1]), b = midpoint(tri[1], tri[2]),
+                      c = midpoint(tri[2], tri[0]);
             next.push_back({tri[0], a, c});
             next.push_back({tri[1], b, a});
             next.push_back({tri[2], c, b});
@@ -317,14 +339,16 @@ void MeshBuilder::sphere(const glm::vec3& center, const glm::vec3& radii, int de
     }
     const bool mirrored = glm::determinant(glm::mat3(matrix())) < 0.0f;
     for (const auto& tri : f) {
-        const glm::vec3 p0 = center + v[tri[0]] * radii, p1 = center + v[tri[1]] * radii, p2 = center + v[tri[2]] * radii;
+        const glm::vec3 p0 = center + v[tri[0]] * radii, p1 = center + v[tri[1]] * radii,
+                        p2 = center + v[tri[2]] * radii;
         if (!smooth) {
             orientedTriangle(*this, p0, p1, p2, v[tri[0]] + v[tri[1]] + v[tri[2]]);
             continue;
         }
         int i0 = tri[0], i1 = tri[1], i2 = tri[2];
         glm::vec3 q0 = p0, q1 = p1, q2 = p2;
-        if (glm::dot(glm::cross(q1 - q0, q2 - q0), v[i0] + v[i1] + v[i2]) < 0.0f) std::swap(q1, q2), std::swap(i1, i2);
+        if (glm::dot(glm::cross(q1 - q0, q2 - q0), v[i0] + v[i1] + v[i2]) < 0.0f)
+            std::swap(q1, q2), std::swap(i1, i2);
         if (mirrored) std::swap(q1, q2), std::swap(i1, i2);
         auto n = [&](int i) { return normalToWorld(v[i] / glm::max(radii, glm::vec3(1e-6f))); };
         const uint32_t k = vertex(toWorld(q0), n(i0));
@@ -353,12 +377,15 @@ std::vector<uint32_t> triangulate(const std::vector<glm::vec2>& outline) {
     if (n < 3) return out;
     std::vector<uint32_t> idx(n);
     for (size_t i = 0; i < n; ++i) idx[i] = static_cast<uint32_t>(i);
-    auto cross2 = [](glm::vec2 a, glm::vec2 b, glm::vec2 c) { return (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x); };
+    auto cross2 = [](glm::vec2 a, glm::vec2 b, glm::vec2 c) {
+        return (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
+    };
     size_t guard = 0;
     while (idx.size() > 3 && guard++ < n * n) {
         bool clipped = false;
         for (size_t i = 0; i < idx.size(); ++i) {
-            const uint32_t ia = idx[(i + idx.size() - 1) % idx.size()], ib = idx[i], ic = idx[(i + 1) % idx.size()];
+            const uint32_t ia = idx[(i + idx.size() - 1) % idx.size()], ib = idx[i],
+                           ic = idx[(i + 1) % idx.size()];
             const glm::vec2 a = outline[ia], b = outline[ib], c = outline[ic];
             if (cross2(a, b, c) <= 1e-9f) continue;  // reflex or flat: not an ear
             bool inside = false;
@@ -435,7 +462,8 @@ void MeshBuilder::lathe(const std::vector<glm::vec2>& profile, int sides, bool s
     sides = sidesFor(std::max(sides, 3));
     if (profile.empty()) return;
     float widest = 0.0f, low = profile[0].y, high = profile[0].y;
-    for (const glm::vec2& p : profile) widest = std::max(widest, std::abs(p.x)), low = std::min(low, p.y), high = std::max(high, p.y);
+    for (const glm::vec2& p : profile)
+        widest = std::max(widest, std::abs(p.x)), low = std::min(low, p.y), high = std::max(high, p.y);
     if (tooSmall({2.0f * widest, high - low, 2.0f * widest})) return;
     auto at = [&](const glm::vec2& rp, int i) {
         const float t = 2.0f * kPi * static_cast<float>(i) / sides;
@@ -458,8 +486,8 @@ void MeshBuilder::lathe(const std::vector<glm::vec2>& profile, int sides, bool s
                 const float t = 2.0f * kPi * static_cast<float>(ii) / sides;
                 return normalToWorld(nrp.x * glm::vec3(std::cos(t), 0, std::sin(t)) + glm::vec3(0, nrp.y, 0));
             };
-            smoothQuadWorld({toWorld(a), toWorld(b), toWorld(c), toWorld(e)}, {nrm(i), nrm(i + 1), nrm(i + 1), nrm(i)},
-                            normalToWorld(out));
+            smoothQuadWorld({toWorld(a), toWorld(b), toWorld(c), toWorld(e)},
+                            {nrm(i), nrm(i + 1), nrm(i + 1), nrm(i)}, normalToWorld(out));
         }
     }
 }
@@ -498,7 +526,8 @@ void MeshBuilder::tube(const std::vector<glm::vec3>& path, float radius, int sid
     for (int end = 0; end < 2; ++end) {
         const size_t i = end == 0 ? 0 : n - 1;
         const glm::vec3 out = end == 0 ? -tangent[0] : tangent[n - 1];
-        for (int s = 0; s < sides; ++s) orientedTriangle(*this, path[i], rings[i][s], rings[i][(s + 1) % sides], out);
+        for (int s = 0; s < sides; ++s)
+            orientedTriangle(*this, path[i], rings[i][s], rings[i][(s + 1) % sides], out);
     }
 }
 
@@ -516,7 +545,8 @@ void MeshBuilder::append(const kv::MeshData& mesh) {
         data_.vertices.push_back(w);
     }
     for (size_t i = 0; i + 2 < mesh.indices.size(); i += 3) {
-        const uint32_t a = base + mesh.indices[i], b = base + mesh.indices[i + 1], c = base + mesh.indices[i + 2];
+        const uint32_t a = base + mesh.indices[i], b = base + mesh.indices[i + 1],
+                       c = base + mesh.indices[i + 2];
         if (mirrored)
             data_.indices.insert(data_.indices.end(), {a, c, b});
         else

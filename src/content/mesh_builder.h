@@ -26,13 +26,13 @@ struct Detail {
 // Builders made while one of these lives start with its detail (then the innermost one's), so a
 // caller can build a coarser copy of any model without the model's code knowing. One thread's.
 class DetailScope {
-public:
+  public:
     explicit DetailScope(const Detail& detail);
     ~DetailScope();
     DetailScope(const DetailScope&) = delete;
     DetailScope& operator=(const DetailScope&) = delete;
 
-private:
+  private:
     Detail previous_;
 };
 
@@ -40,7 +40,7 @@ private:
 // counter-clockwise seen from outside ((b-a)x(c-a) points out). Flat faces get one normal per face,
 // which gives the faceted look; the `smooth` variants share normals around curved sides.
 class MeshBuilder {
-public:
+  public:
     MeshBuilder();
 
     // Colour of the primitives that follow (linear RGBA; the material colour multiplies it).
@@ -104,7 +104,7 @@ public:
     // The mesh so far; the builder is left empty.
     kv::MeshData take();
 
-private:
+  private:
     uint32_t vertex(const glm::vec3& localPos, const glm::vec3& worldNormal, const glm::vec2& uv = {});
     void flatTriangleWorld(const glm::vec3& a, const glm::vec3& b, const glm::vec3& c);
     void flatQuadWorld(const glm::vec3& a, const glm::vec3& b, const glm::vec3& c, const glm::vec3& d);
@@ -114,7 +114,9 @@ private:
     glm::vec3 normalToWorld(const glm::vec3& n) const;
     // Whether a solid of this size in the local frame is under minFeature once placed.
     bool tooSmall(const glm::vec3& localSize) const;
-    int sidesFor(int asked) const { return detail_.maxSides > 0 ? std::min(asked, std::max(detail_.maxSides, 3)) : asked; }
+    int sidesFor(int asked) const {
+        return detail_.maxSides > 0 ? std::min(asked, std::max(detail_.maxSides, 3)) : asked;
+    }
 
     kv::MeshData data_;
     std::vector<glm::mat4> stack_;

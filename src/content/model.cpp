@@ -16,7 +16,8 @@ const Socket* Model::socket(std::string_view socketName) const {
     return nullptr;
 }
 
-std::vector<glm::mat4> Model::partMatrices(const std::vector<glm::quat>& rotations, const glm::mat4& root) const {
+std::vector<glm::mat4> Model::partMatrices(const std::vector<glm::quat>& rotations,
+                                           const glm::mat4& root) const {
     std::vector<glm::mat4> out(parts.size(), glm::mat4(1.0f));
     for (size_t i = 0; i < parts.size(); ++i) {
         const ModelPart& p = parts[i];

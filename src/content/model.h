@@ -14,9 +14,9 @@ namespace content {
 
 struct ModelPart {
     std::string name;
-    int parent = -1;           // index of an earlier part, -1 for a root part
-    glm::vec3 pivot{0.0f};     // the joint, in the parent's space (the model's space for a root part)
-    kv::MeshData mesh;         // geometry in the part's own space: the joint is its origin
+    int parent = -1;        // index of an earlier part, -1 for a root part
+    glm::vec3 pivot{0.0f};  // the joint, in the parent's space (the model's space for a root part)
+    kv::MeshData mesh;      // geometry in the part's own space: the joint is its origin
 };
 
 // A named point on a part where something is attached (a jetpack on the back, a magnet in a hand).
@@ -39,7 +39,8 @@ struct Model {
     std::vector<glm::mat4> partMatrices(const std::vector<glm::quat>& rotations = {},
                                         const glm::mat4& root = glm::mat4(1.0f)) const;
     // Every part merged into one mesh, posed (or at rest).
-    kv::MeshData merged(const std::vector<glm::quat>& rotations = {}, const glm::mat4& root = glm::mat4(1.0f)) const;
+    kv::MeshData merged(const std::vector<glm::quat>& rotations = {},
+                        const glm::mat4& root = glm::mat4(1.0f)) const;
     // Box around the model at rest.
     kv::Bounds bounds() const;
     size_t triangleCount() const;

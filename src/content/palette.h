@@ -13,13 +13,17 @@ inline glm::vec4 rgb(uint32_t hex, float alpha = 1.0f) {
             static_cast<float>(hex & 0xff) / 255.0f, alpha};
 }
 // Brighter (f > 1) or darker (f < 1), alpha kept.
-inline glm::vec4 shade(const glm::vec4& c, float f) { return {glm::min(glm::vec3(c) * f, glm::vec3(1.0f)), c.a}; }
-inline glm::vec4 blend(const glm::vec4& a, const glm::vec4& b, float t) { return a + (b - a) * t; }
+inline glm::vec4 shade(const glm::vec4& c, float f) {
+    return {glm::min(glm::vec3(c) * f, glm::vec3(1.0f)), c.a};
+}
+inline glm::vec4 blend(const glm::vec4& a, const glm::vec4& b, float t) {
+    return a + (b - a) * t;
+}
 
 // Seeded generator (splitmix64) so that every build of a model is the same, whatever the engine's
 // shared random source has done.
 class Rng {
-public:
+  public:
     explicit Rng(uint64_t seed) : state_(seed * 0x9E3779B97F4A7C15ull + 0x632BE59BD9B4E019ull) {}
     uint64_t next() {
         uint64_t z = (state_ += 0x9E3779B97F4A7C15ull);
@@ -34,9 +38,11 @@ public:
     int below(int n) { return n > 0 ? static_cast<int>(next() % static_cast<uint64_t>(n)) : 0; }
     bool chance(float p) { return unit() < p; }
     // A colour a few percent lighter or darker, so repeated parts do not look stamped.
-    glm::vec4 vary(const glm::vec4& c, float amount = 0.06f) { return shade(c, 1.0f + range(-amount, amount)); }
+    glm::vec4 vary(const glm::vec4& c, float amount = 0.06f) {
+        return shade(c, 1.0f + range(-amount, amount));
+    }
 
-private:
+  private:
     uint64_t state_;
 };
 
@@ -80,7 +86,8 @@ inline const glm::vec4 grassDark = rgb(0x4a8a3d);
 inline const glm::vec4 grassLight = rgb(0x86c15f);
 inline const glm::vec4 soil = rgb(0x7a5a3c);
 inline const glm::vec4 bark = rgb(0x6b4a32);
-inline const glm::vec4 leafColors[] = {rgb(0x3f8f3f), rgb(0x52a447), rgb(0x2f7a45), rgb(0x6bb04a), rgb(0x3c9a5f)};
+inline const glm::vec4 leafColors[] = {rgb(0x3f8f3f), rgb(0x52a447), rgb(0x2f7a45), rgb(0x6bb04a),
+                                       rgb(0x3c9a5f)};
 inline const glm::vec4 flowerColors[] = {rgb(0xff6f91), rgb(0xffc75f), rgb(0xf9f871), rgb(0xd65db1)};
 inline const glm::vec4 mossRock = rgb(0x7d8a7a);
 inline const glm::vec4 woodPlank = rgb(0xa5763f);

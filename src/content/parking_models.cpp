@@ -13,7 +13,9 @@ namespace {
 
 constexpr float kPaintTop = 0.02f;
 
-void paint(MeshBuilder& b, float x0, float z0, float x1, float z1) { b.boxMinMax({x0, -0.01f, z0}, {x1, kPaintTop, z1}); }
+void paint(MeshBuilder& b, float x0, float z0, float x1, float z1) {
+    b.boxMinMax({x0, -0.01f, z0}, {x1, kPaintTop, z1});
+}
 
 void ground(MeshBuilder& b, float w, float d) {
     b.maxEdge(6.0f);
@@ -42,7 +44,7 @@ void spot(MeshBuilder& b) {
     b.boxMinMax({-0.5f, kPaintTop - 0.01f, -0.8f}, {0.5f, kPaintTop + 0.01f, 0.2f});
     b.color(pal::bayPaint);
     const float y0 = kPaintTop, y1 = kPaintTop + 0.02f;
-    b.boxMinMax({-0.28f, y0, -0.62f}, {-0.14f, y1, 0.05f});    // stem (P read from the open end)
+    b.boxMinMax({-0.28f, y0, -0.62f}, {-0.14f, y1, 0.05f});  // stem (P read from the open end)
     b.boxMinMax({-0.14f, y0, -0.62f}, {0.2f, y1, -0.5f});
     b.boxMinMax({-0.14f, y0, -0.26f}, {0.2f, y1, -0.14f});
     b.boxMinMax({0.14f, y0, -0.5f}, {0.28f, y1, -0.26f});
@@ -194,14 +196,15 @@ Model buildParkingLot() {
         int colour;
     };
     const Placed cars[] = {
-        {{-6.5f, 0, -8.5f}, 0.0f, CarStyle::Hatchback, 0}, {{-3.5f, 0, -9.0f}, 0.0f, CarStyle::Sedan, 1},
-        {{2.0f, 0, -10.0f}, 90.0f, CarStyle::Van, 3},      {{6.5f, 0, -6.0f}, 0.0f, CarStyle::Taxi, 2},
+        {{-6.5f, 0, -8.5f}, 0.0f, CarStyle::Hatchback, 0},  {{-3.5f, 0, -9.0f}, 0.0f, CarStyle::Sedan, 1},
+        {{2.0f, 0, -10.0f}, 90.0f, CarStyle::Van, 3},       {{6.5f, 0, -6.0f}, 0.0f, CarStyle::Taxi, 2},
         {{-6.0f, 0, -1.0f}, 90.0f, CarStyle::Hatchback, 4}, {{0.0f, 0, -3.0f}, 0.0f, CarStyle::Hatchback, 5},
-        {{3.5f, 0, 0.5f}, 0.0f, CarStyle::Sedan, 6},       {{-2.5f, 0, 4.0f}, 90.0f, CarStyle::Hatchback, 7},
-        {{6.8f, 0, 4.5f}, 0.0f, CarStyle::Van, 1},         {{-6.5f, 0, 8.5f}, 0.0f, CarStyle::Sedan, 0},
-        {{1.5f, 0, 9.5f}, 90.0f, CarStyle::Hatchback, 3},  {{5.5f, 0, 10.0f}, 90.0f, CarStyle::Taxi, 2},
+        {{3.5f, 0, 0.5f}, 0.0f, CarStyle::Sedan, 6},        {{-2.5f, 0, 4.0f}, 90.0f, CarStyle::Hatchback, 7},
+        {{6.8f, 0, 4.5f}, 0.0f, CarStyle::Van, 1},          {{-6.5f, 0, 8.5f}, 0.0f, CarStyle::Sedan, 0},
+        {{1.5f, 0, 9.5f}, 90.0f, CarStyle::Hatchback, 3},   {{5.5f, 0, 10.0f}, 90.0f, CarStyle::Taxi, 2},
     };
-    for (const Placed& c : cars) at(b, c.p, c.yaw, [&] { b.append(buildCar(c.style, c.colour).parts[0].mesh); });
+    for (const Placed& c : cars)
+        at(b, c.p, c.yaw, [&] { b.append(buildCar(c.style, c.colour).parts[0].mesh); });
     at(b, {-1.0f, 0, -6.2f}, 0.0f, [&] { bollard(b); });
     at(b, {3.0f, 0, 6.2f}, 0.0f, [&] { bollard(b); });
     at(b, {-4.5f, 0, 1.8f}, 0.0f, [&] { planter(b); });
@@ -210,8 +213,8 @@ Model buildParkingLot() {
     Rng rng(4242);
     for (int i = 0; i < 10; ++i) {
         const float side = i % 2 ? 1.0f : -1.0f;
-        at(b, {side * (roadX + 5.5f + rng.range(0, 3)), -0.05f, -D / 2 - 4.0f + (D + 8.0f) * (i / 2) / 4.0f}, rng.range(0, 360),
-           [&] { parts::roundTree(b, rng, rng.range(3.5f, 5.0f)); });
+        at(b, {side * (roadX + 5.5f + rng.range(0, 3)), -0.05f, -D / 2 - 4.0f + (D + 8.0f) * (i / 2) / 4.0f},
+           rng.range(0, 360), [&] { parts::roundTree(b, rng, rng.range(3.5f, 5.0f)); });
     }
     return singlePart("parking_lot", b.take());
 }

@@ -70,7 +70,13 @@ Model buildGoldCoin() {
     b.color(pal::gold);
     b.lathe({{0.0f, -0.04f}, {0.33f, -0.04f}, {0.35f, -0.058f}}, 20);
     b.color(pal::goldDark);
-    b.lathe({{0.35f, -0.058f}, {0.44f, -0.058f}, {0.47f, -0.03f}, {0.47f, 0.03f}, {0.44f, 0.058f}, {0.35f, 0.058f}}, 20);
+    b.lathe({{0.35f, -0.058f},
+             {0.44f, -0.058f},
+             {0.47f, -0.03f},
+             {0.47f, 0.03f},
+             {0.44f, 0.058f},
+             {0.35f, 0.058f}},
+            20);
     b.color(pal::gold);
     b.lathe({{0.35f, 0.058f}, {0.33f, 0.04f}, {0.0f, 0.04f}}, 20);
     b.pop();
@@ -112,8 +118,8 @@ Model buildJetpack() {
 
 Model buildShield() {
     MeshBuilder b;
-    const std::vector<glm::vec2> outline = {{-0.37f, 0.42f}, {0.0f, 0.36f},   {0.37f, 0.42f},  {0.36f, 0.1f},
-                                            {0.31f, -0.13f}, {0.2f, -0.31f},  {0.0f, -0.47f},  {-0.2f, -0.31f},
+    const std::vector<glm::vec2> outline = {{-0.37f, 0.42f},  {0.0f, 0.36f},  {0.37f, 0.42f}, {0.36f, 0.1f},
+                                            {0.31f, -0.13f},  {0.2f, -0.31f}, {0.0f, -0.47f}, {-0.2f, -0.31f},
                                             {-0.31f, -0.13f}, {-0.36f, 0.1f}};
     b.color(pal::gold);
     b.extrude(outline, -0.06f, 0.06f, 0.02f);
@@ -148,7 +154,8 @@ Model buildJetpackWorn() {
     jetpackShape(b, true);
     Model m = singlePart("jetpack_worn", b.take());
     // Where the flames hang from: the bottoms of the two nozzles.
-    m.sockets = {{"nozzleL", 0, glm::vec3(-0.15f, -0.4f, -0.18f) * kScale}, {"nozzleR", 0, glm::vec3(0.15f, -0.4f, -0.18f) * kScale}};
+    m.sockets = {{"nozzleL", 0, glm::vec3(-0.15f, -0.4f, -0.18f) * kScale},
+                 {"nozzleR", 0, glm::vec3(0.15f, -0.4f, -0.18f) * kScale}};
     return m;
 }
 

@@ -21,11 +21,13 @@ Shape Shape::rotated(float degrees, glm::vec2 centre) const {
     auto in = inside;
     // The box of the turned box holds the turned shape.
     glm::vec2 lo(1e9f), hi(-1e9f);
-    for (glm::vec2 corner : {glm::vec2(box.x, box.y), glm::vec2(box.z, box.y), glm::vec2(box.x, box.w), glm::vec2(box.z, box.w)}) {
+    for (glm::vec2 corner : {glm::vec2(box.x, box.y), glm::vec2(box.z, box.y), glm::vec2(box.x, box.w),
+                             glm::vec2(box.z, box.w)}) {
         const glm::vec2 q = centre + rotate(corner - centre, r);
         lo = glm::min(lo, q), hi = glm::max(hi, q);
     }
-    return {[in, r, centre](glm::vec2 p) { return in(centre + rotate(p - centre, -r)); }, {lo.x, lo.y, hi.x, hi.y}};
+    return {[in, r, centre](glm::vec2 p) { return in(centre + rotate(p - centre, -r)); },
+            {lo.x, lo.y, hi.x, hi.y}};
 }
 
 Shape Shape::moved(glm::vec2 offset) const {
@@ -34,7 +36,8 @@ Shape Shape::moved(glm::vec2 offset) const {
 }
 
 Shape circle(glm::vec2 c, float r) {
-    return {[c, r](glm::vec2 p) { return glm::dot(p - c, p - c) <= r * r; }, {c.x - r, c.y - r, c.x + r, c.y + r}};
+    return {[c, r](glm::vec2 p) { return glm::dot(p - c, p - c) <= r * r; },
+            {c.x - r, c.y - r, c.x + r, c.y + r}};
 }
 
 Shape ellipse(glm::vec2 c, glm::vec2 r) {
@@ -61,7 +64,8 @@ Shape polygon(std::vector<glm::vec2> pts) {
                 bool in = false;
                 for (size_t i = 0, j = pts.size() - 1; i < pts.size(); j = i++) {
                     const glm::vec2 a = pts[i], b = pts[j];
-                    if ((a.y > p.y) != (b.y > p.y) && p.x < (b.x - a.x) * (p.y - a.y) / (b.y - a.y) + a.x) in = !in;
+                    if ((a.y > p.y) != (b.y > p.y) && p.x < (b.x - a.x) * (p.y - a.y) / (b.y - a.y) + a.x)
+                        in = !in;
                 }
                 return in;
             },
@@ -107,7 +111,8 @@ Shape star(glm::vec2 c, float outer, float inner, int points) {
 
 Shape unite(Shape a, Shape b) {
     return {[ia = a.inside, ib = b.inside](glm::vec2 p) { return ia(p) || ib(p); },
-            {std::min(a.box.x, b.box.x), std::min(a.box.y, b.box.y), std::max(a.box.z, b.box.z), std::max(a.box.w, b.box.w)}};
+            {std::min(a.box.x, b.box.x), std::min(a.box.y, b.box.y), std::max(a.box.z, b.box.z),
+             std::max(a.box.w, b.box.w)}};
 }
 
 Shape subtract(Shape a, Shape b) {
@@ -115,7 +120,10 @@ Shape subtract(Shape a, Shape b) {
 }
 
 Canvas::Canvas(int width, int height, glm::vec2 scale)
-    : width_(std::max(width, 1)), height_(std::max(height, 1)), scale_(scale), pixels_(static_cast<size_t>(width_) * height_) {}
+    : width_(std::max(width, 1)),
+      height_(std::max(height, 1)),
+      scale_(scale),
+      pixels_(static_cast<size_t>(width_) * height_) {}
 
 template <typename ColourAt>
 void Canvas::paint(const Shape& shape, ColourAt colourAt, bool erasing) {
@@ -126,7 +134,8 @@ void Canvas::paint(const Shape& shape, ColourAt colourAt, bool erasing) {
     for (int y = y0; y <= y1; ++y)
         for (int x = x0; x <= x1; ++x) {
             auto sample = [&](int sx, int sy) {
-                return shape.inside({(x + (sx + 0.5f) / kSamples) / scale_.x, (y + (sy + 0.5f) / kSamples) / scale_.y});
+                return shape.inside(
+                    {(x + (sx + 0.5f) / kSamples) / scale_.x, (y + (sy + 0.5f) / kSamples) / scale_.y});
             };
             // Four spread samples first: when they agree the pixel is taken as wholly in or out, and
             // only pixels on an edge pay for all sixteen.
@@ -154,17 +163,23 @@ void Canvas::paint(const Shape& shape, ColourAt colourAt, bool erasing) {
 }
 
 void Canvas::fill(const Shape& shape, const glm::vec4& colour) {
-    paint(shape, [&](float) { return colour; }, false);
+    paint(
+        shape, [&](float) { return colour; }, false);
 }
 
 void Canvas::fillGradient(const Shape& shape, const glm::vec4& top, const glm::vec4& bottom) {
     const float y0 = shape.box.y, y1 = shape.box.w;
-    paint(shape, [&](float y) { return glm::mix(top, bottom, std::clamp((y - y0) / std::max(y1 - y0, 1e-6f), 0.0f, 1.0f)); },
-          false);
+    paint(
+        shape,
+        [&](float y) {
+            return glm::mix(top, bottom, std::clamp((y - y0) / std::max(y1 - y0, 1e-6f), 0.0f, 1.0f));
+        },
+        false);
 }
 
 void Canvas::erase(const Shape& shape) {
-    paint(shape, [](float) { return glm::vec4(0.0f); }, true);
+    paint(
+        shape, [](float) { return glm::vec4(0.0f); }, true);
 }
 
 kv::Image Canvas::image() const {

@@ -36,7 +36,7 @@ Shape subtract(Shape a, Shape b);
 
 // Shapes are given in "units"; the canvas maps a unit to `scale` pixels (y down).
 class Canvas {
-public:
+  public:
     Canvas(int width, int height, glm::vec2 scale);
     // Composites the colour over what is there, weighted by how much of each pixel the shape covers.
     void fill(const Shape& shape, const glm::vec4& colour);
@@ -46,7 +46,7 @@ public:
     void erase(const Shape& shape);
     kv::Image image() const;
 
-private:
+  private:
     template <typename ColourAt>
     void paint(const Shape& shape, ColourAt colourAt, bool erasing);
     int width_, height_;

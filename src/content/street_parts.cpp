@@ -27,7 +27,8 @@ float hashNoise(const glm::vec3& p, uint32_t seed) {
 }
 
 // A lumpy icosphere: each corner pushed in or out by a noise of its place, faces re-lit flat.
-void lumpySphere(MeshBuilder& b, const glm::vec3& center, const glm::vec3& radii, float lump, int detail, uint32_t seed) {
+void lumpySphere(MeshBuilder& b, const glm::vec3& center, const glm::vec3& radii, float lump, int detail,
+                 uint32_t seed) {
     const float minFeature = b.detail().minFeature;
     if (minFeature > 0.0f && 2.0f * std::max({radii.x, radii.y, radii.z}) < minFeature) return;
     MeshBuilder tmp;
@@ -59,10 +60,13 @@ void road(MeshBuilder& b, const RoadStyle& s, float z0, float z1) {
         b.boxMinMax({-kRoadHalfWidth, -0.3f, a}, {kRoadHalfWidth, 0.0f, c});
     }
     const float crossingZ = z0 + len * 0.5f;
-    auto inCrossing = [&](float za, float zb) { return s.crossing && zb > crossingZ - 3.0f && za < crossingZ + 3.0f; };
+    auto inCrossing = [&](float za, float zb) {
+        return s.crossing && zb > crossingZ - 3.0f && za < crossingZ + 3.0f;
+    };
     // Marks stop a hair short of the tile's ends so their ends never lie in the slab's end faces.
     b.color(s.edgeLine);
-    for (float x : {-3.95f, 3.95f}) b.boxMinMax({x - 0.07f, -0.01f, z0 + 0.02f}, {x + 0.07f, 0.025f, z1 - 0.02f});
+    for (float x : {-3.95f, 3.95f})
+        b.boxMinMax({x - 0.07f, -0.01f, z0 + 0.02f}, {x + 0.07f, 0.025f, z1 - 0.02f});
     b.color(s.laneDash);
     for (float x : {-kLaneSpacing * 0.5f, kLaneSpacing * 0.5f})
         for (float z = z0 + 1.5f; z + 3.0f <= z1 + 1e-3f; z += 6.0f)
@@ -78,12 +82,14 @@ void road(MeshBuilder& b, const RoadStyle& s, float z0, float z1) {
         for (float z = z0; z < z1 - 1e-3f; z += 2.0f, ++k) {
             b.color(k % 2 ? s.kerbA : s.kerbB);
             const float xi = side * kRoadHalfWidth, xo = side * kKerbOuter;
-            b.boxMinMax({std::min(xi, xo), -0.3f, z}, {std::max(xi, xo), s.kerbHeight, std::min(z + 2.0f, z1)}, 0.03f);
+            b.boxMinMax({std::min(xi, xo), -0.3f, z},
+                        {std::max(xi, xo), s.kerbHeight, std::min(z + 2.0f, z1)}, 0.03f);
         }
     }
 }
 
-void pavement(MeshBuilder& b, int side, float xOuter, float y, float z0, float z1, const glm::vec4& a, const glm::vec4& c) {
+void pavement(MeshBuilder& b, int side, float xOuter, float y, float z0, float z1, const glm::vec4& a,
+              const glm::vec4& c) {
     int k = 0;
     for (float z = z0; z < z1 - 1e-3f; z += 4.0f, ++k) {
         b.color(k % 2 ? a : c);
@@ -151,7 +157,8 @@ void house(MeshBuilder& b, Rng& rng, const HousePlan& s) {
         const float hx = rng.range(-W / 4, W / 4);
         b.boxMinMax({hx - 1.0f, H + 0.06f, -D * 0.6f - 1.0f}, {hx + 1.0f, H + 2.2f, -D * 0.6f + 1.0f}, 0.05f);
         b.color(trim);
-        b.boxMinMax({hx - 1.12f, H + 2.2f, -D * 0.6f - 1.12f}, {hx + 1.12f, H + 2.36f, -D * 0.6f + 1.12f}, 0.03f);
+        b.boxMinMax({hx - 1.12f, H + 2.2f, -D * 0.6f - 1.12f}, {hx + 1.12f, H + 2.36f, -D * 0.6f + 1.12f},
+                    0.03f);
     }
 
     auto window = [&](float cx, float y0, float w, float h, bool shutters) {
@@ -164,7 +171,8 @@ void house(MeshBuilder& b, Rng& rng, const HousePlan& s) {
         b.boxMinMax({cx - w / 2 - t, y0 - 0.005f, -0.04f}, {cx - w / 2, y0 + h + 0.005f, 0.09f});
         b.boxMinMax({cx + w / 2, y0 - 0.005f, -0.04f}, {cx + w / 2 + t, y0 + h + 0.005f, 0.09f});
         b.boxMinMax({cx - 0.03f, y0 - 0.01f, -0.04f}, {cx + 0.03f, y0 + h + 0.01f, 0.075f});
-        b.boxMinMax({cx - w / 2 - 0.18f, y0 - t - 0.08f, -0.04f}, {cx + w / 2 + 0.18f, y0 - t + 0.005f, 0.21f});
+        b.boxMinMax({cx - w / 2 - 0.18f, y0 - t - 0.08f, -0.04f},
+                    {cx + w / 2 + 0.18f, y0 - t + 0.005f, 0.21f});
         if (shutters) {
             b.color(shade(body, 0.62f));
             b.boxMinMax({cx - w / 2 - t - 0.48f, y0, -0.03f}, {cx - w / 2 - t - 0.04f, y0 + h, 0.055f});
@@ -186,7 +194,8 @@ void house(MeshBuilder& b, Rng& rng, const HousePlan& s) {
             b.boxMinMax({-bw / 2, y0 + 0.05f, 0.83f}, {bw / 2, y0 + 0.12f, 0.92f});
             for (float side : {-1.0f, 1.0f})
                 for (float z = 0.12f; z < 0.8f; z += 0.3f)
-                    b.boxMinMax({side * (bw / 2) - 0.025f, y0 - 0.8f, z - 0.025f}, {side * (bw / 2) + 0.025f, y0 + 0.1f, z + 0.025f});
+                    b.boxMinMax({side * (bw / 2) - 0.025f, y0 - 0.8f, z - 0.025f},
+                                {side * (bw / 2) + 0.025f, y0 + 0.1f, z + 0.025f});
         }
     }
     if (s.shop) {
@@ -202,11 +211,13 @@ void house(MeshBuilder& b, Rng& rng, const HousePlan& s) {
             const float x = -sw / 2 + 0.5f + (sw - 1.0f) * i / 4.0f;
             b.boxMinMax({x - 0.28f, 0.55f, 0.08f}, {x + 0.28f, 0.55f + rng.range(0.3f, 0.7f), 0.52f}, 0.03f);
         }
-        const glm::vec4 stripeA = rng.chance(0.5f) ? pal::awningRed : rgb(0x2f8f6f), stripeB = pal::awningWhite;
+        const glm::vec4 stripeA = rng.chance(0.5f) ? pal::awningRed : rgb(0x2f8f6f),
+                        stripeB = pal::awningWhite;
         const int stripes = std::max(4, static_cast<int>(sw / 0.55f));
         for (int i = 0; i < stripes; ++i) {
             b.color(i % 2 ? stripeA : stripeB);
-            const float x0 = -sw / 2 - 0.2f + (sw + 0.4f) * i / stripes, x1 = -sw / 2 - 0.2f + (sw + 0.4f) * (i + 1) / stripes;
+            const float x0 = -sw / 2 - 0.2f + (sw + 0.4f) * i / stripes,
+                        x1 = -sw / 2 - 0.2f + (sw + 0.4f) * (i + 1) / stripes;
             b.push();
             b.translate({0, 2.95f, 0.02f});
             b.rotate(28.0f, {1, 0, 0});
@@ -250,7 +261,8 @@ void streetLamp(MeshBuilder& b) {
 
 void bench(MeshBuilder& b) {
     b.color(pal::woodPlank);
-    for (int i = 0; i < 3; ++i) b.boxMinMax({-0.9f, 0.45f, -0.25f + 0.17f * i}, {0.9f, 0.5f, -0.12f + 0.17f * i}, 0.01f);
+    for (int i = 0; i < 3; ++i)
+        b.boxMinMax({-0.9f, 0.45f, -0.25f + 0.17f * i}, {0.9f, 0.5f, -0.12f + 0.17f * i}, 0.01f);
     for (int i = 0; i < 2; ++i) {
         b.push();
         b.translate({0, 0.6f + 0.18f * i, -0.3f});
@@ -336,7 +348,9 @@ void jungleTree(MeshBuilder& b, Rng& rng, float h) {
     b.cylinder({0, h * 0.18f, 0}, 0.25f, h * 0.6f, 7, 0.18f);
     for (int i = 0; i < 3; ++i) {
         const float a = 2 * kPi * i / 3 + rng.range(-0.3f, 0.3f);
-        b.tube({{0, h * 0.5f, 0}, {std::cos(a) * 1.2f, h * 0.68f, std::sin(a) * 1.2f}, {std::cos(a) * 1.8f, h * 0.75f, std::sin(a) * 1.8f}},
+        b.tube({{0, h * 0.5f, 0},
+                {std::cos(a) * 1.2f, h * 0.68f, std::sin(a) * 1.2f},
+                {std::cos(a) * 1.8f, h * 0.75f, std::sin(a) * 1.8f}},
                0.1f, 5);
     }
     const float r = h * 0.22f;
@@ -385,7 +399,8 @@ void fern(MeshBuilder& b, Rng& rng, float size) {
 
 void rock(MeshBuilder& b, Rng& rng, float size, const glm::vec4& colour) {
     b.color(rng.vary(colour, 0.08f));
-    lumpySphere(b, {0, size * 0.3f, 0}, {size * rng.range(0.8f, 1.2f), size * 0.65f, size * rng.range(0.8f, 1.2f)}, 0.22f, 1,
+    lumpySphere(b, {0, size * 0.3f, 0},
+                {size * rng.range(0.8f, 1.2f), size * 0.65f, size * rng.range(0.8f, 1.2f)}, 0.22f, 1,
                 static_cast<uint32_t>(rng.next()));
 }
 
@@ -400,7 +415,8 @@ void cactus(MeshBuilder& b, Rng& rng, float h) {
         const float s = i == 0 ? 1.0f : -1.0f, y = h * rng.range(0.35f, 0.55f), reach = r * 2.6f;
         const float ar = r * 0.7f, top = y + h * rng.range(0.2f, 0.35f);
         b.color(shade(c, 0.95f));
-        b.tube({{0, y, 0}, {s * reach * 0.8f, y, 0}, {s * reach, y + ar, 0}, {s * reach, top, 0}}, ar, 7, false);
+        b.tube({{0, y, 0}, {s * reach * 0.8f, y, 0}, {s * reach, y + ar, 0}, {s * reach, top, 0}}, ar, 7,
+               false);
         b.sphere({s * reach, top, 0}, glm::vec3(ar), 1);
     }
     b.color(pal::flowerColors[rng.below(4)]);
@@ -437,7 +453,8 @@ void mesa(MeshBuilder& b, Rng& rng, float width, float height) {
     for (int i = 0; i < layers; ++i) {
         const float lh = height / layers * rng.range(0.85f, 1.15f);
         b.color(rng.vary(i % 2 ? pal::rockRed : shade(pal::rockRed, 1.12f), 0.05f));
-        lumpySphere(b, {0, y + lh * 0.5f, 0}, {w * 0.5f, lh * 0.62f, w * 0.38f}, 0.08f, 1, static_cast<uint32_t>(rng.next()));
+        lumpySphere(b, {0, y + lh * 0.5f, 0}, {w * 0.5f, lh * 0.62f, w * 0.38f}, 0.08f, 1,
+                    static_cast<uint32_t>(rng.next()));
         y += lh * 0.82f;
         w *= 0.82f;
     }

@@ -16,7 +16,7 @@ struct RoadStyle {
     glm::vec4 laneDash;
     glm::vec4 kerbA, kerbB;  // kerb blocks alternate between the two
     float kerbHeight = 0.22f;
-    bool crossing = false;   // zebra crossing near the middle of the tile
+    bool crossing = false;  // zebra crossing near the middle of the tile
 };
 
 // Road slab from z0 to z1 with edge lines, dashed lane marks and kerbs on both sides.
@@ -33,7 +33,7 @@ void terrain(MeshBuilder& b, int side, float x0, float x1, float z0, float z1, f
 
 // Props, each built around its own origin on the ground (y = 0), facing +Z where that matters.
 struct HousePlan {
-    float width = 8.0f;   // along the street
+    float width = 8.0f;  // along the street
     float depth = 8.0f;
     int floors = 2;
     glm::vec4 colour;
@@ -42,7 +42,7 @@ struct HousePlan {
     bool tank = false;
 };
 void house(MeshBuilder& b, Rng& rng, const HousePlan& plan);  // front on z = 0 facing +Z, body behind it
-void streetLamp(MeshBuilder& b);                               // arm reaching towards +X
+void streetLamp(MeshBuilder& b);                              // arm reaching towards +X
 void bench(MeshBuilder& b);
 void bin(MeshBuilder& b);
 void roundTree(MeshBuilder& b, Rng& rng, float height);

@@ -17,7 +17,9 @@ constexpr float kTileMaxEdge = 6.0f;
 constexpr float kHouseFront = 8.0f;
 constexpr float kPavementOuter = 8.3f;
 
-int wrapVariant(int v) { return ((v % kTileVariants) + kTileVariants) % kTileVariants; }
+int wrapVariant(int v) {
+    return ((v % kTileVariants) + kTileVariants) % kTileVariants;
+}
 
 // What each level keeps: at 1280x720 and the run camera's 62 degrees a unit spans about
 // 600 / distance pixels, so what a level leaves out (parts under minFeature; the corners a round
@@ -25,10 +27,14 @@ int wrapVariant(int v) { return ((v % kTileVariants) + kTileVariants) % kTileVar
 // kTileDetailDistance on.
 Detail detailOf(TileDetail detail) {
     switch (detail) {
-        case TileDetail::Near: return {};
-        case TileDetail::Middle: return {.minFeature = 0.045f};
-        case TileDetail::Far: return {.minFeature = 0.11f, .maxSides = 6, .maxSphereDetail = 1};
-        case TileDetail::Distant: return {.minFeature = 0.3f, .maxSides = 5, .maxSphereDetail = 1};
+        case TileDetail::Near:
+            return {};
+        case TileDetail::Middle:
+            return {.minFeature = 0.045f};
+        case TileDetail::Far:
+            return {.minFeature = 0.11f, .maxSides = 6, .maxSphereDetail = 1};
+        case TileDetail::Distant:
+            return {.minFeature = 0.3f, .maxSides = 5, .maxSphereDetail = 1};
     }
     return {};
 }
@@ -49,8 +55,8 @@ kv::MeshData withoutBuriedUndersides(kv::MeshData m) {
         const kv::Vertex& a = m.vertices[m.indices[t]];
         const kv::Vertex& b = m.vertices[m.indices[t + 1]];
         const kv::Vertex& c = m.vertices[m.indices[t + 2]];
-        const bool buried = std::max({a.position.y, b.position.y, c.position.y}) <= 1e-4f && a.normal.y < -0.99f &&
-                            b.normal.y < -0.99f && c.normal.y < -0.99f;
+        const bool buried = std::max({a.position.y, b.position.y, c.position.y}) <= 1e-4f &&
+                            a.normal.y < -0.99f && b.normal.y < -0.99f && c.normal.y < -0.99f;
         if (!buried) kept.insert(kept.end(), {m.indices[t], m.indices[t + 1], m.indices[t + 2]});
     }
     // Only the vertices of the kept faces stay, in their first use's order.
@@ -58,7 +64,8 @@ kv::MeshData withoutBuriedUndersides(kv::MeshData m) {
     std::vector<kv::Vertex> vertices;
     vertices.reserve(m.vertices.size());
     for (uint32_t& i : kept) {
-        if (newIndex[i] == UINT32_MAX) newIndex[i] = static_cast<uint32_t>(vertices.size()), vertices.push_back(m.vertices[i]);
+        if (newIndex[i] == UINT32_MAX)
+            newIndex[i] = static_cast<uint32_t>(vertices.size()), vertices.push_back(m.vertices[i]);
         i = newIndex[i];
     }
     m.vertices = std::move(vertices);
@@ -66,10 +73,14 @@ kv::MeshData withoutBuriedUndersides(kv::MeshData m) {
     return m;
 }
 
-float wave(float z, int periods, float phase) { return std::sin(2.0f * kPi * periods * z / kTileLength + phase); }
+float wave(float z, int periods, float phase) {
+    return std::sin(2.0f * kPi * periods * z / kTileLength + phase);
+}
 // Ground shapes are built from waves that are zero at z = 0 and z = kTileLength, so every tile of an
 // environment meets every other at the seam whatever its variant does in between.
-float seamWave(float z, int periods) { return std::sin(2.0f * kPi * periods * z / kTileLength); }
+float seamWave(float z, int periods) {
+    return std::sin(2.0f * kPi * periods * z / kTileLength);
+}
 
 float smoothstep(float a, float b, float x) {
     const float t = std::clamp((x - a) / (b - a), 0.0f, 1.0f);
@@ -125,7 +136,8 @@ void startArch(MeshBuilder& b, float z) {
         b.boxMinMax({side * 5.2f - 0.35f, 0.2f, z - 0.35f}, {side * 5.2f + 0.35f, 6.2f, z + 0.35f}, 0.08f);
         b.color(pal::hazardWhite);
         for (float y = 0.9f; y < 6.0f; y += 1.3f)
-            b.boxMinMax({side * 5.2f - 0.38f, y, z - 0.38f}, {side * 5.2f + 0.38f, y + 0.45f, z + 0.38f}, 0.05f);
+            b.boxMinMax({side * 5.2f - 0.38f, y, z - 0.38f}, {side * 5.2f + 0.38f, y + 0.45f, z + 0.38f},
+                        0.05f);
         b.color(pal::gold);
         b.sphere({side * 5.2f, 6.75f, z}, glm::vec3(0.45f), 1);
     }
@@ -149,7 +161,8 @@ Model housesTile(int variant, bool start, TileDetail detail) {
     for (int side : {-1, 1}) {
         parts::pavement(b, side, kPavementOuter, 0.2f, 0, kTileLength, pal::pavement, pal::pavementDark);
         b.color(rgb(0x8f8a7c));
-        b.boxMinMax({side > 0 ? kPavementOuter : -48.0f, -0.3f, 0}, {side > 0 ? 48.0f : -kPavementOuter, 0.17f, kTileLength});
+        b.boxMinMax({side > 0 ? kPavementOuter : -48.0f, -0.3f, 0},
+                    {side > 0 ? 48.0f : -kPavementOuter, 0.17f, kTileLength});
         // A row of houses; alleys between them show the backs of the next row.
         float z = rng.range(0.3f, 1.5f);
         while (z < kTileLength - 5.0f) {
@@ -170,9 +183,11 @@ Model housesTile(int variant, bool start, TileDetail detail) {
         for (float zb = 2.0f; zb + 11.5f < kTileLength; zb += 12.0f) {
             b.color(rng.vary(pal::houseColors[rng.below(8)], 0.08f));
             const float hgt = rng.range(5.0f, 11.0f);
-            b.boxMinMax({side > 0 ? 19.0f : -30.0f, 0.0f, zb}, {side > 0 ? 30.0f : -19.0f, hgt, zb + 11.0f}, 0.1f);
+            b.boxMinMax({side > 0 ? 19.0f : -30.0f, 0.0f, zb}, {side > 0 ? 30.0f : -19.0f, hgt, zb + 11.0f},
+                        0.1f);
             b.color(pal::roofTrim);
-            b.boxMinMax({side > 0 ? 18.9f : -30.1f, hgt, zb - 0.1f}, {side > 0 ? 30.1f : -18.9f, hgt + 0.4f, zb + 11.1f}, 0.05f);
+            b.boxMinMax({side > 0 ? 18.9f : -30.1f, hgt, zb - 0.1f},
+                        {side > 0 ? 30.1f : -18.9f, hgt + 0.4f, zb + 11.1f}, 0.05f);
         }
         // Street furniture on the pavement.
         const float lampOffset = side > 0 ? 12.0f : 2.0f;
@@ -201,20 +216,23 @@ Model housesTile(int variant, bool start, TileDetail detail) {
             bunting(b, rng, side, bz, bz + 16.0f, 4.6f);
     }
     if (start) startArch(b, kStartArchZ);
-    return singlePart(start ? "tile_start" : "tile_houses_" + std::to_string(variant), withoutBuriedUndersides(b.take()));
+    return singlePart(start ? "tile_start" : "tile_houses_" + std::to_string(variant),
+                      withoutBuriedUndersides(b.take()));
 }
 
 float desertHeight(float ax, float z, float phase) {
     const float rise = smoothstep(6.5f, 16.0f, ax);
     const float dunes = 1.4f + 1.2f * seamWave(z, 2) * std::cos(phase + ax * 0.21f) +
-                        0.6f * seamWave(z, 5) * std::cos(phase * 2.0f - ax * 0.13f) + 0.5f * std::sin(ax * 0.35f);
+                        0.6f * seamWave(z, 5) * std::cos(phase * 2.0f - ax * 0.13f) +
+                        0.5f * std::sin(ax * 0.35f);
     return 0.04f + rise * (dunes + 0.08f * (ax - 6.5f)) + smoothstep(30.0f, 48.0f, ax) * 5.0f;
 }
 
 Model desertTile(int variant, TileDetail detail) {
     MeshBuilder b = tileBuilder(detail);
     Rng rng(0xD35E + static_cast<uint64_t>(variant) * 104729);
-    parts::RoadStyle style{pal::asphaltDusty, pal::laneYellow, pal::laneWhite, shade(pal::sandDark, 0.9f), pal::sandDark};
+    parts::RoadStyle style{pal::asphaltDusty, pal::laneYellow, pal::laneWhite, shade(pal::sandDark, 0.9f),
+                           pal::sandDark};
     style.kerbHeight = 0.07f;
     parts::road(b, style, 0, kTileLength);
     for (int side : {-1, 1}) {
@@ -222,7 +240,8 @@ Model desertTile(int variant, TileDetail detail) {
         auto h = [phase](float ax, float z) { return desertHeight(ax, z, phase); };
         parts::terrain(b, side, kRoadHalfWidth + 0.35f, 48.0f, 0, kTileLength, 2.2f, 4.0f, h,
                        [&](float ax, float z, float y, float slope) {
-                           glm::vec4 c = y > 2.6f ? pal::sandLight : (slope > 0.12f ? pal::sandDark : pal::sand);
+                           glm::vec4 c =
+                               y > 2.6f ? pal::sandLight : (slope > 0.12f ? pal::sandDark : pal::sand);
                            return shade(c, 1.0f + 0.03f * wave(z * 7.0f + ax * 13.0f, 3, ax));
                        });
         auto ground = [&](float ax, float z) { return h(ax, z) - 0.06f; };
@@ -233,12 +252,14 @@ Model desertTile(int variant, TileDetail detail) {
         }
         for (int i = 0; i < 10; ++i) {
             const float ax = rng.range(6.5f, 20.0f), z = rng.range(2.0f, kTileLength - 2.0f);
-            placeAt(b, {side * ax, ground(ax, z), z}, rng.range(0, 360), [&] { parts::cactus(b, rng, rng.range(1.6f, 3.4f)); });
+            placeAt(b, {side * ax, ground(ax, z), z}, rng.range(0, 360),
+                    [&] { parts::cactus(b, rng, rng.range(1.6f, 3.4f)); });
         }
         for (int i = 0; i < 9; ++i) {
             const float ax = rng.range(6.0f, 26.0f), z = rng.range(1.0f, kTileLength - 1.0f);
-            placeAt(b, {side * ax, ground(ax, z), z}, rng.range(0, 360),
-                    [&] { parts::rock(b, rng, rng.range(0.4f, 1.4f), rng.chance(0.5f) ? pal::rockRed : pal::rockDark); });
+            placeAt(b, {side * ax, ground(ax, z), z}, rng.range(0, 360), [&] {
+                parts::rock(b, rng, rng.range(0.4f, 1.4f), rng.chance(0.5f) ? pal::rockRed : pal::rockDark);
+            });
         }
         if ((variant + (side > 0 ? 1 : 0)) % 2 == 0) {
             const float z = rng.range(20.0f, 70.0f);
@@ -285,7 +306,8 @@ Model desertTile(int variant, TileDetail detail) {
 float jungleHeight(float ax, float z, float phase) {
     const float rise = smoothstep(6.0f, 14.0f, ax);
     return 0.06f + rise * (0.6f + 0.7f * seamWave(z, 3) * std::cos(phase + ax * 0.17f) +
-                           0.4f * seamWave(z, 7) * std::cos(phase - ax * 0.3f) + 0.1f * (ax - 6.0f) + 0.3f * std::sin(ax * 0.5f));
+                           0.4f * seamWave(z, 7) * std::cos(phase - ax * 0.3f) + 0.1f * (ax - 6.0f) +
+                           0.3f * std::sin(ax * 0.5f));
 }
 
 Model jungleTile(int variant, TileDetail detail) {
@@ -300,10 +322,13 @@ Model jungleTile(int variant, TileDetail detail) {
         // A strip of bare soil along the fence, then the grass; the strip is its own column so the
         // colour change runs straight rather than zig-zagging across cells.
         parts::terrain(b, side, kRoadHalfWidth + 0.35f, 5.9f, 0, kTileLength, 1.3f, 4.0f, h,
-                       [&](float, float z, float, float) { return shade(pal::soil, 1.0f + 0.05f * wave(z * 3.0f, 5, 0.0f)); });
+                       [&](float, float z, float, float) {
+                           return shade(pal::soil, 1.0f + 0.05f * wave(z * 3.0f, 5, 0.0f));
+                       });
         parts::terrain(b, side, 5.9f, 48.0f, 0, kTileLength, 2.4f, 4.0f, h,
                        [&](float ax, float z, float y, float slope) {
-                           glm::vec4 c = slope > 0.15f ? pal::grassDark : (y > 2.0f ? pal::grassLight : pal::grass);
+                           glm::vec4 c =
+                               slope > 0.15f ? pal::grassDark : (y > 2.0f ? pal::grassLight : pal::grass);
                            return shade(c, 1.0f + 0.05f * wave(z * 5.0f + ax * 11.0f, 4, ax * 0.7f));
                        });
         auto ground = [&](float ax, float z) { return h(ax, z) - 0.08f; };
@@ -373,13 +398,18 @@ Model jungleTile(int variant, TileDetail detail) {
 Model buildTile(Environment env, int variant, TileDetail detail) {
     variant = wrapVariant(variant);
     switch (env) {
-        case Environment::Houses: return housesTile(variant, false, detail);
-        case Environment::Desert: return desertTile(variant, detail);
-        case Environment::Jungle: return jungleTile(variant, detail);
+        case Environment::Houses:
+            return housesTile(variant, false, detail);
+        case Environment::Desert:
+            return desertTile(variant, detail);
+        case Environment::Jungle:
+            return jungleTile(variant, detail);
     }
     return housesTile(variant, false, detail);
 }
 
-Model buildStartTile(TileDetail detail) { return housesTile(0, true, detail); }
+Model buildStartTile(TileDetail detail) {
+    return housesTile(0, true, detail);
+}
 
 }  // namespace content

@@ -26,11 +26,15 @@ inline constexpr float kTileDetailDistance[kTileDetailLevels] = {0.0f, 12.0f, 30
 
 // Tile `variant` (0 to kTileVariants - 1; other values wrap) of an environment.
 Model buildTile(Environment env, int variant, TileDetail detail);
-inline Model buildTile(Environment env, int variant) { return buildTile(env, variant, TileDetail::Near); }
+inline Model buildTile(Environment env, int variant) {
+    return buildTile(env, variant, TileDetail::Near);
+}
 // The first tile of every run: a houses street with a start arch across the road at z = kStartArchZ,
 // its beam more than 5 units above the road.
 inline constexpr float kStartArchZ = 14.0f;
 Model buildStartTile(TileDetail detail);
-inline Model buildStartTile() { return buildStartTile(TileDetail::Near); }
+inline Model buildStartTile() {
+    return buildStartTile(TileDetail::Near);
+}
 
 }  // namespace content

@@ -28,7 +28,8 @@ void stripedBoard(MeshBuilder& b, float y0, float y1, float halfWidth, float z0,
                   const glm::vec4& a = pal::hazardRed, const glm::vec4& c = pal::hazardWhite) {
     for (int i = 0; i < stripes; ++i) {
         b.color(i % 2 ? c : a);
-        const float x0 = -halfWidth + 2 * halfWidth * i / stripes, x1 = -halfWidth + 2 * halfWidth * (i + 1) / stripes;
+        const float x0 = -halfWidth + 2 * halfWidth * i / stripes,
+                    x1 = -halfWidth + 2 * halfWidth * (i + 1) / stripes;
         b.boxMinMax({x0, y0, z0}, {x1, y1, z1}, i == 0 || i == stripes - 1 ? 0.02f : 0.0f);
     }
 }
@@ -64,7 +65,8 @@ Model buildOverheadBar() {
         b.color(pal::hazardYellow);
         b.boxMinMax({x - 0.09f, 0.12f, -0.09f}, {x + 0.09f, top + 0.25f, 0.09f}, 0.02f);
         b.color(pal::hazardBlack);
-        for (float y = 0.35f; y < top; y += 0.5f) b.boxMinMax({x - 0.1f, y, -0.1f}, {x + 0.1f, y + 0.2f, 0.1f}, 0.02f);
+        for (float y = 0.35f; y < top; y += 0.5f)
+            b.boxMinMax({x - 0.1f, y, -0.1f}, {x + 0.1f, y + 0.2f, 0.1f}, 0.02f);
     }
     // The bar: yellow and black chevrons on both faces.
     b.color(pal::hazardBlack);
@@ -75,8 +77,9 @@ Model buildOverheadBar() {
         for (float face : {-1.0f, 1.0f}) {
             b.push();
             b.translate({x, (kOverheadClearance + top) * 0.5f, face * 0.11f});
-            b.extrude({{-0.14f, -0.2f}, {0.0f, -0.2f}, {0.14f, 0.0f}, {0.0f, 0.2f}, {-0.14f, 0.2f}, {0.0f, 0.0f}}, -0.015f,
-                      0.015f);
+            b.extrude(
+                {{-0.14f, -0.2f}, {0.0f, -0.2f}, {0.14f, 0.0f}, {0.0f, 0.2f}, {-0.14f, 0.2f}, {0.0f, 0.0f}},
+                -0.015f, 0.015f);
             b.pop();
         }
     }
@@ -91,8 +94,9 @@ Model buildBarrier() {
     b.color(pal::concrete);
     b.push();
     b.rotate(90.0f, {0, 1, 0});
-    b.extrude({{-0.42f, 0.04f}, {0.42f, 0.04f}, {0.3f, 0.25f}, {0.14f, 0.95f}, {-0.14f, 0.95f}, {-0.3f, 0.25f}}, -1.15f, 1.15f,
-              0.03f);
+    b.extrude(
+        {{-0.42f, 0.04f}, {0.42f, 0.04f}, {0.3f, 0.25f}, {0.14f, 0.95f}, {-0.14f, 0.95f}, {-0.3f, 0.25f}},
+        -1.15f, 1.15f, 0.03f);
     b.pop();
     b.color(shade(pal::concrete, 0.8f));
     b.boxMinMax({-1.16f, 0.0f, -0.43f}, {1.16f, 0.08f, 0.43f});
@@ -105,8 +109,13 @@ Model buildBarrier() {
         for (float face : {-1.0f, 1.0f}) {
             b.push();
             b.translate({-0.84f + 0.42f * i, (1.15f + kBarrierHeight - 0.1f) * 0.5f, face * 0.055f});
-            b.extrude({{-0.1f, -0.25f}, {0.06f, -0.25f}, {0.2f, 0.0f}, {0.06f, 0.25f}, {-0.1f, 0.25f}, {0.04f, 0.0f}}, -0.012f,
-                      0.012f);
+            b.extrude({{-0.1f, -0.25f},
+                       {0.06f, -0.25f},
+                       {0.2f, 0.0f},
+                       {0.06f, 0.25f},
+                       {-0.1f, 0.25f},
+                       {0.04f, 0.0f}},
+                      -0.012f, 0.012f);
             b.pop();
         }
     b.color(pal::hazardYellow);
@@ -145,7 +154,8 @@ Model buildRickshaw() {
     b.push();
     b.translate({0, 0, 0.7f});
     b.rotate(90.0f, {0, 1, 0});
-    b.extrude({{0.0f, 0.35f}, {-0.62f, 0.42f}, {-0.7f, 0.7f}, {-0.6f, 1.05f}, {0.0f, 1.08f}}, -0.42f, 0.42f, 0.06f);
+    b.extrude({{0.0f, 0.35f}, {-0.62f, 0.42f}, {-0.7f, 0.7f}, {-0.6f, 1.05f}, {0.0f, 1.08f}}, -0.42f, 0.42f,
+              0.06f);
     b.pop();
     b.color(pal::headlight);
     b.sphere({0, 0.9f, 1.38f}, glm::vec3(0.1f, 0.1f, 0.05f), 1);
@@ -182,7 +192,8 @@ Model buildRickshaw() {
     b.boxMinMax({-0.58f, 1.1f, -1.12f}, {0.58f, 1.5f, -0.98f}, 0.04f);
     b.boxMinMax({-0.2f, 0.92f, 0.1f}, {0.2f, 1.05f, 0.45f}, 0.04f);
     b.color(pal::metalDark);
-    b.tube({{-0.35f, 1.22f, 0.55f}, {-0.15f, 1.25f, 0.62f}, {0.15f, 1.25f, 0.62f}, {0.35f, 1.22f, 0.55f}}, 0.025f, 5);
+    b.tube({{-0.35f, 1.22f, 0.55f}, {-0.15f, 1.25f, 0.62f}, {0.15f, 1.25f, 0.62f}, {0.35f, 1.22f, 0.55f}},
+           0.025f, 5);
     // Lights and plates at the back.
     b.color(pal::taillight);
     b.boxMinMax({-0.6f, 0.6f, -1.2f}, {-0.42f, 0.72f, -1.14f});
@@ -297,16 +308,19 @@ Model buildCar(CarStyle style, int colourIndex) {
     // Roof panel and pillars in the body colour.
     const float roofY = cabin[2].y;
     b.color(paint);
-    b.boxMinMax({-hw + 0.1f, roofY - 0.02f, cabin[3].x + 0.02f}, {hw - 0.1f, roofY + 0.08f, cabin[2].x - 0.02f}, 0.04f);
+    b.boxMinMax({-hw + 0.1f, roofY - 0.02f, cabin[3].x + 0.02f},
+                {hw - 0.1f, roofY + 0.08f, cabin[2].x - 0.02f}, 0.04f);
     for (float x : {-hw + 0.1f, hw - 0.16f}) {
         const float midZ = (cabin[0].x + cabin[1].x) * 0.5f - 0.1f;
         b.boxMinMax({x, 0.85f, midZ - 0.06f}, {x + 0.06f, roofY, midZ + 0.06f});
     }
     // Lights, bumpers, plates.
     b.color(pal::headlight);
-    for (float x : {-hw + 0.25f, hw - 0.25f}) b.boxMinMax({x - 0.17f, 0.62f, hz - 0.04f}, {x + 0.17f, 0.76f, hz + 0.02f}, 0.02f);
+    for (float x : {-hw + 0.25f, hw - 0.25f})
+        b.boxMinMax({x - 0.17f, 0.62f, hz - 0.04f}, {x + 0.17f, 0.76f, hz + 0.02f}, 0.02f);
     b.color(pal::taillight);
-    for (float x : {-hw + 0.22f, hw - 0.22f}) b.boxMinMax({x - 0.16f, 0.62f, -hz - 0.02f}, {x + 0.16f, 0.76f, -hz + 0.04f}, 0.02f);
+    for (float x : {-hw + 0.22f, hw - 0.22f})
+        b.boxMinMax({x - 0.16f, 0.62f, -hz - 0.02f}, {x + 0.16f, 0.76f, -hz + 0.04f}, 0.02f);
     b.color(pal::metalDark);
     b.boxMinMax({-hw + 0.05f, 0.3f, hz - 0.1f}, {hw - 0.05f, 0.48f, hz + 0.06f}, 0.04f);
     b.boxMinMax({-hw + 0.05f, 0.3f, -hz - 0.06f}, {hw - 0.05f, 0.48f, -hz + 0.1f}, 0.04f);
@@ -331,10 +345,12 @@ Model buildCar(CarStyle style, int colourIndex) {
     if (van) {
         // Roof rails.
         b.color(pal::metalDark);
-        for (float x : {-hw + 0.25f, hw - 0.31f}) b.boxMinMax({x, 1.8f, -hz + 0.45f}, {x + 0.06f, 1.9f, hz - 1.45f});
+        for (float x : {-hw + 0.25f, hw - 0.31f})
+            b.boxMinMax({x, 1.8f, -hz + 0.45f}, {x + 0.06f, 1.9f, hz - 1.45f});
     }
     static const char* styleNames[] = {"hatchback", "sedan", "taxi", "van"};
-    return singlePart(std::string("car_") + styleNames[static_cast<int>(style)] + "_" + std::to_string(ci), b.take());
+    return singlePart(std::string("car_") + styleNames[static_cast<int>(style)] + "_" + std::to_string(ci),
+                      b.take());
 }
 
 }  // namespace content

@@ -6,9 +6,9 @@
 namespace content {
 
 // Obstacles stand on y = 0 centred on x = 0, one lane wide, with their faces to both ends of the street.
-inline constexpr float kHurdleHeight = 0.9f;        // to be jumped over
-inline constexpr float kOverheadClearance = 1.3f;   // underside of the bar to be slid under
-inline constexpr float kBarrierHeight = 1.9f;       // too tall to jump: change lanes
+inline constexpr float kHurdleHeight = 0.9f;       // to be jumped over
+inline constexpr float kOverheadClearance = 1.3f;  // underside of the bar to be slid under
+inline constexpr float kBarrierHeight = 1.9f;      // too tall to jump: change lanes
 
 Model buildHurdle();
 Model buildOverheadBar();

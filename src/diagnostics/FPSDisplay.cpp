@@ -7,8 +7,10 @@
 
 size_t FPSDisplay::formatFloat(float value, char* out, size_t capacity) {
     const char* special = nullptr;
-    if (std::isnan(value)) special = "NaN";
-    else if (std::isinf(value)) special = value > 0.0f ? "Infinity" : "-Infinity";
+    if (std::isnan(value))
+        special = "NaN";
+    else if (std::isinf(value))
+        special = value > 0.0f ? "Infinity" : "-Infinity";
     if (special) {
         const size_t n = std::min(std::strlen(special), capacity);
         std::memcpy(out, special, n);

@@ -8,7 +8,7 @@
 #include "platform/ui/gui.h"
 
 class FPSDisplay : public kv::Component {
-public:
+  public:
     kv::gui::Rect FpsRect;
     float deltaTime = 0.0f;
     kv::gui::Style style;
@@ -25,7 +25,7 @@ public:
     // written (out must hold at least 24 characters).
     static size_t formatFloat(float value, char* out, size_t capacity);
 
-private:
+  private:
     std::array<char, 32> text_{};
     size_t length_ = 0;
 };

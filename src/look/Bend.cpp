@@ -11,8 +11,8 @@ namespace {
 constexpr float kDegToRad = 0.017453292f;
 }
 
-void Bend::bendPositions(std::vector<glm::vec3>& positions, const glm::vec3& size, float rotate, float fromPosition,
-                         BendAxis axis) {
+void Bend::bendPositions(std::vector<glm::vec3>& positions, const glm::vec3& size, float rotate,
+                         float fromPosition, BendAxis axis) {
     const int a = static_cast<int>(axis);
     if (a < 0 || a > 2) return;
     // Along-length and bent coordinates: X bends x along z, Y bends y along z, Z bends y along x.

@@ -13,7 +13,7 @@ class Mesh;
 }
 
 class Bend : public kv::Component {
-public:
+  public:
     enum class BendAxis { X = 0, Y = 1, Z = 2 };
 
     float rotate = 90.0f;
@@ -25,10 +25,10 @@ public:
     // The bend of one set of positions, as Start applies it to the mesh; `size` is the mesh's
     // bounding-box size. Positions are left as they are for an axis outside X, Y, Z or a mesh with
     // no length along the bend.
-    static void bendPositions(std::vector<glm::vec3>& positions, const glm::vec3& size, float rotate, float fromPosition,
-                              BendAxis axis);
+    static void bendPositions(std::vector<glm::vec3>& positions, const glm::vec3& size, float rotate,
+                              float fromPosition, BendAxis axis);
 
-private:
+  private:
     kv::Mesh* mesh = nullptr;
     std::vector<glm::vec3> vertices;
 };

@@ -13,33 +13,33 @@
 class PlayerMovement;
 
 class CurvedControls : public kv::Component {
-public:
+  public:
     glm::vec2 Offset{0.0f, 0.0f};
 
-private:
+  private:
     float camPos = -20.0f;
 
-public:
+  public:
     std::vector<kv::MaterialPtr> Mats;
     kv::Ref<kv::GameObject> cam;
     Strings prefstring;
     kv::Ref<kv::GameObject> janGameObject;
     kv::Ref<kv::GameObject> AvniGameObject;
 
-private:
+  private:
     kv::Ref<kv::GameObject> Player;
 
-public:
+  public:
     float currentcurvetime = 5.0f;
     float newcurvetime = 0.0f;
     float offsetx = 0.0f;
     float offsety = 0.0f;
 
-private:
+  private:
     int rand = 0;
     int randomindex = 0;
 
-public:
+  public:
     // The targets of each bend index: straight, left, right.
     static constexpr glm::vec2 kBends[3] = {{0.0f, 0.0f}, {-20.0f, -10.0f}, {20.0f, -10.0f}};
 
@@ -52,7 +52,7 @@ public:
     // The bend index aimed at now.
     int currentBend() const { return rand; }
 
-private:
+  private:
     int getrandormindex();
     // Whether the chosen runner is alive and not paused; false without one.
     bool runnerMoving() const;

@@ -197,7 +197,9 @@ kv::Routine BonusManager::StartShieldCountdown(float countdownValue) {
 }
 
 // The revive's shield counts down exactly as a picked-up one does.
-kv::Routine BonusManager::StartShieldreviveCountdown(float countdownValue) { return StartShieldCountdown(countdownValue); }
+kv::Routine BonusManager::StartShieldreviveCountdown(float countdownValue) {
+    return StartShieldCountdown(countdownValue);
+}
 
 // ---- flare --------------------------------------------------------------------------------
 

@@ -11,7 +11,7 @@ class AudioSource;
 }
 
 class Gamesounds : public kv::Component {
-public:
+  public:
     kv::AudioClipRef coincollectsound;
     kv::AudioClipRef LevelUp;
     kv::AudioClipRef hitsound;
@@ -26,6 +26,6 @@ public:
     // Leaves the source at pitch 1.5 and volume 0.5 for every later one-shot of this scene.
     void playerhitsoundPlay();
 
-private:
+  private:
     void playOnce(const kv::AudioClipRef& clip);
 };

@@ -11,7 +11,7 @@ class AudioSource;
 }
 
 class SoundManagerScript : public kv::Component {
-public:
+  public:
     kv::AudioClipRef backgroundmusic;
     // The audio source of this component's own object, taken at Start.
     kv::Ref<kv::AudioSource> source;

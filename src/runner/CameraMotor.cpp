@@ -10,7 +10,8 @@ void CameraMotor::Start() {
     prefstring = Strings();
     const int chosen = kv::PrefsStore::of(engine()).getInt(prefstring.Playerselected, 0);
     lookAt = chosen == 1 ? AvniGameObject : janGameObject;
-    if (kv::GameObject* target = lookAt.get()) StartOffset = transform().position() - target->transform().position();
+    if (kv::GameObject* target = lookAt.get())
+        StartOffset = transform().position() - target->transform().position();
 }
 
 void CameraMotor::moveCamera() {

@@ -7,7 +7,7 @@
 #include "runner/Strings.h"
 
 class CameraMotor : public kv::Component {
-public:
+  public:
     kv::Ref<kv::GameObject> lookAt;
     glm::vec3 StartOffset{0.0f};
     glm::vec3 moveVector{0.0f};

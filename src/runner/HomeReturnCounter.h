@@ -9,7 +9,7 @@ class PrefsStore;
 }  // namespace kv
 
 class HomeReturnCounter {
-public:
+  public:
     // Counts one return through the run screen's Home button. Calls showRewardedVideo first when
     // the count stored before this return is above 10; pass an empty function when the scene has
     // no rewarded-offers component. Reads the clock once.

@@ -19,7 +19,8 @@ void PlayerMovement::Start() {
     if (kv::AudioSource* source = audiosource.get()) currentvolume = source->volume();
     controller = gameObject().getComponent<kv::CharacterController>();
     if (kv::CharacterController* mover = controller.get()) mover->detectCollisions = false;
-    if (kv::AudioSource* source = audiosource.get()) source->setMute(prefs.getInt(preferenceString.sound, 1) != 1);
+    if (kv::AudioSource* source = audiosource.get())
+        source->setMute(prefs.getInt(preferenceString.sound, 1) != 1);
 }
 
 void PlayerMovement::Update() {
@@ -44,7 +45,8 @@ void PlayerMovement::FixedUpdate() {
 
 void PlayerMovement::flycharacter() {
     kv::CharacterController* mover = controller.get();
-    if (mover && transform().position().y < YaxisLimit) mover->Move(glm::vec3(0, 1, 0) * speed * time().deltaTime());
+    if (mover && transform().position().y < YaxisLimit)
+        mover->Move(glm::vec3(0, 1, 0) * speed * time().deltaTime());
     PlayrocketSound();
 }
 
@@ -57,13 +59,16 @@ void PlayerMovement::SetAudioMute(bool mute) {
     if (kv::AudioSource* source = audiosource.get()) source->setMute(mute);
 }
 
-void PlayerMovement::changeControl(int type) { ControlsType = type != 0 ? 1 : 0; }
+void PlayerMovement::changeControl(int type) {
+    ControlsType = type != 0 ? 1 : 0;
+}
 
 // ---- gestures ---------------------------------------------------------------------------
 
 bool PlayerMovement::swipeIs(float x, float y) const {
     // Sectors of 60 degrees around each axis: the other component of the unit vector is below 0.5.
-    if (y != 0.0f) return (y > 0 ? currentSwipe.y > 0 : currentSwipe.y < 0) && std::abs(currentSwipe.x) < 0.5f;
+    if (y != 0.0f)
+        return (y > 0 ? currentSwipe.y > 0 : currentSwipe.y < 0) && std::abs(currentSwipe.x) < 0.5f;
     return (x > 0 ? currentSwipe.x > 0 : currentSwipe.x < 0) && std::abs(currentSwipe.y) < 0.5f;
 }
 
@@ -150,7 +155,8 @@ kv::Routine PlayerMovement::MoveAtSpeedCoroutine(glm::vec3 end) {
         const glm::vec3 current = transform().position();
         end.y = current.y;
         end.z = current.z;
-        if (kv::GameObject* d = Dummy.get()) d->transform().rotate({0.0f, swipetoward, 0.0f}, kv::Space::World);
+        if (kv::GameObject* d = Dummy.get())
+            d->transform().rotate({0.0f, swipetoward, 0.0f}, kv::Space::World);
         transform().setPosition(current + (end - current) * std::clamp(running / total, 0.0f, 1.0f));
         co_await kv::NextFrame{};
     }
@@ -169,7 +175,15 @@ void PlayerMovement::playOnSource(const kv::AudioClipRef& clip, bool restoreVolu
     source->playOneShot(clip);
 }
 
-void PlayerMovement::PlayJumpSound() { playOnSource(Jumpsound, true); }
-void PlayerMovement::PlayslideSound() { playOnSource(slideSound, true); }
-void PlayerMovement::PlayswipeSound() { playOnSource(swipeSound, true); }
-void PlayerMovement::PlayrocketSound() { playOnSource(rocketSound, false); }
+void PlayerMovement::PlayJumpSound() {
+    playOnSource(Jumpsound, true);
+}
+void PlayerMovement::PlayslideSound() {
+    playOnSource(slideSound, true);
+}
+void PlayerMovement::PlayswipeSound() {
+    playOnSource(swipeSound, true);
+}
+void PlayerMovement::PlayrocketSound() {
+    playOnSource(rocketSound, false);
+}

@@ -17,7 +17,7 @@ class AudioSource;
 }  // namespace kv
 
 class PlayerMovement : public kv::Component {
-public:
+  public:
     kv::Ref<kv::CharacterController> controller;
     float speed = 3.0f;
     bool ispause = false;
@@ -88,7 +88,7 @@ public:
 
     bool laneChangeRunning() const { return controlLock == "y"; }
 
-private:
+  private:
     bool swipeIs(float x, float y) const;
     void playOnSource(const kv::AudioClipRef& clip, bool restoreVolume);
 };

@@ -6,7 +6,7 @@
 #include "runner/TrafficVehicle.h"
 
 class RickshawMovement : public TrafficVehicle {
-public:
+  public:
     kv::AudioClipRef Horn;
     kv::AudioClipRef RickshawPlay;
     bool hornplay = false;
@@ -18,7 +18,7 @@ public:
     void hornPlay();
     void RickMoveSound();
 
-protected:
+  protected:
     void voices(kv::AudioSource& audio, float distance) override;
     float range() const override { return kRange; }
 };

@@ -9,7 +9,7 @@ class AudioSource;
 }
 
 class RickshawSound : public kv::Component {
-public:
+  public:
     kv::AudioClipRef Horn;
     kv::AudioClipRef RickshawPlay;
     kv::Ref<kv::AudioSource> source;

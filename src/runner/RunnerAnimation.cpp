@@ -10,7 +10,8 @@ std::shared_ptr<const kv::AnimatorController> controller() {
         using content::PoseState;
         auto c = std::make_shared<kv::AnimatorController>();
         c->name = "Runner";
-        for (const char* trigger : {"Jump", "Slip", "Left", "Death", "Fly", "Run", "revive"}) c->addTrigger(trigger);
+        for (const char* trigger : {"Jump", "Slip", "Left", "Death", "Fly", "Run", "revive"})
+            c->addTrigger(trigger);
         c->addFloat("Blend").addFloat("Speed");
         c->addState("Run", content::clipSeconds(PoseState::Run), true)
             .addState("Jump", content::clipSeconds(PoseState::Jump))
@@ -23,11 +24,18 @@ std::shared_ptr<const kv::AnimatorController> controller() {
         for (const char* from : {"Run", "Slide", "DodgeLeft"}) c->onTrigger(from, "Jump", "Jump", 0.05f);
         for (const char* from : {"Run", "Jump", "DodgeLeft"}) c->onTrigger(from, "Slip", "Slide", 0.05f);
         c->onTrigger("Run", "Left", "DodgeLeft", 0.05f);
-        for (const char* from : {"Jump", "Slide", "DodgeLeft", "Revive"}) c->afterExit(from, "Run", 1.0f, 0.1f);
-        c->addTransition({.from = "", .to = "Death", .conditions = {{"Death", kv::ConditionMode::If, 0}},
-                          .blendSeconds = 0.05f, .canTransitionToSelf = true});
+        for (const char* from : {"Jump", "Slide", "DodgeLeft", "Revive"})
+            c->afterExit(from, "Run", 1.0f, 0.1f);
+        c->addTransition({.from = "",
+                          .to = "Death",
+                          .conditions = {{"Death", kv::ConditionMode::If, 0}},
+                          .blendSeconds = 0.05f,
+                          .canTransitionToSelf = true});
         c->onTrigger("Death", "revive", "Revive", 0.1f);
-        c->addTransition({.from = "", .to = "Fly", .conditions = {{"Fly", kv::ConditionMode::If, 0}}, .blendSeconds = 0.2f});
+        c->addTransition({.from = "",
+                          .to = "Fly",
+                          .conditions = {{"Fly", kv::ConditionMode::If, 0}},
+                          .blendSeconds = 0.2f});
         c->onTrigger("Fly", "Run", "Run", 0.2f);
         return c;
     }();

@@ -15,7 +15,8 @@ void RunnerBodyVolume::follow() {
     height_ = standingHeight;
     if (kv::Animator* a = animator.get()) {
         if (a->isInState("Jump"))
-            lift_ = std::max(0.0f, content::poseAt(content::PoseState::Jump, a->normalizedTime()).rootOffset.y);
+            lift_ =
+                std::max(0.0f, content::poseAt(content::PoseState::Jump, a->normalizedTime()).rootOffset.y);
         else if (a->isInState("Slide"))
             height_ = slidingHeight;
     }

@@ -10,7 +10,7 @@ class CapsuleCollider;
 }  // namespace kv
 
 class RunnerBodyVolume : public kv::Component {
-public:
+  public:
     // The standing body; the capsule stands on the object's origin.
     float standingHeight = 1.7f;
     float slidingHeight = 0.9f;
@@ -25,7 +25,7 @@ public:
     float lift() const { return lift_; }
     float height() const { return height_; }
 
-private:
+  private:
     void follow();
     kv::Ref<kv::CapsuleCollider> capsule_;
     float lift_ = 0.0f;

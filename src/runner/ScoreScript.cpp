@@ -55,4 +55,6 @@ void ScoreScript::levelup() {
     currentlevel += 1.0f;
 }
 
-void ScoreScript::OnGUI() { showNumber(Cointxt.get(), coinscollected); }
+void ScoreScript::OnGUI() {
+    showNumber(Cointxt.get(), coinscollected);
+}

@@ -10,7 +10,7 @@ class Text;
 class PlayerMovement;
 
 class ScoreScript : public kv::Component {
-public:
+  public:
     float CurrentLevelLimit = 20.0f;
     float maxLevel = 10.0f;
     float currentlevel = 1.0f;

@@ -14,8 +14,8 @@ void TileManager2::checkConfiguration() {
     // tiles (5+); keep the street going with the nearest working value.
     if (totalEnviromentsTypes < 3 || totalEnviromentsTypes > 4) {
         const int clamped = std::clamp(totalEnviromentsTypes, 3, 4);
-        kv::log::errorf("TileManager2: totalEnviromentsTypes {} is outside 3..4; using {}", totalEnviromentsTypes,
-                        clamped);
+        kv::log::errorf("TileManager2: totalEnviromentsTypes {} is outside 3..4; using {}",
+                        totalEnviromentsTypes, clamped);
         totalEnviromentsTypes = clamped;
     }
     const char* names[] = {"StreetCoins", "DesertCoins", "JungleCoins"};
@@ -24,7 +24,8 @@ void TileManager2::checkConfiguration() {
             kv::log::errorf("TileManager2: {} is empty; tiles of that environment get no pack", names[kind]);
     }
     anyTiles_ = !HousesTiles.empty() || !DesertTles.empty() || !JungleTles.empty();
-    if (!anyTiles_) kv::log::error("TileManager2: every environment's tile array is empty; no street is laid");
+    if (!anyTiles_)
+        kv::log::error("TileManager2: every environment's tile array is empty; no street is laid");
 }
 
 void TileManager2::Start() {
@@ -40,25 +41,34 @@ void TileManager2::Start() {
 
 const std::vector<std::string>& TileManager2::tilesOf(int environment) const {
     switch (environment) {
-        case 2: return DesertTles;
-        case 3: return JungleTles;
-        default: return HousesTiles;
+        case 2:
+            return DesertTles;
+        case 3:
+            return JungleTles;
+        default:
+            return HousesTiles;
     }
 }
 
 const std::vector<std::string>& TileManager2::packsOf(int kind) const {
     switch (kind) {
-        case 1: return DesertCoins;
-        case 2: return JungleCoins;
-        default: return StreetCoins;
+        case 1:
+            return DesertCoins;
+        case 2:
+            return JungleCoins;
+        default:
+            return StreetCoins;
     }
 }
 
 const std::vector<std::string>& TileManager2::bonusPacksOf(int kind) const {
     switch (kind) {
-        case 1: return DesertBonusCoins;
-        case 2: return JungleBonusCoins;
-        default: return StreetBonusCoins;
+        case 1:
+            return DesertBonusCoins;
+        case 2:
+            return JungleBonusCoins;
+        default:
+            return StreetBonusCoins;
     }
 }
 
@@ -135,7 +145,9 @@ const std::string& TileManager2::randomObstacleSeltction(int index) {
     if (coin_index == coinindex) {
         const std::vector<std::string>& bonus = bonusPacksOf(index);
         const std::string& picked =
-            bonus.empty() ? kNoTemplate : bonus[static_cast<size_t>(engine().random().range(0, static_cast<int>(bonus.size())))];
+            bonus.empty()
+                ? kNoTemplate
+                : bonus[static_cast<size_t>(engine().random().range(0, static_cast<int>(bonus.size())))];
         coinindex = engine().random().range(bonusintantiateafter, bonusintanitatebefore);
         coin_index = 0;
         if (!picked.empty()) return picked;

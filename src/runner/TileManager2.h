@@ -9,7 +9,7 @@
 #include "runner/Strings.h"
 
 class TileManager2 : public kv::Component {
-public:
+  public:
     // Templates are named; arrays are laid or picked from in order / at random.
     std::string BegineerTile;
     std::vector<std::string> HousesTiles;
@@ -54,12 +54,13 @@ public:
     // Tiles laid since the scene started (for the run summary).
     int tilesLaid() const { return tilesLaid_; }
 
-private:
+  private:
     const std::vector<std::string>& tilesOf(int environment) const;
     const std::vector<std::string>& packsOf(int kind) const;
     const std::vector<std::string>& bonusPacksOf(int kind) const;
     void checkConfiguration();
-    void placePack(const std::string& packTemplate, const std::string& placementTemplate, kv::GameObject& tile);
+    void placePack(const std::string& packTemplate, const std::string& placementTemplate,
+                   kv::GameObject& tile);
 
     int tilesLaid_ = 0;
     bool anyTiles_ = true;

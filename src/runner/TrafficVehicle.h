@@ -13,7 +13,7 @@ class CharacterController;
 }  // namespace kv
 
 class TrafficVehicle : public kv::Component {
-public:
+  public:
     kv::Ref<kv::CharacterController> rickshawcontroller;
     float speed = 10.0f;
     glm::vec3 movement{0.0f};
@@ -34,7 +34,7 @@ public:
     void RickshawMovetowwardPlayer();
     void stopRickshawsound();
 
-protected:
+  protected:
     // The runner is this close and the vehicle is about to move: sound what this kind sounds.
     virtual void voices(kv::AudioSource& audio, float distance) = 0;
     // Distance within which the vehicle drives.

@@ -5,12 +5,12 @@
 #include "runner/TrafficVehicle.h"
 
 class TruckMovement : public TrafficVehicle {
-public:
+  public:
     kv::AudioClipRef TruckMovementSound;
 
     static constexpr float kRange = 80.0f;
 
-protected:
+  protected:
     void voices(kv::AudioSource& audio, float distance) override;
     float range() const override { return kRange; }
 };

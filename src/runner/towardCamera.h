@@ -4,7 +4,7 @@
 #include "platform/core/engine.h"
 
 class towardCamera : public kv::Component {
-public:
+  public:
     kv::Ref<kv::GameObject> camera;
 
     void Update() override {

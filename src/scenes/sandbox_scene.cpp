@@ -7,19 +7,19 @@ namespace scenes {
 namespace {
 
 class Spinner : public kv::Component {
-public:
+  public:
     float degreesPerSecond = 90.0f;
     void Update() override { transform().rotate({0.0f, degreesPerSecond * time().deltaTime(), 0.0f}); }
 };
 
 class Pulser : public kv::Component {
-public:
+  public:
     void Start() override {
         startRoutine(pulse());
         invokeRepeating("Flip", 1.0f, 1.0f, [this] { flip_ = -flip_; });
     }
 
-private:
+  private:
     kv::Routine pulse() {
         for (;;) {
             transform().setLocalScale(glm::vec3(1.0f + 0.25f * flip_));

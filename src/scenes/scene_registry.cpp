@@ -16,8 +16,12 @@ void registerAll(kv::Engine& engine) {
     engine.registerScene("Showcase", buildShowcase);
 }
 
-const char* launchSceneName() { return "Game"; }
+const char* launchSceneName() {
+    return "Game";
+}
 
-void fillSummary(kv::Engine& engine, nlohmann::json& summary) { game::fillRunSummary(engine, summary); }
+void fillSummary(kv::Engine& engine, nlohmann::json& summary) {
+    game::fillRunSummary(engine, summary);
+}
 
 }  // namespace scenes

@@ -1,7 +1,7 @@
 // The Showcase layout. To show a new mesh, add a row to kEntries; placement, scale and materials follow.
 #include "scenes/showcase_scene.h"
-#include "scenes/showcase_widgets.h"
 #include "scenes/showcase_layout.h"
+#include "scenes/showcase_widgets.h"
 
 #include <algorithm>
 #include <string>
@@ -21,15 +21,37 @@ namespace {
 namespace prim = kv::primitives;
 
 // A model of the content catalogue, all parts merged at rest.
-kv::MeshData contentMesh(const char* name) { return content::buildModel(name).merged(); }
+kv::MeshData contentMesh(const char* name) {
+    return content::buildModel(name).merged();
+}
 
 const ShowcaseEntry kEntries[] = {
-    {"Box", [] { return prim::box({2, 2, 2}, {0.85f, 0.35f, 0.3f, 1}); }},
-    {"Sphere", [] { return prim::sphere(1.2f, 16, {0.3f, 0.6f, 0.9f, 1}); }},
-    {"Slab", [] { return prim::box({2.8f, 0.6f, 1.6f}, {0.95f, 0.8f, 0.3f, 1}); }},
-    {"Pillar", [] { return prim::box({0.8f, 3.0f, 0.8f}, {0.5f, 0.8f, 0.45f, 1}); }},
-    {"Card", [] { return prim::quad(2.0f, 2.0f, {0.9f, 0.9f, 0.9f, 1}); }, kv::Shader::Unlit},
-    {"Coin row", [] { return prim::sphere(0.25f, 8, {1.0f, 0.8f, 0.15f, 1}); }, kv::Shader::Lit, 24},
+    {"Box",
+     [] {
+         return prim::box({2, 2, 2}, {0.85f, 0.35f, 0.3f, 1});
+     }},
+    {"Sphere",
+     [] {
+         return prim::sphere(1.2f, 16, {0.3f, 0.6f, 0.9f, 1});
+     }},
+    {"Slab",
+     [] {
+         return prim::box({2.8f, 0.6f, 1.6f}, {0.95f, 0.8f, 0.3f, 1});
+     }},
+    {"Pillar",
+     [] {
+         return prim::box({0.8f, 3.0f, 0.8f}, {0.5f, 0.8f, 0.45f, 1});
+     }},
+    {"Card",
+     [] {
+         return prim::quad(2.0f, 2.0f, {0.9f, 0.9f, 0.9f, 1});
+     },
+     kv::Shader::Unlit},
+    {"Coin row",
+     [] {
+         return prim::sphere(0.25f, 8, {1.0f, 0.8f, 0.15f, 1});
+     },
+     kv::Shader::Lit, 24},
     {"jan", [] { return contentMesh("jan"); }},
     {"avni", [] { return contentMesh("avni"); }},
     {"hurdle", [] { return contentMesh("hurdle"); }},
@@ -76,8 +98,8 @@ constexpr float kSpacingX = 4.0f;
 constexpr float kSpacingZ = 5.0f;
 
 // Puts one mesh on the floor at `at`, scaled down to the cell if it is larger.
-void place(kv::Scene& scene, const std::string& name, const kv::MeshPtr& mesh, const kv::MaterialPtr& material,
-           const glm::vec3& at) {
+void place(kv::Scene& scene, const std::string& name, const kv::MeshPtr& mesh,
+           const kv::MaterialPtr& material, const glm::vec3& at) {
     const kv::Bounds b = mesh->bounds();
     const float largest = std::max({b.size().x, b.size().y, b.size().z});
     const float scale = largest > kShowcaseCell ? kShowcaseCell / largest : 1.0f;
@@ -90,7 +112,9 @@ void place(kv::Scene& scene, const std::string& name, const kv::MeshPtr& mesh, c
 
 }  // namespace
 
-std::span<const ShowcaseEntry> showcaseEntries() { return kEntries; }
+std::span<const ShowcaseEntry> showcaseEntries() {
+    return kEntries;
+}
 
 void buildShowcase(kv::Scene& scene) {
     kv::RenderSettings::reset();
@@ -114,15 +138,17 @@ void buildShowcase(kv::Scene& scene) {
     kv::GameObject* floor = scene.createObject("Floor");
     floor->transform().setPosition({area.center.x, 0.0f, area.center.z});
     floor->addComponent<kv::MeshRenderer>(
-        kv::makeMesh(prim::plane(area.size().x + kSpacingX, area.size().z + kSpacingZ, 1, {0.62f, 0.6f, 0.56f, 1.0f}),
-                     "Floor"),
+        kv::makeMesh(
+            prim::plane(area.size().x + kSpacingX, area.size().z + kSpacingZ, 1, {0.62f, 0.6f, 0.56f, 1.0f}),
+            "Floor"),
         kv::makeMaterial(glm::vec4(1.0f), kv::Shader::Lit, "Floor"));
 
     for (int i = 0; i < count; ++i) {
         const ShowcaseEntry& e = kEntries[i];
         const kv::MeshPtr mesh = kv::makeMesh(e.build(), e.name);
         const kv::MaterialPtr material = kv::makeMaterial(glm::vec4(1.0f), e.shader, e.name);
-        if (e.shader == kv::Shader::Unlit || e.shader == kv::Shader::WorldUnlit) material->setDoubleSided(true);
+        if (e.shader == kv::Shader::Unlit || e.shader == kv::Shader::WorldUnlit)
+            material->setDoubleSided(true);
         const glm::vec3 cell = grid.cell(i);
         if (e.copies <= 1) {
             place(scene, e.name, mesh, material, cell);

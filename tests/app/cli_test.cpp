@@ -50,19 +50,22 @@ INSTANTIATE_TEST_SUITE_P(
     App, CommandLine,
     ::testing::Values(BadInput{"unknown_option", "--headless --bogus", "--bogus"},
                       BadInput{"unknown_scene", "--headless --scene Nowhere", "Nowhere"},
-                      BadInput{"missing_input_file", "--headless --input /nonexistent/timeline.json", "/nonexistent/timeline.json"},
+                      BadInput{"missing_input_file", "--headless --input /nonexistent/timeline.json",
+                               "/nonexistent/timeline.json"},
                       BadInput{"frames_not_a_number", "--headless --frames lots", "--frames"},
                       BadInput{"bad_ads_mode", "--headless --ads sometimes", "--ads"},
                       BadInput{"prefs_is_a_directory", "--headless --prefs /tmp", "--prefs"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(App, AHeadlessRunPrintsOneJsonLine) {
-    const std::string prefs = std::string(KESTROVA_TEST_TMP) + "/cli_run_" + std::to_string(getpid()) + ".sqlite3";
+    const std::string prefs =
+        std::string(KESTROVA_TEST_TMP) + "/cli_run_" + std::to_string(getpid()) + ".sqlite3";
     const Result r = run("--headless --scene Sandbox --frames 600 --prefs " + prefs);
     EXPECT_EQ(r.exitCode, 0) << r.err;
     ASSERT_FALSE(r.out.empty());
     EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1);
-    for (const char* field : {"\"scene\":\"Sandbox\"", "\"frames\":600", "\"sim_seconds\":", "\"fault\":null"})
+    for (const char* field :
+         {"\"scene\":\"Sandbox\"", "\"frames\":600", "\"sim_seconds\":", "\"fault\":null"})
         EXPECT_NE(r.out.find(field), std::string::npos) << field << " in " << r.out;
 }
 

@@ -83,14 +83,15 @@ const Expected kExpected[] = {
 const std::map<std::string, Model>& built() {
     static const std::map<std::string, Model> models = [] {
         std::map<std::string, Model> m;
-        for (const content::CatalogueEntry& e : content::catalogue()) m.emplace(std::string(e.name), e.build());
+        for (const content::CatalogueEntry& e : content::catalogue())
+            m.emplace(std::string(e.name), e.build());
         return m;
     }();
     return models;
 }
 
 class EveryModel : public ::testing::TestWithParam<std::string> {
-protected:
+  protected:
     const Model& model() const { return built().at(GetParam()); }
 };
 
@@ -134,7 +135,8 @@ TEST_P(EveryModel, IsTheSameOnEveryBuild) {
         const kv::MeshData &a = again.parts[i].mesh, &b = model().parts[i].mesh;
         ASSERT_EQ(a.vertices.size(), b.vertices.size());
         ASSERT_EQ(a.indices, b.indices);
-        for (size_t v = 0; v < a.vertices.size(); ++v) ASSERT_EQ(a.vertices[v].position, b.vertices[v].position);
+        for (size_t v = 0; v < a.vertices.size(); ++v)
+            ASSERT_EQ(a.vertices[v].position, b.vertices[v].position);
     }
 }
 
@@ -177,7 +179,8 @@ TEST(Catalogue, WornJetpackNamesWhereItsFlamesHang) {
     }
     EXPECT_LT(pack.socket("nozzleL")->position.x, 0.0f);
     EXPECT_GT(pack.socket("nozzleR")->position.x, 0.0f);
-    EXPECT_NEAR(built().at("jet_flame").bounds().max().y, 0.0f, 1e-3f) << "a flame hangs down from its origin";
+    EXPECT_NEAR(built().at("jet_flame").bounds().max().y, 0.0f, 1e-3f)
+        << "a flame hangs down from its origin";
 }
 
 TEST(Catalogue, GoldAndRedCoinsDifferInShapeNotOnlyColour) {

@@ -47,9 +47,11 @@ TEST_P(EveryState, KeepsEveryJointWithinItsLimits) {
                     for (int axis = 0; axis < 3; ++axis) {
                         ASSERT_TRUE(std::isfinite(p.joints[j][axis]));
                         EXPECT_GE(p.joints[j][axis], lim.min[axis] - 1e-3f)
-                            << content::jointName(static_cast<Joint>(j)) << " axis " << axis << " at t " << i / 100.0f;
+                            << content::jointName(static_cast<Joint>(j)) << " axis " << axis << " at t "
+                            << i / 100.0f;
                         EXPECT_LE(p.joints[j][axis], lim.max[axis] + 1e-3f)
-                            << content::jointName(static_cast<Joint>(j)) << " axis " << axis << " at t " << i / 100.0f;
+                            << content::jointName(static_cast<Joint>(j)) << " axis " << axis << " at t "
+                            << i / 100.0f;
                     }
                 }
             }
@@ -77,7 +79,8 @@ TEST_P(EveryState, LoopsJoinUpAndOneShotsHoldTheirEnds) {
     }
     // Garbage time gives a sound pose rather than NaN joints.
     const Pose p = content::poseAt(s, std::nanf(""));
-    for (const glm::vec3& j : p.joints) EXPECT_TRUE(std::isfinite(j.x) && std::isfinite(j.y) && std::isfinite(j.z));
+    for (const glm::vec3& j : p.joints)
+        EXPECT_TRUE(std::isfinite(j.x) && std::isfinite(j.y) && std::isfinite(j.z));
 }
 
 INSTANTIATE_TEST_SUITE_P(States, EveryState, ::testing::ValuesIn(kStates),
@@ -91,19 +94,22 @@ TEST(Poses, EveryStateLooksUnlikeEveryOther) {
             if (a == b) continue;
             // Compared over the middle of each clip, where the states are most themselves.
             float closest = 1e9f;
-            for (float t : {0.3f, 0.5f, 0.7f}) closest = std::min(closest, distance(content::poseAt(a, t), content::poseAt(b, t)));
+            for (float t : {0.3f, 0.5f, 0.7f})
+                closest = std::min(closest, distance(content::poseAt(a, t), content::poseAt(b, t)));
             EXPECT_GT(closest, 40.0f) << content::poseStateName(a) << " vs " << content::poseStateName(b);
         }
 }
 
 TEST(Poses, DeathEndsWhereReviveStartsAndReviveEndsStanding) {
-    EXPECT_LT(distance(content::poseAt(PoseState::Death, 1.0f), content::poseAt(PoseState::Revive, 0.0f)), 1e-3f);
+    EXPECT_LT(distance(content::poseAt(PoseState::Death, 1.0f), content::poseAt(PoseState::Revive, 0.0f)),
+              1e-3f);
     EXPECT_NEAR(content::poseAt(PoseState::Death, 1.0f).rootEuler.x, -90.0f, 1e-3f);
     const Pose end = content::poseAt(PoseState::Revive, 1.0f);
     EXPECT_NEAR(end.rootEuler.x, 0.0f, 1e-3f);
     EXPECT_LT(glm::length(end.rootOffset), 1e-3f);
     // Lying down, the whole body is below knee height.
-    for (int who = 0; who < 2; ++who) EXPECT_LT(posedBounds(character(who), content::poseAt(PoseState::Death, 1.0f)).max().y, 0.6f);
+    for (int who = 0; who < 2; ++who)
+        EXPECT_LT(posedBounds(character(who), content::poseAt(PoseState::Death, 1.0f)).max().y, 0.6f);
 }
 
 TEST(Poses, AJumpClearsAHurdleAndASlideGoesUnderTheBar) {
@@ -111,15 +117,18 @@ TEST(Poses, AJumpClearsAHurdleAndASlideGoesUnderTheBar) {
         const content::Model& m = character(who);
         float highestFeet = 0.0f, lowestTop = 10.0f;
         for (int i = 0; i <= 40; ++i) {
-            highestFeet = std::max(highestFeet, posedBounds(m, content::poseAt(PoseState::Jump, i / 40.0f)).min().y);
-            lowestTop = std::min(lowestTop, posedBounds(m, content::poseAt(PoseState::Slide, i / 40.0f)).max().y);
+            highestFeet =
+                std::max(highestFeet, posedBounds(m, content::poseAt(PoseState::Jump, i / 40.0f)).min().y);
+            lowestTop =
+                std::min(lowestTop, posedBounds(m, content::poseAt(PoseState::Slide, i / 40.0f)).max().y);
         }
         EXPECT_GT(highestFeet, content::kHurdleHeight) << m.name;
         EXPECT_LT(lowestTop, content::kOverheadClearance) << m.name;
         EXPECT_LT(lowestTop, content::kSlideTopHeight + 0.05f) << m.name;
         // Standing up or running, the body does not fit under the bar: sliding is needed.
         for (int i = 0; i <= 10; ++i)
-            EXPECT_GT(posedBounds(m, content::poseAt(PoseState::Run, i / 10.0f)).max().y, content::kOverheadClearance + 0.2f);
+            EXPECT_GT(posedBounds(m, content::poseAt(PoseState::Run, i / 10.0f)).max().y,
+                      content::kOverheadClearance + 0.2f);
     }
 }
 
@@ -173,7 +182,8 @@ TEST(Poses, ARigCanPoseEveryFrameWithoutAllocating) {
     content::partRotations(m, content::poseAt(PoseState::Run, 0.0f), rotations);
     const uint64_t before = kv::heapAllocations();
     for (int frame = 0; frame < 100; ++frame) {
-        const Pose p = content::poseAt(frame % 2 ? PoseState::Fly : PoseState::Run, frame / 60.0f, {0.6f, true});
+        const Pose p =
+            content::poseAt(frame % 2 ? PoseState::Fly : PoseState::Run, frame / 60.0f, {0.6f, true});
         content::partRotations(m, p, rotations);
     }
     EXPECT_EQ(kv::heapAllocations() - before, 0u);

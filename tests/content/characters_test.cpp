@@ -25,8 +25,8 @@ std::map<uint32_t, float> colourShares(const kv::MeshData& mesh) {
     std::map<uint32_t, float> shares;
     for (size_t t = 0; t + 2 < mesh.indices.size(); t += 3) {
         const glm::vec4 c = mesh.vertices[mesh.indices[t]].color;
-        const uint32_t key = (static_cast<uint32_t>(c.r * 31) << 10) | (static_cast<uint32_t>(c.g * 31) << 5) |
-                             static_cast<uint32_t>(c.b * 31);
+        const uint32_t key = (static_cast<uint32_t>(c.r * 31) << 10) |
+                             (static_cast<uint32_t>(c.g * 31) << 5) | static_cast<uint32_t>(c.b * 31);
         shares[key] += 1.0f / static_cast<float>(mesh.triangleCount());
     }
     return shares;
@@ -46,7 +46,8 @@ TEST(Characters, HaveEveryJointAsANamedPartInTheRightHierarchy) {
         std::set<std::string> names;
         for (const content::ModelPart& p : m->parts) names.insert(p.name);
         for (int j = 0; j < content::kJointCount; ++j)
-            EXPECT_GE(m->find(content::jointName(static_cast<content::Joint>(j))), 0) << content::jointName(static_cast<content::Joint>(j));
+            EXPECT_GE(m->find(content::jointName(static_cast<content::Joint>(j))), 0)
+                << content::jointName(static_cast<content::Joint>(j));
         EXPECT_EQ(m->parts[m->find("hips")].parent, -1);
         EXPECT_EQ(m->parts[m->find("torso")].parent, m->find("hips"));
         EXPECT_EQ(m->parts[m->find("head")].parent, m->find("torso"));
@@ -56,7 +57,8 @@ TEST(Characters, HaveEveryJointAsANamedPartInTheRightHierarchy) {
         // Facing +Z with the right side towards +X.
         EXPECT_GT(m->parts[m->find("upperArmR")].pivot.x, 0.1f);
         EXPECT_LT(m->parts[m->find("upperLegL")].pivot.x, 0.0f);
-        for (const char* socket : {"back", "handR", "chest", "aboveHead"}) EXPECT_NE(m->socket(socket), nullptr) << socket;
+        for (const char* socket : {"back", "handR", "chest", "aboveHead"})
+            EXPECT_NE(m->socket(socket), nullptr) << socket;
         const kv::Bounds b = m->bounds();
         EXPECT_NEAR(b.min().y, 0.0f, 0.01f);
         EXPECT_NEAR(b.size().y, 1.8f, 0.1f);
@@ -79,7 +81,9 @@ TEST(Characters, JanAndAvniDifferInBuildHairAndClothes) {
     EXPECT_LT(avniHead.min().y, janHead.min().y - 0.05f) << "the ponytail hangs down the back";
     // Clothes: the parts share little of their colouring.
     for (const char* part : {"torso", "hips", "upperLegL", "lowerLegR"})
-        EXPECT_LT(colourOverlap(jan().parts[jan().find(part)].mesh, avni().parts[avni().find(part)].mesh), 0.2f) << part;
+        EXPECT_LT(colourOverlap(jan().parts[jan().find(part)].mesh, avni().parts[avni().find(part)].mesh),
+                  0.2f)
+            << part;
     EXPECT_NE(content::janLook().hairStyle, content::avniLook().hairStyle);
 }
 

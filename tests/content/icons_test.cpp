@@ -14,9 +14,9 @@ using content::Icon;
 constexpr int kSize = 64;
 
 struct Coverage {
-    float opaque = 0.0f;     // share of pixels with alpha above one half
-    float whiteShare = 0.0f; // of those, share that are near white
-    float colourful = 0.0f;  // of those, share with a clearly saturated colour
+    float opaque = 0.0f;      // share of pixels with alpha above one half
+    float whiteShare = 0.0f;  // of those, share that are near white
+    float colourful = 0.0f;   // of those, share with a clearly saturated colour
     bool cornersClear = true;
 };
 
@@ -32,7 +32,8 @@ Coverage measure(const kv::Image& img) {
             if (lo > 225) ++white;
             if (hi - lo > 80) ++saturated;
         }
-    for (auto [x, y] : {std::pair{0, 0}, {img.width - 1, 0}, {0, img.height - 1}, {img.width - 1, img.height - 1}})
+    for (auto [x, y] :
+         {std::pair{0, 0}, {img.width - 1, 0}, {0, img.height - 1}, {img.width - 1, img.height - 1}})
         if (img.at(x, y).a != 0) c.cornersClear = false;
     const float n = static_cast<float>(img.width * img.height);
     c.opaque = opaque / n;
@@ -50,7 +51,9 @@ std::vector<Icon> allIcons() {
 }  // namespace
 
 namespace content {
-void PrintTo(Icon icon, std::ostream* os) { *os << iconName(icon); }
+void PrintTo(Icon icon, std::ostream* os) {
+    *os << iconName(icon);
+}
 }  // namespace content
 
 namespace {
@@ -78,7 +81,8 @@ TEST_P(EveryIcon, IsACentredPictureInItsStyle) {
 INSTANTIATE_TEST_SUITE_P(Icons, EveryIcon, ::testing::ValuesIn(allIcons()),
                          [](const ::testing::TestParamInfo<Icon>& info) {
                              std::string n(content::iconName(info.param));
-                             for (char& ch : n) if (ch == '_') ch = 'X';
+                             for (char& ch : n)
+                                 if (ch == '_') ch = 'X';
                              return n;
                          });
 
@@ -93,8 +97,8 @@ TEST(Icons, NoTwoIconsLookAlike) {
                 for (int k = 0; k < 4; ++k) d += std::abs(images[a].rgba[p + k] - images[b].rgba[p + k]);
                 if (d > 120) ++differing;
             }
-            EXPECT_GT(differing, kSize * kSize / 20)
-                << content::iconName(static_cast<Icon>(a)) << " vs " << content::iconName(static_cast<Icon>(b));
+            EXPECT_GT(differing, kSize * kSize / 20) << content::iconName(static_cast<Icon>(a)) << " vs "
+                                                     << content::iconName(static_cast<Icon>(b));
         }
 }
 
@@ -121,24 +125,27 @@ TEST(IconAtlas, HoldsEveryIconInItsOwnCellWithMatchingTextureCoordinates) {
         EXPECT_FLOAT_EQ(r.uvMax.y * atlas.image.height, static_cast<float>(r.y + r.size));
         for (size_t j = i + 1; j < atlas.regions.size(); ++j) {
             const content::AtlasRegion& o = atlas.regions[j];
-            const bool apart = r.x + r.size <= o.x || o.x + o.size <= r.x || r.y + r.size <= o.y || o.y + o.size <= r.y;
+            const bool apart =
+                r.x + r.size <= o.x || o.x + o.size <= r.x || r.y + r.size <= o.y || o.y + o.size <= r.y;
             EXPECT_TRUE(apart) << content::iconName(r.icon) << " overlaps " << content::iconName(o.icon);
         }
         // The cell holds exactly the single picture.
         const kv::Image one = content::renderIcon(r.icon, kSize);
         for (int row = 0; row < kSize; ++row)
-            ASSERT_EQ(std::memcmp(&atlas.image.rgba[(static_cast<size_t>(r.y + row) * atlas.image.width + r.x) * 4],
-                                  &one.rgba[static_cast<size_t>(row) * kSize * 4], kSize * 4),
-                      0)
+            ASSERT_EQ(
+                std::memcmp(&atlas.image.rgba[(static_cast<size_t>(r.y + row) * atlas.image.width + r.x) * 4],
+                            &one.rgba[static_cast<size_t>(row) * kSize * 4], kSize * 4),
+                0)
                 << content::iconName(r.icon) << " row " << row;
     }
 }
 
 TEST(ButtonFaces, AreLitFromAboveWithClearCornersAndOneColourEach) {
     std::set<std::tuple<int, int, int>> centres;
-    for (auto colour : {content::ButtonColour::Green, content::ButtonColour::Blue, content::ButtonColour::Orange,
-                        content::ButtonColour::Red, content::ButtonColour::Purple, content::ButtonColour::Yellow,
-                        content::ButtonColour::Grey}) {
+    for (auto colour :
+         {content::ButtonColour::Green, content::ButtonColour::Blue, content::ButtonColour::Orange,
+          content::ButtonColour::Red, content::ButtonColour::Purple, content::ButtonColour::Yellow,
+          content::ButtonColour::Grey}) {
         const kv::Image img = content::renderButtonFace(colour, 240, 80);
         ASSERT_EQ(img.width, 240);
         ASSERT_EQ(img.height, 80);

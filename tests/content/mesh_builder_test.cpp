@@ -22,22 +22,68 @@ struct Closed {
 };
 
 const Closed kClosed[] = {
-    {"box", [](MeshBuilder& b) { b.box({1, 2, 3}, {2, 1, 4}); }, 8.0, 1e-4},
+    {"box",
+     [](MeshBuilder& b) {
+         b.box({1, 2, 3}, {2, 1, 4});
+     },
+     8.0, 1e-4},
     // A 2-cube less twelve edge wedges (b*b/2 by 2-2b) and eight corners (5/6 of b cubed).
-    {"bevelledBox", [](MeshBuilder& b) { b.box({0, 0, 0}, {2, 2, 2}, 0.2f); }, 8.0 - 12 * 0.02 * 1.6 - 8 * 0.008 * 5.0 / 6.0, 1e-4},
-    {"cylinder", [](MeshBuilder& b) { b.cylinder({0, 0, 0}, 1.0f, 2.0f, 32); }, 2.0 * kPi, 0.02},
-    {"smoothFrustum", [](MeshBuilder& b) { b.cylinder({0, 0, 0}, 1.0f, 1.0f, 32, 0.5f, true); }, kPi * 7.0 / 12.0, 0.02},
-    {"cone", [](MeshBuilder& b) { b.cone({0, 0, 0}, 1.0f, 3.0f, 32); }, kPi, 0.02},
-    {"sphere", [](MeshBuilder& b) { b.sphere({0, 0, 0}, glm::vec3(1.0f), 3); }, 4.0 / 3.0 * kPi, 0.03},
-    {"smoothEllipsoid", [](MeshBuilder& b) { b.sphere({0, 0, 0}, {2, 1, 1}, 3, true); }, 8.0 / 3.0 * kPi, 0.03},
-    {"wedge", [](MeshBuilder& b) { b.wedge({0, 0, 0}, {2, 1, 3}); }, 3.0, 1e-4},
-    {"extrudedL", [](MeshBuilder& b) { b.extrude({{0, 0}, {2, 0}, {2, 1}, {1, 1}, {1, 2}, {0, 2}}, 0.0f, 1.0f); }, 3.0, 1e-4},
+    {"bevelledBox",
+     [](MeshBuilder& b) {
+         b.box({0, 0, 0}, {2, 2, 2}, 0.2f);
+     },
+     8.0 - 12 * 0.02 * 1.6 - 8 * 0.008 * 5.0 / 6.0, 1e-4},
+    {"cylinder",
+     [](MeshBuilder& b) {
+         b.cylinder({0, 0, 0}, 1.0f, 2.0f, 32);
+     },
+     2.0 * kPi, 0.02},
+    {"smoothFrustum",
+     [](MeshBuilder& b) {
+         b.cylinder({0, 0, 0}, 1.0f, 1.0f, 32, 0.5f, true);
+     },
+     kPi * 7.0 / 12.0, 0.02},
+    {"cone",
+     [](MeshBuilder& b) {
+         b.cone({0, 0, 0}, 1.0f, 3.0f, 32);
+     },
+     kPi, 0.02},
+    {"sphere",
+     [](MeshBuilder& b) {
+         b.sphere({0, 0, 0}, glm::vec3(1.0f), 3);
+     },
+     4.0 / 3.0 * kPi, 0.03},
+    {"smoothEllipsoid",
+     [](MeshBuilder& b) {
+         b.sphere({0, 0, 0}, {2, 1, 1}, 3, true);
+     },
+     8.0 / 3.0 * kPi, 0.03},
+    {"wedge",
+     [](MeshBuilder& b) {
+         b.wedge({0, 0, 0}, {2, 1, 3});
+     },
+     3.0, 1e-4},
+    {"extrudedL",
+     [](MeshBuilder& b) {
+         b.extrude({{0, 0}, {2, 0}, {2, 1}, {1, 1}, {1, 2}, {0, 2}}, 0.0f, 1.0f);
+     },
+     3.0, 1e-4},
     {"clockwiseBevelledExtrusion",
      // Straight walls over 0.8 of the depth and two square frustums of 0.1 from side 2 to side 1.8.
-     [](MeshBuilder& b) { b.extrude({{0, 0}, {0, 2}, {2, 2}, {2, 0}}, 0.0f, 1.0f, 0.1f); },
+     [](MeshBuilder& b) {
+         b.extrude({{0, 0}, {0, 2}, {2, 2}, {2, 0}}, 0.0f, 1.0f, 0.1f);
+     },
      3.2 + 2.0 * 0.1 / 3.0 * (4.0 + 3.24 + 3.6), 1e-4},
-    {"latheCup", [](MeshBuilder& b) { b.lathe({{0, 0}, {1, 0}, {1, 1}, {0, 1}}, 48); }, kPi, 0.01},
-    {"tube", [](MeshBuilder& b) { b.tube({{0, 0, 0}, {0, 0, 2}, {0, 1, 3}}, 0.2f, 24); }, kPi * 0.04 * (2.0 + std::sqrt(2.0)), 0.08},
+    {"latheCup",
+     [](MeshBuilder& b) {
+         b.lathe({{0, 0}, {1, 0}, {1, 1}, {0, 1}}, 48);
+     },
+     kPi, 0.01},
+    {"tube",
+     [](MeshBuilder& b) {
+         b.tube({{0, 0, 0}, {0, 0, 2}, {0, 1, 3}}, 0.2f, 24);
+     },
+     kPi * 0.04 * (2.0 + std::sqrt(2.0)), 0.08},
 };
 
 class ClosedShape : public ::testing::TestWithParam<Closed> {};
@@ -51,13 +97,16 @@ TEST_P(ClosedShape, EnclosesItsVolumeFacingOutwards) {
         GetParam().build(b);
         const kv::MeshData m = b.take();
         EXPECT_EQ(content_test::meshProblems(m), "") << (mirrored ? "mirrored" : "");
-        EXPECT_NEAR(content_test::signedVolume(m), GetParam().volume, GetParam().volume * GetParam().tolerance)
+        EXPECT_NEAR(content_test::signedVolume(m), GetParam().volume,
+                    GetParam().volume * GetParam().tolerance)
             << (mirrored ? "mirrored" : "");
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Primitives, ClosedShape, ::testing::ValuesIn(kClosed),
-                         [](const ::testing::TestParamInfo<Closed>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<Closed>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST(MeshBuilder, MaxEdgeSplitsLongFacesWithoutChangingTheirArea) {
     MeshBuilder b;
@@ -71,7 +120,8 @@ TEST(MeshBuilder, MaxEdgeSplitsLongFacesWithoutChangingTheirArea) {
                         d = m.vertices[m.indices[t + 2]].position;
         area += 0.5 * glm::length(glm::cross(c - a, d - a));
         for (int k = 0; k < 3; ++k) {
-            const glm::vec3 p = m.vertices[m.indices[t + k]].position, q = m.vertices[m.indices[t + (k + 1) % 3]].position;
+            const glm::vec3 p = m.vertices[m.indices[t + k]].position,
+                            q = m.vertices[m.indices[t + (k + 1) % 3]].position;
             EXPECT_LE(glm::length(p - q), std::sqrt(1.5f * 1.5f + 2.0f * 2.0f) + 1e-4f);
         }
         EXPECT_GT(m.vertices[m.indices[t]].normal.y, 0.999f);
@@ -83,7 +133,8 @@ TEST(MeshBuilder, MaxEdgeSplitsLongFacesWithoutChangingTheirArea) {
     box.box({0, 0, 0}, {1.5f, 4.0f, 7.0f}, 0.1f);
     const kv::MeshData bm = box.take();
     EXPECT_GT(bm.triangleCount(), 44u);
-    EXPECT_NEAR(content_test::signedVolume(bm), 42.0 - 4 * (1.3 + 3.8 + 6.8) * 0.005 - 8 * 0.001 * 5.0 / 6.0, 1e-3);
+    EXPECT_NEAR(content_test::signedVolume(bm), 42.0 - 4 * (1.3 + 3.8 + 6.8) * 0.005 - 8 * 0.001 * 5.0 / 6.0,
+                1e-3);
 }
 
 TEST(MeshBuilder, TransformStackRestoresAndColoursStickToTheirFaces) {
@@ -111,12 +162,12 @@ TEST(MeshBuilder, TransformStackRestoresAndColoursStickToTheirFaces) {
 
 TEST(MeshBuilder, DegenerateInputIsDroppedNotEmitted) {
     MeshBuilder b;
-    b.triangle({0, 0, 0}, {1, 0, 0}, {2, 0, 0});             // collinear
-    b.quad({0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0});      // a point
-    b.cylinder({0, 0, 0}, 0.0f, 1.0f, 8, 0.0f);             // a line
-    b.extrude({{0, 0}, {1, 0}}, 0.0f, 1.0f);                 // not a polygon
-    b.extrude({{0, 0}, {1, 0}, {0, 1}}, 1.0f, 0.0f);         // no depth
-    b.tube({{0, 0, 0}}, 1.0f, 6);                            // one point
+    b.triangle({0, 0, 0}, {1, 0, 0}, {2, 0, 0});         // collinear
+    b.quad({0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0});  // a point
+    b.cylinder({0, 0, 0}, 0.0f, 1.0f, 8, 0.0f);          // a line
+    b.extrude({{0, 0}, {1, 0}}, 0.0f, 1.0f);             // not a polygon
+    b.extrude({{0, 0}, {1, 0}, {0, 1}}, 1.0f, 0.0f);     // no depth
+    b.tube({{0, 0, 0}}, 1.0f, 6);                        // one point
     EXPECT_EQ(b.take().triangleCount(), 0u);
 }
 
@@ -140,7 +191,9 @@ TEST(Triangulate, CutsConcaveOutlinesIntoTrianglesCoveringTheirArea) {
         {"triangle", {{0, 0}, {1, 0}, {0, 1}}, 0.5f},
         {"ell", {{0, 0}, {2, 0}, {2, 1}, {1, 1}, {1, 2}, {0, 2}}, 3.0f},
         {"star", star, starArea},
-        {"comb", {{0, 0}, {5, 0}, {5, 3}, {4, 3}, {4, 1}, {3, 1}, {3, 3}, {2, 3}, {2, 1}, {1, 1}, {1, 3}, {0, 3}}, 11.0f},
+        {"comb",
+         {{0, 0}, {5, 0}, {5, 3}, {4, 3}, {4, 1}, {3, 1}, {3, 3}, {2, 3}, {2, 1}, {1, 1}, {1, 3}, {0, 3}},
+         11.0f},
     };
     for (const Case& c : cases) {
         const auto tris = content::triangulate(c.outline);

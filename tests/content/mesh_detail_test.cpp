@@ -20,25 +20,91 @@ struct Case {
 };
 
 const Case kCases[] = {
-    {"bevelled box in full", {}, [](MeshBuilder& b) { b.box({0, 0, 0}, {1, 1, 1}, 0.05f); }, 44},
-    {"bevel under the size is squared", {.minFeature = 0.1f}, [](MeshBuilder& b) { b.box({0, 0, 0}, {1, 1, 1}, 0.05f); }, 12},
-    {"bevel over the size stays", {.minFeature = 0.1f}, [](MeshBuilder& b) { b.box({0, 0, 0}, {1, 1, 1}, 0.2f); }, 44},
-    {"rod under the size goes", {.minFeature = 0.1f}, [](MeshBuilder& b) { b.box({0, 0, 0}, {0.05f, 0.05f, 3}); }, 0},
-    {"slab under the size is a card", {.minFeature = 0.1f}, [](MeshBuilder& b) { b.box({0, 0, 0}, {2, 2, 0.05f}); }, 4},
-    {"scaled down below the size", {.minFeature = 0.1f},
+    {"bevelled box in full",
+     {},
+     [](MeshBuilder& b) {
+         b.box({0, 0, 0}, {1, 1, 1}, 0.05f);
+     },
+     44},
+    {"bevel under the size is squared",
+     {.minFeature = 0.1f},
+     [](MeshBuilder& b) {
+         b.box({0, 0, 0}, {1, 1, 1}, 0.05f);
+     },
+     12},
+    {"bevel over the size stays",
+     {.minFeature = 0.1f},
+     [](MeshBuilder& b) {
+         b.box({0, 0, 0}, {1, 1, 1}, 0.2f);
+     },
+     44},
+    {"rod under the size goes",
+     {.minFeature = 0.1f},
+     [](MeshBuilder& b) {
+         b.box({0, 0, 0}, {0.05f, 0.05f, 3});
+     },
+     0},
+    {"slab under the size is a card",
+     {.minFeature = 0.1f},
+     [](MeshBuilder& b) {
+         b.box({0, 0, 0}, {2, 2, 0.05f});
+     },
+     4},
+    {"scaled down below the size",
+     {.minFeature = 0.1f},
      [](MeshBuilder& b) {
          b.scale(glm::vec3(0.05f));
          b.box({0, 0, 0}, {1, 1, 1});
      },
      0},
-    {"thin pole goes", {.minFeature = 0.1f}, [](MeshBuilder& b) { b.cylinder({0, 0, 0}, 0.02f, 3.0f, 8); }, 0},
-    {"flat disc stays", {.minFeature = 0.1f}, [](MeshBuilder& b) { b.cylinder({0, 0, 0}, 0.5f, 0.02f, 8); }, 32},
-    {"small ball goes", {.minFeature = 0.1f}, [](MeshBuilder& b) { b.sphere({0, 0, 0}, glm::vec3(0.04f), 1); }, 0},
-    {"thin cord goes", {.minFeature = 0.1f}, [](MeshBuilder& b) { b.tube({{0, 0, 0}, {0, 0, 5}}, 0.02f, 6); }, 0},
-    {"cylinder sides capped", {.maxSides = 8}, [](MeshBuilder& b) { b.cylinder({0, 0, 0}, 1.0f, 1.0f, 20); }, 32},
-    {"fewer sides asked than the cap", {.maxSides = 8}, [](MeshBuilder& b) { b.cylinder({0, 0, 0}, 1.0f, 1.0f, 6); }, 24},
-    {"lathe sides capped", {.maxSides = 10}, [](MeshBuilder& b) { b.lathe({{0, 0}, {1, 0}, {1, 1}}, 20); }, 30},
-    {"sphere split less often", {.maxSphereDetail = 1}, [](MeshBuilder& b) { b.sphere({0, 0, 0}, glm::vec3(1.0f), 2); }, 80},
+    {"thin pole goes",
+     {.minFeature = 0.1f},
+     [](MeshBuilder& b) {
+         b.cylinder({0, 0, 0}, 0.02f, 3.0f, 8);
+     },
+     0},
+    {"flat disc stays",
+     {.minFeature = 0.1f},
+     [](MeshBuilder& b) {
+         b.cylinder({0, 0, 0}, 0.5f, 0.02f, 8);
+     },
+     32},
+    {"small ball goes",
+     {.minFeature = 0.1f},
+     [](MeshBuilder& b) {
+         b.sphere({0, 0, 0}, glm::vec3(0.04f), 1);
+     },
+     0},
+    {"thin cord goes",
+     {.minFeature = 0.1f},
+     [](MeshBuilder& b) {
+         b.tube({{0, 0, 0}, {0, 0, 5}}, 0.02f, 6);
+     },
+     0},
+    {"cylinder sides capped",
+     {.maxSides = 8},
+     [](MeshBuilder& b) {
+         b.cylinder({0, 0, 0}, 1.0f, 1.0f, 20);
+     },
+     32},
+    {"fewer sides asked than the cap",
+     {.maxSides = 8},
+     [](MeshBuilder& b) {
+         b.cylinder({0, 0, 0}, 1.0f, 1.0f, 6);
+     },
+     24},
+    {"lathe sides capped",
+     {.maxSides = 10},
+     [](MeshBuilder& b) {
+         b.lathe({{0, 0}, {1, 0}, {1, 1}}, 20);
+     },
+     30},
+    {"sphere split less often",
+     {.maxSphereDetail = 1},
+     [](MeshBuilder& b) {
+         b.sphere({0, 0, 0}, glm::vec3(1.0f), 2);
+     },
+     80},
 };
 
 TEST(MeshDetail, CoarserBuildsLeaveOutWhatIsUnderTheirSizes) {
@@ -63,7 +129,8 @@ TEST(MeshDetail, ACardKeepsItsBroadFacesFacingOut) {
         if (v.normal.y > 0.99f && v.position.y > 0.0f) ++up;
         if (v.normal.y < -0.99f && v.position.y < 0.0f) ++down;
     }
-    EXPECT_EQ(up + down, static_cast<int>(m.vertices.size())) << "only the top and the bottom, each facing out";
+    EXPECT_EQ(up + down, static_cast<int>(m.vertices.size()))
+        << "only the top and the bottom, each facing out";
     EXPECT_GT(up, 0);
     EXPECT_GT(down, 0);
 }

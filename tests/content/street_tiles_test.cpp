@@ -4,9 +4,9 @@
 
 #include <map>
 #include <set>
-#include <utility>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "content/street_tiles.h"
@@ -24,20 +24,25 @@ struct TileCase {
 };
 
 const TileCase kTiles[] = {
-    {"start", Environment::Houses, -1},   {"houses0", Environment::Houses, 0}, {"houses1", Environment::Houses, 1},
-    {"houses2", Environment::Houses, 2},  {"desert0", Environment::Desert, 0}, {"desert1", Environment::Desert, 1},
-    {"desert2", Environment::Desert, 2},  {"jungle0", Environment::Jungle, 0}, {"jungle1", Environment::Jungle, 1},
-    {"jungle2", Environment::Jungle, 2},
+    {"start", Environment::Houses, -1},  {"houses0", Environment::Houses, 0},
+    {"houses1", Environment::Houses, 1}, {"houses2", Environment::Houses, 2},
+    {"desert0", Environment::Desert, 0}, {"desert1", Environment::Desert, 1},
+    {"desert2", Environment::Desert, 2}, {"jungle0", Environment::Jungle, 0},
+    {"jungle1", Environment::Jungle, 1}, {"jungle2", Environment::Jungle, 2},
 };
 
-void PrintTo(const TileCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const TileCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 const kv::MeshData& tileMesh(const TileCase& c, int level = 0) {
     // Built once per tile and level for the whole file (the parameters are copies, so the name is the key).
     static std::map<std::pair<std::string, int>, kv::MeshData> cache;
     kv::MeshData& m = cache[{c.name, level}];
     const auto detail = static_cast<TileDetail>(level);
-    if (m.empty()) m = (c.variant < 0 ? content::buildStartTile(detail) : content::buildTile(c.env, c.variant, detail)).merged();
+    if (m.empty())
+        m = (c.variant < 0 ? content::buildStartTile(detail) : content::buildTile(c.env, c.variant, detail))
+                .merged();
     return m;
 }
 
@@ -46,7 +51,8 @@ std::set<std::tuple<int, int>> seam(const kv::MeshData& m, float at, float maxAb
     std::set<std::tuple<int, int>> out;
     for (const kv::Vertex& v : m.vertices)
         if (std::abs(v.position.z - at) < 1e-3f && std::abs(v.position.x) <= maxAbsX)
-            out.insert({static_cast<int>(std::lround(v.position.x * 1000)), static_cast<int>(std::lround(v.position.y * 1000))});
+            out.insert({static_cast<int>(std::lround(v.position.x * 1000)),
+                        static_cast<int>(std::lround(v.position.y * 1000))});
     return out;
 }
 
@@ -71,7 +77,7 @@ float topAt(const kv::MeshData& m, float x, float z) {
 
 // Every tile at every level of detail.
 class EveryTile : public ::testing::TestWithParam<std::tuple<TileCase, int>> {
-protected:
+  protected:
     const TileCase& tile() const { return std::get<0>(GetParam()); }
     const kv::MeshData& mesh() const { return tileMesh(tile(), std::get<1>(GetParam())); }
 };
@@ -85,13 +91,15 @@ TEST_P(EveryTile, KeepsTheLanesClearForRunnersVehiclesAndFlight) {
         const glm::vec3 p = v.position;
         const bool low = std::abs(p.x) < 3.9f && p.y > 0.03f && p.y < 4.0f;
         const bool high = std::abs(p.x) < 3.4f && p.y >= 4.0f && p.y < 12.0f && !(start && p.y > 5.1f);
-        if ((low || high) && intruders++ < 3) ADD_FAILURE() << "something at (" << p.x << ", " << p.y << ", " << p.z << ")";
+        if ((low || high) && intruders++ < 3)
+            ADD_FAILURE() << "something at (" << p.x << ", " << p.y << ", " << p.z << ")";
     }
 }
 
 TEST_P(EveryTile, LiesWithinItsLengthAndKeepsItsRoadFlatAtZero) {
     float minZ = 1e9f, maxZ = -1e9f;
-    for (const kv::Vertex& v : mesh().vertices) minZ = std::min(minZ, v.position.z), maxZ = std::max(maxZ, v.position.z);
+    for (const kv::Vertex& v : mesh().vertices)
+        minZ = std::min(minZ, v.position.z), maxZ = std::max(maxZ, v.position.z);
     EXPECT_NEAR(minZ, 0.0f, 1e-3f);
     EXPECT_NEAR(maxZ, content::kTileLength, 1e-3f);
     // Looking straight down on a lane centre, the top surface is the road at 0 or a lane mark
@@ -111,7 +119,8 @@ TEST_P(EveryTile, SplitsItsFacesFinelyEnoughForTheCurvedWorld) {
     float longest = 0.0f;
     for (size_t t = 0; t + 2 < m.indices.size(); t += 3)
         for (int k = 0; k < 3; ++k) {
-            const glm::vec3 a = m.vertices[m.indices[t + k]].position, b = m.vertices[m.indices[t + (k + 1) % 3]].position;
+            const glm::vec3 a = m.vertices[m.indices[t + k]].position,
+                            b = m.vertices[m.indices[t + (k + 1) % 3]].position;
             longest = std::max(longest, glm::length(a - b));
         }
     // The world shader moves vertices; a 6 by 6 cell's diagonal is the longest edge it should see.
@@ -123,9 +132,12 @@ TEST_P(EveryTile, IsWellFormedWithoutFlickeringFaces) {
     EXPECT_EQ(content_test::coplanarOverlaps(mesh()), std::vector<std::string>{});
 }
 
-INSTANTIATE_TEST_SUITE_P(Tiles, EveryTile, ::testing::Combine(::testing::ValuesIn(kTiles), ::testing::Range(0, content::kTileDetailLevels)),
+INSTANTIATE_TEST_SUITE_P(Tiles, EveryTile,
+                         ::testing::Combine(::testing::ValuesIn(kTiles),
+                                            ::testing::Range(0, content::kTileDetailLevels)),
                          [](const ::testing::TestParamInfo<std::tuple<TileCase, int>>& info) {
-                             return std::string(std::get<0>(info.param).name) + "_level" + std::to_string(std::get<1>(info.param));
+                             return std::string(std::get<0>(info.param).name) + "_level" +
+                                    std::to_string(std::get<1>(info.param));
                          });
 
 TEST(TileSeams, TheRoadMeetsTheRoadOfEveryOtherTile) {
@@ -133,7 +145,8 @@ TEST(TileSeams, TheRoadMeetsTheRoadOfEveryOtherTile) {
     ASSERT_FALSE(reference.empty());
     for (const TileCase& c : kTiles) {
         EXPECT_EQ(seam(tileMesh(c), 0.0f, content::kRoadHalfWidth), reference) << c.name << " start";
-        EXPECT_EQ(seam(tileMesh(c), content::kTileLength, content::kRoadHalfWidth), reference) << c.name << " end";
+        EXPECT_EQ(seam(tileMesh(c), content::kTileLength, content::kRoadHalfWidth), reference)
+            << c.name << " end";
     }
 }
 
@@ -142,7 +155,8 @@ TEST(TileSeams, GroundAndKerbsMeetBetweenTilesOfOneEnvironmentInAnyOrder) {
         for (const TileCase& a : kTiles)
             for (const TileCase& b : kTiles) {
                 if (a.env != b.env) continue;
-                EXPECT_EQ(seam(tileMesh(a, level), content::kTileLength, 60.0f), seam(tileMesh(b, level), 0.0f, 60.0f))
+                EXPECT_EQ(seam(tileMesh(a, level), content::kTileLength, 60.0f),
+                          seam(tileMesh(b, level), 0.0f, 60.0f))
                     << a.name << " followed by " << b.name << " at level " << level;
             }
 }
@@ -159,9 +173,12 @@ TEST(TileLevels, KeepTheGroundAndOnlyLeaveThingsOut) {
         };
         // The road slab up to the kerbs' inner face (whose corners there lose their bevel), and
         // everything beyond the kerbs.
-        const auto slab = [&](const kv::MeshData& m) { return keep(seam(m, 0.0f, content::kRoadHalfWidth), [](int, int y) { return y <= 0; }); };
+        const auto slab = [&](const kv::MeshData& m) {
+            return keep(seam(m, 0.0f, content::kRoadHalfWidth), [](int, int y) { return y <= 0; });
+        };
         const auto outside = [&](const std::set<std::tuple<int, int>>& all) {
-            return keep(all, [](int x, int) { return std::abs(x) > 1000 * (content::kRoadHalfWidth + 0.36f); });
+            return keep(all,
+                        [](int x, int) { return std::abs(x) > 1000 * (content::kRoadHalfWidth + 0.36f); });
         };
         const auto road = slab(tileMesh(c, 0));
         const auto ground = outside(seam(tileMesh(c, 0), 0.0f, 60.0f));
@@ -175,8 +192,10 @@ TEST(TileLevels, KeepTheGroundAndOnlyLeaveThingsOut) {
             previous = m.triangleCount();
             const kv::Bounds b = m.computeBounds();
             for (int a = 0; a < 3; ++a) {
-                EXPECT_GE(b.min()[a], full.min()[a] - 1e-4f) << c.name << " level " << level << ": nothing grows";
-                EXPECT_LE(b.max()[a], full.max()[a] + 1e-4f) << c.name << " level " << level << ": nothing grows";
+                EXPECT_GE(b.min()[a], full.min()[a] - 1e-4f)
+                    << c.name << " level " << level << ": nothing grows";
+                EXPECT_LE(b.max()[a], full.max()[a] + 1e-4f)
+                    << c.name << " level " << level << ": nothing grows";
             }
         }
     }
@@ -197,8 +216,8 @@ TEST(Tiles, VariantsAndEnvironmentsLookDifferent) {
     EXPECT_GT(glm::length(houses - desert), 0.1f);
     EXPECT_GT(glm::length(desert - jungle), 0.1f);
     EXPECT_GT(glm::length(jungle - houses), 0.1f);
-    EXPECT_GT(jungle.g, jungle.r);   // green
-    EXPECT_GT(desert.r, desert.b);   // sand
+    EXPECT_GT(jungle.g, jungle.r);  // green
+    EXPECT_GT(desert.r, desert.b);  // sand
     auto same = [](const kv::MeshData& a, const kv::MeshData& b) {
         if (a.vertices.size() != b.vertices.size()) return false;
         for (size_t i = 0; i < a.vertices.size(); ++i)

@@ -17,7 +17,8 @@ struct FpsScene {
     FPSDisplay* display = nullptr;
     explicit FpsScene(bool withUi = false) {
         if (withUi) engine.addSystem(std::make_unique<kv::UiSystem>(engine));
-        engine.registerScene("Any", [this](kv::Scene& s) { display = s.createObject("FPS")->addComponent<FPSDisplay>(); });
+        engine.registerScene(
+            "Any", [this](kv::Scene& s) { display = s.createObject("FPS")->addComponent<FPSDisplay>(); });
         engine.loadSceneNow("Any");
     }
 };

@@ -141,7 +141,9 @@ struct StopCase {
     std::function<void(CurveScene&)> stop;
 };
 
-void PrintTo(const StopCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const StopCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class CurvedControlsStops : public ::testing::TestWithParam<StopCase> {};
 

@@ -20,14 +20,16 @@ const kv::LocalDateTime kToday{2026, 3, 9, 23, 59, 58};
 
 struct CounterCase {
     const char* name;
-    std::optional<int> turn;             // stored "turn" before the return, absent when nullopt
+    std::optional<int> turn;              // stored "turn" before the return, absent when nullopt
     std::optional<std::string> turndate;  // stored "turndate" before the return
     bool offerExists;                     // a rewarded-offers component is in the scene
     bool expectVideo;
     int expectTurn;
     std::string expectDate;
 };
-void PrintTo(const CounterCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const CounterCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class HomeReturnCounterCases : public testing::TestWithParam<CounterCase> {};
 
@@ -103,12 +105,20 @@ TEST(HomeReturnCounter, KeysOfTheWrongTypeReadAsAbsent) {
 // The saved key names are the stored format: a changed literal loses every player's value.
 TEST(Strings, KeyLiterals) {
     const Strings s;
-    const std::vector<std::pair<const std::string*, const char*>> keys = {
-        {&s.High_Score, "High Score"}, {&s.User_Id, "userid"},        {&s.name, "name"},
-        {&s.sound, "Sound"},           {&s.music, "Music"},           {&s.control, "Control"},
-        {&s.coin, "coin"},             {&s.FirstAid, "firstaid"},     {&s.Playerselected, "Player"},
-        {&s.ShieldTime, "shieldtime"}, {&s.Rockettime, "rockettime"}, {&s.MagnetTime, "magnetTime"},
-        {&s.turncount, "turn"},        {&s.turndate, "turndate"}};
+    const std::vector<std::pair<const std::string*, const char*>> keys = {{&s.High_Score, "High Score"},
+                                                                          {&s.User_Id, "userid"},
+                                                                          {&s.name, "name"},
+                                                                          {&s.sound, "Sound"},
+                                                                          {&s.music, "Music"},
+                                                                          {&s.control, "Control"},
+                                                                          {&s.coin, "coin"},
+                                                                          {&s.FirstAid, "firstaid"},
+                                                                          {&s.Playerselected, "Player"},
+                                                                          {&s.ShieldTime, "shieldtime"},
+                                                                          {&s.Rockettime, "rockettime"},
+                                                                          {&s.MagnetTime, "magnetTime"},
+                                                                          {&s.turncount, "turn"},
+                                                                          {&s.turndate, "turndate"}};
     for (const auto& [field, literal] : keys) EXPECT_EQ(*field, literal);
     EXPECT_EQ(sizeof(Strings), keys.size() * sizeof(std::string)) << "fourteen fields, no more";
 }

@@ -41,7 +41,8 @@ struct Street : RunWorld {
         tiles->totalEnviromentsTypes = environments;
         std::vector<std::string>* arrays[] = {&tiles->HousesTiles, &tiles->DesertTles, &tiles->JungleTles};
         std::vector<std::string>* packs[] = {&tiles->StreetCoins, &tiles->DesertCoins, &tiles->JungleCoins};
-        std::vector<std::string>* bonus[] = {&tiles->StreetBonusCoins, &tiles->DesertBonusCoins, &tiles->JungleBonusCoins};
+        std::vector<std::string>* bonus[] = {&tiles->StreetBonusCoins, &tiles->DesertBonusCoins,
+                                             &tiles->JungleBonusCoins};
         const char* names[] = {"H", "D", "J"};
         for (int e = 0; e < 3; ++e) {
             for (int i = 0; i < tilesPerEnvironment[e]; ++i) {
@@ -60,8 +61,9 @@ struct Street : RunWorld {
     std::string layNext() {
         const int before = tiles->tilesLaid();
         for (int i = 0; i < 10 && tiles->tilesLaid() == before; ++i) {
-            player->transform().setPosition({0, 0, tiles->spanZ - tiles->tileLength * tiles->amountOftilesOnScreen +
-                                                       tiles->safezone + 1.0f});
+            player->transform().setPosition(
+                {0, 0,
+                 tiles->spanZ - tiles->tileLength * tiles->amountOftilesOnScreen + tiles->safezone + 1.0f});
             frames(1);
         }
         return tiles->activeTile.empty() ? std::string() : tiles->activeTile.back()->name();
@@ -87,7 +89,8 @@ TEST(TileManager2, LaysEachEnvironmentInOrderAndNeverRepeatsOne) {
     for (size_t i = 1; i <= order.size(); ++i) {
         if (i < order.size() && order[i][0] == order[i - 1][0]) continue;
         // One environment's run: its tiles 0, 1, 2... in order; the next run is another environment.
-        for (size_t k = runStart; k < i; ++k) EXPECT_EQ(order[k].substr(1), std::to_string(k - runStart)) << order[k];
+        for (size_t k = runStart; k < i; ++k)
+            EXPECT_EQ(order[k].substr(1), std::to_string(k - runStart)) << order[k];
         if (i < order.size()) EXPECT_NE(order[i][0], order[i - 1][0]);
         runStart = static_cast<int>(i);
     }

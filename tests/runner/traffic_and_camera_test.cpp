@@ -138,7 +138,8 @@ TEST(CameraMotor, FollowsRigidlyWithHeightClamped) {
         w.engine.endBuild();
         w.frames(2);
         const float expected = std::max(runner.transform().position().y + motor->StartOffset.y, 2.0f);
-        EXPECT_NEAR(cam->transform().position().y, expected, 1e-3f) << "held at 2 or above from the first frame";
+        EXPECT_NEAR(cam->transform().position().y, expected, 1e-3f)
+            << "held at 2 or above from the first frame";
         EXPECT_GE(cam->transform().position().y, 2.0f);
         runner.transform().setPosition({2.5f, 30.0f, 40.0f});
         w.frames(1);

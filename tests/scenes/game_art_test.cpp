@@ -36,7 +36,8 @@ Face face(const kv::Vertex& a, const kv::Vertex& b, const kv::Vertex& c, const k
 std::vector<Face> contentFaces(const kv::MeshData& m) {
     std::vector<Face> out;
     for (size_t t = 0; t + 2 < m.indices.size(); t += 3) {
-        const kv::Vertex &a = m.vertices[m.indices[t]], &b = m.vertices[m.indices[t + 1]], &c = m.vertices[m.indices[t + 2]];
+        const kv::Vertex &a = m.vertices[m.indices[t]], &b = m.vertices[m.indices[t + 1]],
+                         &c = m.vertices[m.indices[t + 2]];
         out.push_back(face(a, b, c, a));  // the content's faces carry one look at every corner
     }
     std::sort(out.begin(), out.end());
@@ -51,7 +52,8 @@ std::vector<Face> sectionFaces(const kv::Mesh& mesh, float from) {
     for (const kv::MeshSection& s : mesh.sections()) {
         if (s.minDistance != from) continue;
         for (uint32_t t = s.firstIndex; t < s.firstIndex + s.indexCount; t += 3) {
-            const kv::Vertex &a = m.vertices[m.indices[t]], &b = m.vertices[m.indices[t + 1]], &c = m.vertices[m.indices[t + 2]];
+            const kv::Vertex &a = m.vertices[m.indices[t]], &b = m.vertices[m.indices[t + 1]],
+                             &c = m.vertices[m.indices[t + 2]];
             out.push_back(face(a, b, c, c));
             for (const kv::Vertex* v : {&a, &b, &c})
                 for (int k = 0; k < 3; ++k) {
@@ -66,7 +68,8 @@ std::vector<Face> sectionFaces(const kv::Mesh& mesh, float from) {
 
 // For every chunk (sections sharing a box), the distance ranges run from 0 to infinity end to end.
 void expectRangesTileTheDistance(const kv::Mesh& mesh) {
-    std::map<std::tuple<float, float, float, float, float, float>, std::vector<std::pair<float, float>>> byBox;
+    std::map<std::tuple<float, float, float, float, float, float>, std::vector<std::pair<float, float>>>
+        byBox;
     for (const kv::MeshSection& s : mesh.sections()) {
         const glm::vec3 c = s.bounds.center, e = s.bounds.extents;
         byBox[{c.x, c.y, c.z, e.x, e.y, e.z}].push_back({s.minDistance, s.maxDistance});
@@ -100,11 +103,13 @@ TEST(GameArt, TileSectionsHoldEveryFaceOfEveryLevelOnceWithItsLook) {
         size_t contentVertices = 0;
         for (int level = 0; level < content::kTileDetailLevels; ++level) {
             const auto detail = static_cast<content::TileDetail>(level);
-            const content::Model model = c.variant < 0 ? content::buildStartTile(detail) : content::buildTile(c.env, c.variant, detail);
+            const content::Model model = c.variant < 0 ? content::buildStartTile(detail)
+                                                       : content::buildTile(c.env, c.variant, detail);
             ASSERT_EQ(model.parts.size(), 1u) << c.name << ": a tile is one part at rest";
             const kv::MeshData& m = model.parts[0].mesh;
             contentVertices += m.vertices.size();
-            EXPECT_TRUE(sectionFaces(mesh, content::kTileDetailDistance[level]) == contentFaces(m)) << c.name << " level " << level;
+            EXPECT_TRUE(sectionFaces(mesh, content::kTileDetailDistance[level]) == contentFaces(m))
+                << c.name << " level " << level;
         }
         expectRangesTileTheDistance(mesh);
         // Faces share their corners: far fewer vertices than the content's faces had apart.
@@ -122,7 +127,8 @@ TEST(GameArt, TileSectionsHoldEveryFaceOfEveryLevelOnceWithItsLook) {
 }
 
 TEST(GameArt, PiecesDrawCoarserWithDistance) {
-    for (game::Piece piece : {game::Piece::Coins, game::Piece::RedCoins, game::Piece::Truck, game::Piece::Wall}) {
+    for (game::Piece piece :
+         {game::Piece::Coins, game::Piece::RedCoins, game::Piece::Truck, game::Piece::Wall}) {
         const kv::Mesh& mesh = *game::pieceArt(piece, game::Environment::Houses).mesh;
         ASSERT_GE(mesh.sections().size(), 2u) << static_cast<int>(piece);
         expectRangesTileTheDistance(mesh);
@@ -130,7 +136,8 @@ TEST(GameArt, PiecesDrawCoarserWithDistance) {
         for (const kv::MeshSection& s : mesh.sections()) levels.push_back({s.minDistance, s.indexCount});
         std::sort(levels.begin(), levels.end());
         for (size_t i = 1; i < levels.size(); ++i)
-            EXPECT_LE(levels[i].second, levels[i - 1].second) << static_cast<int>(piece) << ": no level is finer than a nearer one";
+            EXPECT_LE(levels[i].second, levels[i - 1].second)
+                << static_cast<int>(piece) << ": no level is finer than a nearer one";
         EXPECT_LT(levels.back().second, levels.front().second) << static_cast<int>(piece);
     }
     // The nearest coin is the content's coin, face for face.

@@ -21,8 +21,8 @@ nlohmann::json runGame(const std::string& extra) {
                               std::to_string(serial++) + ".sqlite3";
     lastPrefs = prefs;
     std::remove(prefs.c_str());
-    const std::string cmd = std::string(KESTROVA_BINARY) + " --headless --scene Game --prefs " + prefs + " " + extra +
-                            " 2>/dev/null";
+    const std::string cmd = std::string(KESTROVA_BINARY) + " --headless --scene Game --prefs " + prefs + " " +
+                            extra + " 2>/dev/null";
     std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(cmd.c_str(), "r"), pclose);
     std::string out;
     std::array<char, 4096> buf{};
@@ -57,7 +57,8 @@ TEST(GameRun, ThreeMinutesOfAutopilotKeepTheStreetGoingFromThePool) {
 TEST(GameRun, TheSameSeedGivesTheSameRun) {
     auto withoutTimings = [](nlohmann::json j) {
         for (auto it = j.begin(); it != j.end();)
-            it = it.key().ends_with("_us") || it.key().find("_us_") != std::string::npos ? j.erase(it) : std::next(it);
+            it = it.key().ends_with("_us") || it.key().find("_us_") != std::string::npos ? j.erase(it)
+                                                                                         : std::next(it);
         return j;
     };
     const nlohmann::json a = withoutTimings(runGame("--autoplay --frames 3600 --seed 11"));

@@ -22,7 +22,8 @@ namespace {
 
 kv::Button* buttonLabelled(kv::Engine& engine, std::string_view label) {
     for (kv::Button* b : engine.findObjectsOfType<kv::Button>())
-        if (const kv::Text* t = b->gameObject().getComponentInChildren<kv::Text>(); t && t->text() == label) return b;
+        if (const kv::Text* t = b->gameObject().getComponentInChildren<kv::Text>(); t && t->text() == label)
+            return b;
     return nullptr;
 }
 
@@ -31,7 +32,8 @@ TEST(ReviveDecline, NoThanksLeadsToGameOverSevenSecondsLater) {
     kv::Engine engine({.headless = true, .seed = 3});
     kv::app::Options options;
     options.headless = true;
-    options.prefsPath = std::string(KESTROVA_TEST_TMP) + "/revive_decline_" + std::to_string(getpid()) + ".sqlite3";
+    options.prefsPath =
+        std::string(KESTROVA_TEST_TMP) + "/revive_decline_" + std::to_string(getpid()) + ".sqlite3";
     std::filesystem::remove(options.prefsPath);
     scenes::registerAll(engine);
     std::string error;

@@ -50,7 +50,8 @@ TEST(ShowcaseScene, EveryObjectIsInViewOfTheCamera) {
         // Nothing is bigger than its cell, so neighbours never overlap.
         const glm::vec3 size = r->bounds().size();
         if (r->gameObject().name() != "Floor")
-            EXPECT_LE(std::max({size.x, size.y, size.z}), scenes::kShowcaseCell + 1e-3f) << r->gameObject().name();
+            EXPECT_LE(std::max({size.x, size.y, size.z}), scenes::kShowcaseCell + 1e-3f)
+                << r->gameObject().name();
     }
     EXPECT_EQ(renderers, expected);
 }
@@ -85,7 +86,8 @@ TEST(ShowcaseScene, DrawsInOneCallPerMeshAndMaterial) {
         batches.insert({r->sharedMesh.get(), r->sharedMaterial.get()});
     kv::RenderSystem renderer;
     renderer.drawFrame(s.engine);
-    EXPECT_EQ(renderer.stats().drawCalls, static_cast<int>(batches.size()) + 1) << "one more for the particles";
+    EXPECT_EQ(renderer.stats().drawCalls, static_cast<int>(batches.size()) + 1)
+        << "one more for the particles";
     EXPECT_LE(renderer.stats().drawCalls, 100);
     EXPECT_EQ(renderer.stats().culled, 0);
 }

@@ -59,11 +59,11 @@ float pulse(double phase, double increment, double width = 0.5);
 
 // White noise in [-1, 1) from a 32-bit xorshift: the same seed always gives the same sequence.
 class Noise {
-public:
+  public:
     explicit Noise(uint32_t seed) : state_(seed ? seed : 0x9e3779b9u) {}
     float next();
 
-private:
+  private:
     uint32_t state_;
 };
 
@@ -77,7 +77,7 @@ float window(double t, double length, double rise, double fall);
 
 // Zero-delay-feedback state-variable filter; the cutoff may change every sample without blowing up.
 class Svf {
-public:
+  public:
     struct Out {
         float low, band, high;
     };
@@ -86,19 +86,19 @@ public:
     Out process(float x);
     void reset() { s1_ = s2_ = 0.0f; }
 
-private:
+  private:
     float g_ = 0.0f, k_ = 2.0f, a1_ = 0.0f, a2_ = 0.0f, a3_ = 0.0f;
     float s1_ = 0.0f, s2_ = 0.0f;
 };
 
 // One-pole lowpass (and its highpass complement), cheap smoothing for noise and rumble.
 class OnePole {
-public:
+  public:
     void set(double cutoff, int rate);
     float low(float x);
     float high(float x) { return x - low(x); }
 
-private:
+  private:
     float a_ = 1.0f, y_ = 0.0f;
 };
 

@@ -6,9 +6,15 @@
 
 namespace kv {
 
-Transform& Component::transform() const { return gameObject_->transform(); }
-Engine& Component::engine() const { return gameObject_->engine(); }
-Time& Component::time() const { return gameObject_->engine().time(); }
+Transform& Component::transform() const {
+    return gameObject_->transform();
+}
+Engine& Component::engine() const {
+    return gameObject_->engine();
+}
+Time& Component::time() const {
+    return gameObject_->engine().time();
+}
 
 void Component::setEnabled(bool enabled) {
     if (enabled_ == enabled) return;
@@ -22,9 +28,15 @@ void Component::setEnabled(bool enabled) {
     }
 }
 
-RoutineId Component::startRoutine(Routine routine) { return engine().startRoutine(*this, std::move(routine)); }
-void Component::stopRoutine(RoutineId id) { engine().stopRoutine(*this, id); }
-void Component::stopAllRoutines() { engine().stopAllRoutines(*this); }
+RoutineId Component::startRoutine(Routine routine) {
+    return engine().startRoutine(*this, std::move(routine));
+}
+void Component::stopRoutine(RoutineId id) {
+    engine().stopRoutine(*this, id);
+}
+void Component::stopAllRoutines() {
+    engine().stopAllRoutines(*this);
+}
 
 void Component::invoke(std::string_view name, float delaySeconds, std::function<void()> call) {
     engine().addDelayedCall(*this, name, delaySeconds, 0.0f, std::move(call));
@@ -33,9 +45,17 @@ void Component::invokeRepeating(std::string_view name, float delaySeconds, float
                                 std::function<void()> call) {
     engine().addDelayedCall(*this, name, delaySeconds, repeatSeconds, std::move(call));
 }
-void Component::cancelInvoke(std::string_view name) { engine().cancelDelayedCalls(*this, name, false); }
-void Component::cancelInvoke() { engine().cancelDelayedCalls(*this, {}, true); }
-bool Component::isInvoking(std::string_view name) const { return engine().hasDelayedCall(*this, name, false); }
-bool Component::isInvoking() const { return engine().hasDelayedCall(*this, {}, true); }
+void Component::cancelInvoke(std::string_view name) {
+    engine().cancelDelayedCalls(*this, name, false);
+}
+void Component::cancelInvoke() {
+    engine().cancelDelayedCalls(*this, {}, true);
+}
+bool Component::isInvoking(std::string_view name) const {
+    return engine().hasDelayedCall(*this, name, false);
+}
+bool Component::isInvoking() const {
+    return engine().hasDelayedCall(*this, {}, true);
+}
 
 }  // namespace kv

@@ -28,7 +28,7 @@ enum CallbackBits : uint32_t {
 };
 
 class Component : public Object {
-public:
+  public:
     Component() = default;
     ~Component() override = default;
 
@@ -69,13 +69,14 @@ public:
     // Named delayed calls in scaled time. They still run while this component is disabled and
     // end with it; a negative or zero repeat rate means once.
     void invoke(std::string_view name, float delaySeconds, std::function<void()> call);
-    void invokeRepeating(std::string_view name, float delaySeconds, float repeatSeconds, std::function<void()> call);
+    void invokeRepeating(std::string_view name, float delaySeconds, float repeatSeconds,
+                         std::function<void()> call);
     void cancelInvoke(std::string_view name);
     void cancelInvoke();
     bool isInvoking(std::string_view name) const;
     bool isInvoking() const;
 
-private:
+  private:
     friend class GameObject;
     friend class Engine;
 
@@ -93,7 +94,8 @@ template <typename T>
 constexpr uint32_t callbackMaskOf() {
     uint32_t mask = 0;
     if constexpr (!std::is_same_v<decltype(&T::Update), decltype(&Component::Update)>) mask |= kUpdate;
-    if constexpr (!std::is_same_v<decltype(&T::LateUpdate), decltype(&Component::LateUpdate)>) mask |= kLateUpdate;
+    if constexpr (!std::is_same_v<decltype(&T::LateUpdate), decltype(&Component::LateUpdate)>)
+        mask |= kLateUpdate;
     if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), decltype(&Component::FixedUpdate)>)
         mask |= kFixedUpdate;
     if constexpr (!std::is_same_v<decltype(&T::OnGUI), decltype(&Component::OnGUI)>) mask |= kOnGUI;

@@ -17,10 +17,11 @@ Engine* currentEngine = nullptr;
 constexpr double kTimeSlack = 1e-5;
 }  // namespace
 
-Engine* Engine::current() { return currentEngine; }
+Engine* Engine::current() {
+    return currentEngine;
+}
 
-Engine::Engine(EngineConfig config)
-    : config_(config), random_(config.seed), pool_(*this) {
+Engine::Engine(EngineConfig config) : config_(config), random_(config.seed), pool_(*this) {
     currentEngine = this;
     active_ = std::make_unique<Scene>(*this, "", -1);
     persistent_ = std::make_unique<Scene>(*this, "DontDestroyOnLoad", -1);
@@ -296,17 +297,27 @@ void Engine::runRoutines(bool endOfFrame) {
         if (!e.handle || e.stopped || e.running || e.readyFrame > frame) continue;
         bool ready = false;
         switch (e.wait) {
-            case WaitKind::EndOfFrame: ready = endOfFrame; break;
-            case WaitKind::NextFrame: ready = !endOfFrame; break;
-            case WaitKind::ScaledSeconds: ready = !endOfFrame && time_.time_ + kTimeSlack >= e.wakeAt; break;
-            case WaitKind::RealSeconds: ready = !endOfFrame && time_.unscaledTime_ + kTimeSlack >= e.wakeAt; break;
+            case WaitKind::EndOfFrame:
+                ready = endOfFrame;
+                break;
+            case WaitKind::NextFrame:
+                ready = !endOfFrame;
+                break;
+            case WaitKind::ScaledSeconds:
+                ready = !endOfFrame && time_.time_ + kTimeSlack >= e.wakeAt;
+                break;
+            case WaitKind::RealSeconds:
+                ready = !endOfFrame && time_.unscaledTime_ + kTimeSlack >= e.wakeAt;
+                break;
             case WaitKind::Until: {
                 if (endOfFrame || e.owner->destroyPending_) break;
                 const auto& until = e.handle.promise().until;
                 ready = until && until();
                 break;
             }
-            case WaitKind::None: ready = !endOfFrame; break;
+            case WaitKind::None:
+                ready = !endOfFrame;
+                break;
         }
         if (ready && e.owner->destroyPending_) continue;  // stopped for good when the destroy is carried out
         if (ready) resumeRoutine(routines_[i]);
@@ -316,7 +327,8 @@ void Engine::runRoutines(bool endOfFrame) {
 
 void Engine::sweepRoutines() {
     if (!routinesDirty_) return;
-    if (std::any_of(routines_.begin(), routines_.end(), [](const RoutineEntry& e) { return e.running; })) return;
+    if (std::any_of(routines_.begin(), routines_.end(), [](const RoutineEntry& e) { return e.running; }))
+        return;
     std::erase_if(routines_, [](const RoutineEntry& e) { return !e.handle; });
     routinesDirty_ = false;
 }
@@ -435,8 +447,8 @@ GameObject* Engine::createObject(std::string name, GameObject* parent) {
     return scene.createObject(std::move(name), parent);
 }
 
-GameObject* Engine::instantiate(std::string_view templateName, const glm::vec3& position, const glm::quat& rotation,
-                                Transform* parent) {
+GameObject* Engine::instantiate(std::string_view templateName, const glm::vec3& position,
+                                const glm::quat& rotation, Transform* parent) {
     const TemplateBuilder* builder = templates_.find(templateName);
     if (!builder) {
         log::errorf("Unknown template '{}'", templateName);
@@ -529,7 +541,8 @@ void Engine::flushDestroys() {
     componentDestroyQueue_.clear();
 
     auto dead = [](Component* c) { return c->destroyPending_; };
-    for (auto* list : {&updateList_, &lateList_, &fixedList_, &guiList_, &pendingStart_}) std::erase_if(*list, dead);
+    for (auto* list : {&updateList_, &lateList_, &fixedList_, &guiList_, &pendingStart_})
+        std::erase_if(*list, dead);
     dropCancelledCalls();
     sweepRoutines();
 
@@ -605,7 +618,9 @@ int Engine::indexOf(std::string_view name) const {
     return -1;
 }
 
-bool Engine::hasScene(std::string_view name) const { return indexOf(name) >= 0; }
+bool Engine::hasScene(std::string_view name) const {
+    return indexOf(name) >= 0;
+}
 
 std::string Engine::sceneNameAt(int buildIndex) const {
     return buildIndex >= 0 && buildIndex < sceneCount() ? registry_[buildIndex].name : std::string();

@@ -27,7 +27,19 @@
 
 namespace kv {
 
-enum class FramePhase { Idle, BeginFrame, FixedUpdate, Update, Routines, LateUpdate, Render, Gui, EndOfFrame, SceneLoad, Destroy };
+enum class FramePhase {
+    Idle,
+    BeginFrame,
+    FixedUpdate,
+    Update,
+    Routines,
+    LateUpdate,
+    Render,
+    Gui,
+    EndOfFrame,
+    SceneLoad,
+    Destroy
+};
 enum class GuiPass { Layout, Repaint };
 
 struct EngineConfig {
@@ -37,7 +49,7 @@ struct EngineConfig {
 };
 
 class Engine {
-public:
+  public:
     explicit Engine(EngineConfig config = {});
     ~Engine();
     Engine(const Engine&) = delete;
@@ -115,7 +127,8 @@ public:
         forEachObject([&](GameObject& o) {
             if (includeInactive || o.activeInHierarchy())
                 for (const auto& c : o.components())
-                    if (auto* typed = dynamic_cast<T*>(c.get()); typed && !c->destroyPending_) found.push_back(typed);
+                    if (auto* typed = dynamic_cast<T*>(c.get()); typed && !c->destroyPending_)
+                        found.push_back(typed);
         });
         return found;
     }
@@ -137,13 +150,14 @@ public:
     RoutineId startRoutine(Component& owner, Routine routine);
     void stopRoutine(Component& owner, RoutineId id);
     void stopAllRoutines(Component& owner);
-    void addDelayedCall(Component& owner, std::string_view name, float delay, float repeat, std::function<void()> call);
+    void addDelayedCall(Component& owner, std::string_view name, float delay, float repeat,
+                        std::function<void()> call);
     void cancelDelayedCalls(const Component& owner, std::string_view name, bool allNames);
     bool hasDelayedCall(const Component& owner, std::string_view name, bool anyName) const;
     void componentAttached(Component& component);
     void objectActivityChanged(GameObject& object, bool wasActive);
 
-private:
+  private:
     friend class Scene;
     struct RoutineEntry {
         Routine::Handle handle;

@@ -6,7 +6,7 @@ namespace kv {
 class Engine;
 
 class EngineSystem {
-public:
+  public:
     virtual ~EngineSystem() = default;
     // Before anything else in a frame: poll input, advance device clocks.
     virtual void beginFrame(Engine&) {}

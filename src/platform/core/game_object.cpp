@@ -20,7 +20,9 @@ void GameObject::setActive(bool active) {
     refreshActiveInHierarchy();
 }
 
-void GameObject::hierarchyChanged() { refreshActiveInHierarchy(); }
+void GameObject::hierarchyChanged() {
+    refreshActiveInHierarchy();
+}
 
 void GameObject::refreshActiveInHierarchy() {
     const Transform* parent = transform_.parent();

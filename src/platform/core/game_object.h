@@ -16,7 +16,7 @@ class Engine;
 class Scene;
 
 class GameObject : public Object {
-public:
+  public:
     // Made only by Scene::createObject and the engine's instantiate.
     GameObject(Engine& engine, Scene& scene, std::string name);
     ~GameObject() override;
@@ -71,7 +71,8 @@ public:
     void getComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
         if (includeInactive || activeInHierarchy_)
             for (const auto& c : components_)
-                if (auto* typed = dynamic_cast<T*>(c.get()); typed && !c->destroyPending_) out.push_back(typed);
+                if (auto* typed = dynamic_cast<T*>(c.get()); typed && !c->destroyPending_)
+                    out.push_back(typed);
         for (Transform* child : transform_.children())
             child->gameObject().getComponentsInChildren<T>(out, includeInactive);
     }
@@ -85,7 +86,7 @@ public:
 
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
-private:
+  private:
     friend class Engine;
     friend class Scene;
     friend class Transform;

@@ -14,7 +14,7 @@ struct ObjectId {
 
 // Process-wide table of live ids; only the main thread touches it.
 class ObjectSlots {
-public:
+  public:
     static ObjectId acquire();
     static void release(ObjectId id);
     static bool isLive(ObjectId id);
@@ -22,7 +22,7 @@ public:
 
 // Base of scene objects and components: takes an id on construction, frees it on destruction.
 class Object {
-public:
+  public:
     Object() : id_(ObjectSlots::acquire()) {}
     virtual ~Object() { ObjectSlots::release(id_); }
     Object(const Object&) = delete;
@@ -30,17 +30,18 @@ public:
 
     ObjectId objectId() const { return id_; }
 
-private:
+  private:
     ObjectId id_;
 };
 
 // A non-owning reference that reads as absent once its object is destroyed.
 template <typename T>
 class Ref {
-public:
+  public:
     Ref() = default;
     Ref(std::nullptr_t) {}
-    Ref(T* object) : ptr_(object), id_(object ? static_cast<const Object*>(object)->objectId() : ObjectId{}) {}
+    Ref(T* object)
+        : ptr_(object), id_(object ? static_cast<const Object*>(object)->objectId() : ObjectId{}) {}
 
     T* get() const { return ptr_ && ObjectSlots::isLive(id_) ? ptr_ : nullptr; }
     T* operator->() const { return get(); }
@@ -50,7 +51,7 @@ public:
     bool operator==(const T* other) const { return get() == other; }
     void reset() { *this = Ref(); }
 
-private:
+  private:
     T* ptr_ = nullptr;
     ObjectId id_{};
 };

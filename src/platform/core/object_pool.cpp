@@ -8,16 +8,16 @@
 
 namespace kv {
 
-GameObject* ObjectPool::build(const std::string& templateName, const glm::vec3& position, const glm::quat& rotation,
-                              Transform* parent) {
+GameObject* ObjectPool::build(const std::string& templateName, const glm::vec3& position,
+                              const glm::quat& rotation, Transform* parent) {
     GameObject* made = engine_->instantiate(templateName, position, rotation, parent);
     if (!made) return nullptr;
     ++created_;
     Member member{templateName, {}};
     std::function<void(GameObject&)> snapshot = [&](GameObject& o) {
         const Transform& t = o.transform();
-        member.initial.push_back({Ref<GameObject>(&o), o.activeSelf(), t.localPosition(), t.localRotation(),
-                                  t.localScale()});
+        member.initial.push_back(
+            {Ref<GameObject>(&o), o.activeSelf(), t.localPosition(), t.localRotation(), t.localScale()});
         for (Transform* child : t.children()) snapshot(child->gameObject());
     };
     snapshot(*made);
@@ -37,11 +37,12 @@ void ObjectPool::restore(Member& member) {
         node->transform().setLocalScale(s.scale);
         node->setActive(s.active);
     }
-    if (GameObject* root = member.initial[0].node.get()) root->transform().setLocalScale(member.initial[0].scale);
+    if (GameObject* root = member.initial[0].node.get())
+        root->transform().setLocalScale(member.initial[0].scale);
 }
 
-GameObject* ObjectPool::spawn(const std::string& templateName, const glm::vec3& position, const glm::quat& rotation,
-                              Transform* parent) {
+GameObject* ObjectPool::spawn(const std::string& templateName, const glm::vec3& position,
+                              const glm::quat& rotation, Transform* parent) {
     GameObject* object = nullptr;
     auto& idle = idle_[templateName];
     while (!idle.empty() && !object) {
@@ -67,7 +68,8 @@ GameObject* ObjectPool::spawn(const std::string& templateName, const glm::vec3& 
 void ObjectPool::despawn(GameObject* object) {
     if (!object) return;
     auto it = members_.find(object->objectId().index);
-    if (it == members_.end() || it->second.initial.empty() || it->second.initial[0].node.get() != object) return;
+    if (it == members_.end() || it->second.initial.empty() || it->second.initial[0].node.get() != object)
+        return;
     if (!object->activeSelf()) {
         auto& idle = idle_[it->second.templateName];
         for (const auto& r : idle)

@@ -18,7 +18,7 @@ class GameObject;
 class Transform;
 
 class ObjectPool {
-public:
+  public:
     explicit ObjectPool(Engine& engine) : engine_(&engine) {}
 
     // A copy of the template at the pose, active; reuses a returned one when there is one.
@@ -33,7 +33,7 @@ public:
     int createdCount() const { return created_; }
     void clear();
 
-private:
+  private:
     struct NodeState {
         Ref<GameObject> node;
         bool active;

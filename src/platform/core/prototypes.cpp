@@ -5,7 +5,8 @@
 
 namespace kv {
 
-Prototypes::Prototypes(Engine& engine) : engine_(&engine), holder_(std::make_unique<Scene>(engine, "Prototypes", -1)) {}
+Prototypes::Prototypes(Engine& engine)
+    : engine_(&engine), holder_(std::make_unique<Scene>(engine, "Prototypes", -1)) {}
 
 Prototypes::~Prototypes() = default;
 

@@ -16,7 +16,7 @@ class GameObject;
 class Scene;
 
 class Prototypes {
-public:
+  public:
     explicit Prototypes(Engine& engine);
     ~Prototypes();
 
@@ -29,7 +29,7 @@ public:
     // Forgets every prototype (call after templates are replaced).
     void clear();
 
-private:
+  private:
     Engine* engine_;
     std::unique_ptr<Scene> holder_;
     std::unordered_map<std::string, Ref<GameObject>> built_;

@@ -6,7 +6,7 @@
 namespace kv {
 
 class Random {
-public:
+  public:
     explicit Random(uint64_t seed = 1) { reseed(seed); }
     void reseed(uint64_t seed);
     uint64_t seed() const { return seed_; }
@@ -19,7 +19,7 @@ public:
     // Number in [0, 1].
     float value();
 
-private:
+  private:
     uint64_t seed_ = 1;
     uint32_t state_[4] = {};
 };

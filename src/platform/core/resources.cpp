@@ -39,7 +39,8 @@ const nlohmann::json* Resources::loadJson(const std::string& path) {
                 ++column;
             }
         }
-        lastError_ = file.string() + ":" + std::to_string(line) + ":" + std::to_string(column) + ": " + e.what();
+        lastError_ =
+            file.string() + ":" + std::to_string(line) + ":" + std::to_string(column) + ": " + e.what();
         return nullptr;
     }
 }

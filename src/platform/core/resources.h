@@ -1,4 +1,5 @@
-// Resources by path from the data folder, e.g. "ParkingJamLevels/Level 3" -> <data>/ParkingJamLevels/Level 3.json.
+// Resources by path from the data folder, e.g. "ParkingJamLevels/Level 3" ->
+// <data>/ParkingJamLevels/Level 3.json.
 #pragma once
 
 #include <filesystem>
@@ -11,7 +12,7 @@
 namespace kv {
 
 class Resources {
-public:
+  public:
     Resources();
     void setDataDir(std::filesystem::path dir) { dataDir_ = std::move(dir), cache_.clear(); }
     const std::filesystem::path& dataDir() const { return dataDir_; }
@@ -21,7 +22,7 @@ public:
     const nlohmann::json* loadJson(const std::string& path);
     const std::string& lastError() const { return lastError_; }
 
-private:
+  private:
     std::filesystem::path dataDir_;
     std::map<std::string, nlohmann::json> cache_;
     std::string lastError_;

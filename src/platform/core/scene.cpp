@@ -28,7 +28,8 @@ std::vector<GameObject*> Scene::rootObjects() const {
 }
 
 std::unique_ptr<GameObject> Scene::take(GameObject* object) {
-    auto it = std::find_if(objects_.begin(), objects_.end(), [&](const auto& o) { return o.get() == object; });
+    auto it =
+        std::find_if(objects_.begin(), objects_.end(), [&](const auto& o) { return o.get() == object; });
     if (it == objects_.end()) return nullptr;
     std::unique_ptr<GameObject> taken = std::move(*it);
     objects_.erase(it);

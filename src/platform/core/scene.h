@@ -16,7 +16,7 @@ class Scene;
 using SceneBuilder = std::function<void(Scene&)>;
 
 class Scene {
-public:
+  public:
     Scene(Engine& engine, std::string name, int buildIndex);
     ~Scene();
     Scene(const Scene&) = delete;
@@ -32,7 +32,7 @@ public:
     const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
     std::vector<GameObject*> rootObjects() const;
 
-private:
+  private:
     friend class Engine;
     std::unique_ptr<GameObject> take(GameObject* object);
     void adopt(std::unique_ptr<GameObject> object);
@@ -45,13 +45,13 @@ private:
 
 // Progress of a scene load started with Engine::loadSceneAsync.
 class AsyncLoad {
-public:
+  public:
     // 0 when requested, 0.9 once the scene is ready and waiting for activation, 1 when active.
     float progress() const { return progress_; }
     bool isDone() const { return done_; }
     bool allowSceneActivation = true;
 
-private:
+  private:
     friend class Engine;
     float progress_ = 0.0f;
     bool done_ = false;

@@ -8,7 +8,7 @@
 namespace kv {
 
 class Services {
-public:
+  public:
     template <typename T>
     T& provide(std::unique_ptr<T> service) {
         T& ref = *service;
@@ -33,7 +33,7 @@ public:
         owned_.erase(typeid(T));
     }
 
-private:
+  private:
     std::unordered_map<std::type_index, std::shared_ptr<void>> owned_;
     std::unordered_map<std::type_index, void*> borrowed_;
 };

@@ -15,7 +15,7 @@ enum class InstancePolicy {
 
 template <typename T>
 class InstanceSlot {
-public:
+  public:
     // Returns true when `self` is now the instance.
     bool claim(T* self, InstancePolicy policy) {
         T* current = ref_.get();
@@ -33,7 +33,7 @@ public:
     T* operator->() const { return ref_.get(); }
     explicit operator bool() const { return ref_.get() != nullptr; }
 
-private:
+  private:
     Ref<T> ref_;
 };
 

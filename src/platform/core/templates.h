@@ -14,7 +14,7 @@ class GameObject;
 using TemplateBuilder = std::function<void(GameObject& root)>;
 
 class TemplateLibrary {
-public:
+  public:
     void add(std::string name, TemplateBuilder builder) { builders_[std::move(name)] = std::move(builder); }
     bool has(std::string_view name) const { return builders_.find(std::string(name)) != builders_.end(); }
     const TemplateBuilder* find(std::string_view name) const {
@@ -23,7 +23,7 @@ public:
     }
     void clear() { builders_.clear(); }
 
-private:
+  private:
     std::unordered_map<std::string, TemplateBuilder> builders_;
 };
 

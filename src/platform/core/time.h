@@ -6,7 +6,7 @@
 namespace kv {
 
 class Time {
-public:
+  public:
     // Inside a fixed step this is the fixed step, as physics code expects.
     float deltaTime() const { return inFixedStep_ ? fixedDeltaTime_ : deltaTime_; }
     float unscaledDeltaTime() const { return unscaledDeltaTime_; }
@@ -23,7 +23,7 @@ public:
     uint64_t frameCount() const { return frameCount_; }
     bool inFixedStep() const { return inFixedStep_; }
 
-private:
+  private:
     friend class Engine;
     float deltaTime_ = 0.0f;
     float unscaledDeltaTime_ = 0.0f;

@@ -13,23 +13,23 @@ struct LocalDateTime {
 };
 
 class Clock {
-public:
+  public:
     virtual ~Clock() = default;
     virtual LocalDateTime now() const = 0;
 };
 
 class SystemClock : public Clock {
-public:
+  public:
     LocalDateTime now() const override;
 };
 
 class FixedClock : public Clock {
-public:
+  public:
     explicit FixedClock(LocalDateTime at = {}) : at_(at) {}
     void set(LocalDateTime at) { at_ = at; }
     LocalDateTime now() const override { return at_; }
 
-private:
+  private:
     LocalDateTime at_;
 };
 

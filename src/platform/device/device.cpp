@@ -61,7 +61,9 @@ Device::Device(DeviceConfig config)
       clock_(std::make_unique<SystemClock>()),
       urlMode_(config.recordUrls ? UrlMode::Record : UrlMode::Launch) {}
 
-Device::~Device() { reapFinished(); }
+Device::~Device() {
+    reapFinished();
+}
 
 Device& Device::of(Engine& engine) {
     if (auto* device = engine.services().get<Device>()) return *device;
@@ -78,7 +80,8 @@ bool Device::openUrl(std::string_view url) {
     if (!isOpenableUrl(url)) {
         // A button pressed again and again must not flood the log.
         if (refused_.emplace(url).second)
-            log::infof("device: not opening \"{}\": only http, https and mailto addresses are opened", printable(url));
+            log::infof("device: not opening \"{}\": only http, https and mailto addresses are opened",
+                       printable(url));
         return false;
     }
     opened_.emplace_back(url);

@@ -25,7 +25,7 @@ struct DeviceConfig {
 };
 
 class Device {
-public:
+  public:
     enum class UrlMode { Launch, Record };
 
     explicit Device(DeviceConfig config = {});
@@ -69,7 +69,7 @@ public:
     // later URLs are opened.
     void waitForLaunches();
 
-private:
+  private:
     bool launch(const std::string& url);
     void reapFinished();
 

@@ -14,7 +14,9 @@ constexpr std::array<std::string_view, 4> kDirectionNames = {"up", "down", "left
 
 }  // namespace
 
-std::string_view eventTypeName(InputEventType type) { return kTypeNames[static_cast<size_t>(type)]; }
+std::string_view eventTypeName(InputEventType type) {
+    return kTypeNames[static_cast<size_t>(type)];
+}
 
 std::optional<InputEventType> eventTypeFromName(std::string_view name) {
     for (size_t i = 0; i < kTypeNames.size(); ++i)
@@ -34,10 +36,14 @@ std::optional<SwipeDirection> swipeDirectionFromName(std::string_view name) {
 
 glm::vec2 swipeVector(SwipeDirection direction) {
     switch (direction) {
-        case SwipeDirection::Up: return {0.0f, 1.0f};
-        case SwipeDirection::Down: return {0.0f, -1.0f};
-        case SwipeDirection::Left: return {-1.0f, 0.0f};
-        case SwipeDirection::Right: return {1.0f, 0.0f};
+        case SwipeDirection::Up:
+            return {0.0f, 1.0f};
+        case SwipeDirection::Down:
+            return {0.0f, -1.0f};
+        case SwipeDirection::Left:
+            return {-1.0f, 0.0f};
+        case SwipeDirection::Right:
+            return {1.0f, 0.0f};
     }
     return {0.0f, 0.0f};
 }

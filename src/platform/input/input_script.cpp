@@ -11,7 +11,9 @@ namespace kv {
 
 InputScript::InputScript(const InputSystem& owner) : owner_(owner) {}
 
-uint64_t InputScript::cursor() const { return std::max(cursor_, owner_.nextFrame()); }
+uint64_t InputScript::cursor() const {
+    return std::max(cursor_, owner_.nextFrame());
+}
 
 InputScript& InputScript::at(uint64_t frame) {
     cursor_ = std::max(frame, owner_.nextFrame());
@@ -27,8 +29,9 @@ void InputScript::push(const InputEvent& event) {
     InputEvent e = event;
     e.frame = std::max(e.frame, owner_.nextFrame());
     // After every event of the same frame, so events of one frame keep the order they were pushed in.
-    auto pos = std::upper_bound(events_.begin() + static_cast<std::ptrdiff_t>(consumed_), events_.end(), e.frame,
-                                [](uint64_t frame, const InputEvent& other) { return frame < other.frame; });
+    auto pos =
+        std::upper_bound(events_.begin() + static_cast<std::ptrdiff_t>(consumed_), events_.end(), e.frame,
+                         [](uint64_t frame, const InputEvent& other) { return frame < other.frame; });
     events_.insert(pos, e);
 }
 
@@ -53,7 +56,9 @@ InputScript& InputScript::touchMove(glm::vec2 position, int fingerId) {
 InputScript& InputScript::touchEnd(glm::vec2 position, int fingerId) {
     return add(InputEventType::TouchEnd, fingerId, position);
 }
-InputScript& InputScript::touchCancel(int fingerId) { return add(InputEventType::TouchCancel, fingerId); }
+InputScript& InputScript::touchCancel(int fingerId) {
+    return add(InputEventType::TouchCancel, fingerId);
+}
 
 InputScript& InputScript::tap(glm::vec2 position, int fingerId) {
     const uint64_t start = cursor();
@@ -93,10 +98,16 @@ InputScript& InputScript::mouseDown(glm::vec2 position, int button) {
 InputScript& InputScript::mouseUp(glm::vec2 position, int button) {
     return add(InputEventType::MouseUp, button, position);
 }
-InputScript& InputScript::mouseMove(glm::vec2 position) { return add(InputEventType::MouseMove, 0, position); }
+InputScript& InputScript::mouseMove(glm::vec2 position) {
+    return add(InputEventType::MouseMove, 0, position);
+}
 
-InputScript& InputScript::keyDown(Key key) { return add(InputEventType::KeyDown, 0, {}, key); }
-InputScript& InputScript::keyUp(Key key) { return add(InputEventType::KeyUp, 0, {}, key); }
+InputScript& InputScript::keyDown(Key key) {
+    return add(InputEventType::KeyDown, 0, {}, key);
+}
+InputScript& InputScript::keyUp(Key key) {
+    return add(InputEventType::KeyUp, 0, {}, key);
+}
 
 InputScript& InputScript::keyPress(Key key, int holdFrames) {
     holdFrames = std::max(holdFrames, 1);
@@ -109,9 +120,15 @@ InputScript& InputScript::keyPress(Key key, int holdFrames) {
 }
 
 // id 1 marks a tilt that sets x alone, so the other axes keep whatever the device last reported.
-InputScript& InputScript::tilt(float x) { return add(InputEventType::Tilt, 1, {}, Key::Unknown, {x, 0.0f, 0.0f}); }
-InputScript& InputScript::acceleration(glm::vec3 g) { return add(InputEventType::Tilt, 0, {}, Key::Unknown, g); }
-InputScript& InputScript::back() { return add(InputEventType::Back, 0); }
+InputScript& InputScript::tilt(float x) {
+    return add(InputEventType::Tilt, 1, {}, Key::Unknown, {x, 0.0f, 0.0f});
+}
+InputScript& InputScript::acceleration(glm::vec3 g) {
+    return add(InputEventType::Tilt, 0, {}, Key::Unknown, g);
+}
+InputScript& InputScript::back() {
+    return add(InputEventType::Back, 0);
+}
 InputScript& InputScript::screenSize(int width, int height) {
     return add(InputEventType::ScreenSize, 0, {static_cast<float>(width), static_cast<float>(height)});
 }

@@ -19,7 +19,7 @@ class InputSystem;
 // Single events leave the cursor where it is; gestures (tap, drag, swipe, keyPress) move it past
 // their last event, so consecutive gestures follow one another instead of overlapping.
 class InputScript {
-public:
+  public:
     // Frames a synthesised swipe lasts: Began, Moved, Moved, Ended.
     static constexpr int kSwipeFrames = 4;
 
@@ -66,7 +66,7 @@ public:
     // Drops every waiting event and puts the cursor at the coming frame.
     void clear();
 
-private:
+  private:
     friend class InputSystem;
     explicit InputScript(const InputSystem& owner);
     InputScript& add(InputEventType type, int id, glm::vec2 position = {}, Key key = Key::Unknown,

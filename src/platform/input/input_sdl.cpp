@@ -9,34 +9,56 @@ namespace {
 Key keyFromSdl(SDL_Keycode sym) {
     if (sym >= SDLK_a && sym <= SDLK_z) return static_cast<Key>(static_cast<int>(Key::A) + (sym - SDLK_a));
     if (sym >= SDLK_0 && sym <= SDLK_9) return static_cast<Key>(static_cast<int>(Key::Num0) + (sym - SDLK_0));
-    if (sym >= SDLK_F1 && sym <= SDLK_F12) return static_cast<Key>(static_cast<int>(Key::F1) + (sym - SDLK_F1));
+    if (sym >= SDLK_F1 && sym <= SDLK_F12)
+        return static_cast<Key>(static_cast<int>(Key::F1) + (sym - SDLK_F1));
     switch (sym) {
-        case SDLK_LEFT: return Key::Left;
-        case SDLK_RIGHT: return Key::Right;
-        case SDLK_UP: return Key::Up;
-        case SDLK_DOWN: return Key::Down;
-        case SDLK_ESCAPE: return Key::Escape;
-        case SDLK_SPACE: return Key::Space;
-        case SDLK_RETURN: return Key::Return;
-        case SDLK_BACKSPACE: return Key::Backspace;
-        case SDLK_TAB: return Key::Tab;
-        case SDLK_LSHIFT: return Key::LeftShift;
-        case SDLK_RSHIFT: return Key::RightShift;
-        case SDLK_LCTRL: return Key::LeftCtrl;
-        case SDLK_RCTRL: return Key::RightCtrl;
-        case SDLK_LALT: return Key::LeftAlt;
-        case SDLK_RALT: return Key::RightAlt;
-        case SDLK_AC_BACK: return Key::Back;
-        default: return Key::Unknown;
+        case SDLK_LEFT:
+            return Key::Left;
+        case SDLK_RIGHT:
+            return Key::Right;
+        case SDLK_UP:
+            return Key::Up;
+        case SDLK_DOWN:
+            return Key::Down;
+        case SDLK_ESCAPE:
+            return Key::Escape;
+        case SDLK_SPACE:
+            return Key::Space;
+        case SDLK_RETURN:
+            return Key::Return;
+        case SDLK_BACKSPACE:
+            return Key::Backspace;
+        case SDLK_TAB:
+            return Key::Tab;
+        case SDLK_LSHIFT:
+            return Key::LeftShift;
+        case SDLK_RSHIFT:
+            return Key::RightShift;
+        case SDLK_LCTRL:
+            return Key::LeftCtrl;
+        case SDLK_RCTRL:
+            return Key::RightCtrl;
+        case SDLK_LALT:
+            return Key::LeftAlt;
+        case SDLK_RALT:
+            return Key::RightAlt;
+        case SDLK_AC_BACK:
+            return Key::Back;
+        default:
+            return Key::Unknown;
     }
 }
 
 int mouseButtonFromSdl(Uint8 button) {
     switch (button) {
-        case SDL_BUTTON_LEFT: return 0;
-        case SDL_BUTTON_RIGHT: return 1;
-        case SDL_BUTTON_MIDDLE: return 2;
-        default: return -1;
+        case SDL_BUTTON_LEFT:
+            return 0;
+        case SDL_BUTTON_RIGHT:
+            return 1;
+        case SDL_BUTTON_MIDDLE:
+            return 2;
+        default:
+            return -1;
     }
 }
 
@@ -69,12 +91,14 @@ void InputSystem::handleSdlEvent(const SDL_Event& event) {
             e.type = event.type == SDL_MOUSEBUTTONDOWN ? InputEventType::MouseDown : InputEventType::MouseUp;
             e.id = mouseButtonFromSdl(event.button.button);
             if (e.id < 0) return;
-            e.position = fromSdlWindow(static_cast<float>(event.button.x), static_cast<float>(event.button.y));
+            e.position =
+                fromSdlWindow(static_cast<float>(event.button.x), static_cast<float>(event.button.y));
             break;
         case SDL_MOUSEMOTION:
             if (event.motion.which == SDL_TOUCH_MOUSEID) return;
             e.type = InputEventType::MouseMove;
-            e.position = fromSdlWindow(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y));
+            e.position =
+                fromSdlWindow(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y));
             break;
         case SDL_KEYDOWN:
         case SDL_KEYUP:
@@ -89,9 +113,9 @@ void InputSystem::handleSdlEvent(const SDL_Event& event) {
             const int slot = sdlFingerSlot(event.tfinger.fingerId, event.type == SDL_FINGERDOWN);
             if (slot < 0) return;
             if (event.type == SDL_FINGERUP) sdlFingers_[static_cast<size_t>(slot)] = -1;
-            e.type = event.type == SDL_FINGERDOWN   ? InputEventType::TouchBegin
-                     : event.type == SDL_FINGERUP   ? InputEventType::TouchEnd
-                                                    : InputEventType::TouchMove;
+            e.type = event.type == SDL_FINGERDOWN ? InputEventType::TouchBegin
+                     : event.type == SDL_FINGERUP ? InputEventType::TouchEnd
+                                                  : InputEventType::TouchMove;
             e.id = slot;
             // Finger coordinates are normalised to the window.
             e.position = fromSdlWindow(event.tfinger.x * static_cast<float>(screenWidth_),

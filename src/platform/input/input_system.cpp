@@ -14,7 +14,9 @@ namespace {
 const NullUiHitTester kNullUiHitTester;
 const Touch kNoTouch{};
 
-bool finished(TouchPhase phase) { return phase == TouchPhase::Ended || phase == TouchPhase::Canceled; }
+bool finished(TouchPhase phase) {
+    return phase == TouchPhase::Ended || phase == TouchPhase::Canceled;
+}
 
 }  // namespace
 
@@ -158,8 +160,10 @@ void InputSystem::apply(const InputEvent& event, bool fromDevice) {
             break;
         }
         case InputEventType::Tilt:
-            if (event.id == 1) baseAcceleration_.x = event.vector.x;
-            else baseAcceleration_ = event.vector;
+            if (event.id == 1)
+                baseAcceleration_.x = event.vector.x;
+            else
+                baseAcceleration_ = event.vector;
             break;
         case InputEventType::Back:
             backPressed_ = true;
@@ -178,28 +182,41 @@ void InputSystem::applyKeyMapping(Key key) {
     }
     if (!desktopMapping_) return;
     switch (key) {
-        case Key::Escape: backPressed_ = true; break;
+        case Key::Escape:
+            backPressed_ = true;
+            break;
         case Key::Up:
-        case Key::W: derived_.swipe(SwipeDirection::Up, kKeySwipeFinger); break;
+        case Key::W:
+            derived_.swipe(SwipeDirection::Up, kKeySwipeFinger);
+            break;
         case Key::Down:
-        case Key::S: derived_.swipe(SwipeDirection::Down, kKeySwipeFinger); break;
-        case Key::Left: derived_.swipe(SwipeDirection::Left, kKeySwipeFinger); break;
-        case Key::Right: derived_.swipe(SwipeDirection::Right, kKeySwipeFinger); break;
+        case Key::S:
+            derived_.swipe(SwipeDirection::Down, kKeySwipeFinger);
+            break;
+        case Key::Left:
+            derived_.swipe(SwipeDirection::Left, kKeySwipeFinger);
+            break;
+        case Key::Right:
+            derived_.swipe(SwipeDirection::Right, kKeySwipeFinger);
+            break;
         case Key::A:
             if (!tiltKeys_) derived_.swipe(SwipeDirection::Left, kKeySwipeFinger);
             break;
         case Key::D:
             if (!tiltKeys_) derived_.swipe(SwipeDirection::Right, kKeySwipeFinger);
             break;
-        default: break;
+        default:
+            break;
     }
 }
 
 void InputSystem::touchBegan(const InputEvent& event, bool fromMouse) {
     if (ActiveTouch* a = findTouch(event.id)) {
         // The finger's previous touch is still on show this frame: the new one starts in the next.
-        if (finished(a->touch.phase) || a->endPending) carry_.push_back(event);
-        else touchMoved(event.id, event.position);
+        if (finished(a->touch.phase) || a->endPending)
+            carry_.push_back(event);
+        else
+            touchMoved(event.id, event.position);
         return;
     }
     ActiveTouch a;
@@ -310,7 +327,9 @@ void InputSystem::applyScreenSize(int width, int height) {
     screenHeight_ = height;
 }
 
-float InputSystem::swipeLength() const { return 0.25f * static_cast<float>(std::min(screenWidth_, screenHeight_)); }
+float InputSystem::swipeLength() const {
+    return 0.25f * static_cast<float>(std::min(screenWidth_, screenHeight_));
+}
 
 glm::vec2 InputSystem::pointerPosition() const {
     return touches_.empty() ? mousePosition_ : touches_.front().position;

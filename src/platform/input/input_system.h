@@ -34,7 +34,7 @@ class Engine;
 // swipes); Escape is the back key. On a phone a touch also drives mouse button 0 and the mouse position,
 // so code reading either sees the same gesture.
 class InputSystem final : public EngineSystem {
-public:
+  public:
     static constexpr int kMouseFinger = 0;
     // Finger ids of swipes synthesised from keys, so they never collide with the mouse's touch.
     static constexpr int kKeySwipeFinger = 100;
@@ -86,7 +86,9 @@ public:
     void setScreenSize(int width, int height);
     // Told of every screen size that scripted or replayed input sets (headless runs pass it on to the
     // renderer's screen, so a replay sees the screen it was recorded on).
-    void setScreenSizeListener(std::function<void(int, int)> listener) { screenListener_ = std::move(listener); }
+    void setScreenSizeListener(std::function<void(int, int)> listener) {
+        screenListener_ = std::move(listener);
+    }
 
     // The pointer: the first touch while there is one, otherwise the mouse.
     glm::vec2 pointerPosition() const;
@@ -130,7 +132,7 @@ public:
     // Also done by shutdown (errors then go to the log and stderr).
     bool saveRecording(std::string& error);
 
-private:
+  private:
     struct ActiveTouch {
         Touch touch;
         bool fromMouse = false;
@@ -174,7 +176,7 @@ private:
     const UiHitTester* explicitTester_ = nullptr;
     const UiHitTester* servicesTester_ = nullptr;
     InputScript script_;
-    InputScript derived_;                 // swipes synthesised from keys
+    InputScript derived_;                  // swipes synthesised from keys
     std::vector<InputEvent> deviceQueue_;  // device events waiting for the coming frame
     std::vector<InputEvent> applying_;
     std::vector<InputEvent> carry_;  // held back to the next frame (a finger re-touching at once)

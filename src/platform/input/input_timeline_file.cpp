@@ -24,7 +24,8 @@ constexpr int kSwipeFrames = InputScript::kSwipeFrames;
 
 int lineAt(std::string_view text, size_t offset) {
     offset = std::min(offset, text.size());
-    return 1 + static_cast<int>(std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(offset), '\n'));
+    return 1 + static_cast<int>(
+                   std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(offset), '\n'));
 }
 
 // The line on which each element of the top-level "events" array starts. nlohmann keeps no
@@ -39,12 +40,15 @@ std::vector<int> eventLines(std::string_view text) {
     for (char c : text) {
         if (c == '\n') ++line;
         if (inString) {
-            if (escaped) escaped = false;
-            else if (c == '\\') escaped = true;
+            if (escaped)
+                escaped = false;
+            else if (c == '\\')
+                escaped = true;
             else if (c == '"') {
                 inString = false;
                 if (depth == 1) lastTopString = current;
-            } else if (depth == 1) current += c;
+            } else if (depth == 1)
+                current += c;
             continue;
         }
         if (c == ' ' || c == '\t' || c == '\r' || c == '\n') continue;
@@ -89,7 +93,9 @@ struct Fault {
     std::string reason;
 };
 
-std::string inQuotes(std::string_view s) { return "\"" + std::string(s) + "\""; }
+std::string inQuotes(std::string_view s) {
+    return "\"" + std::string(s) + "\"";
+}
 
 bool asInt(const json& value, long long min, long long max, long long& out) {
     if (value.is_number_unsigned()) {
@@ -105,7 +111,7 @@ bool asInt(const json& value, long long min, long long max, long long& out) {
 }
 
 class EventReader {
-public:
+  public:
     EventReader(const json& object, int line) : object_(object), line_(line) {}
 
     std::optional<Fault> fault;
@@ -156,12 +162,12 @@ public:
         return 0;
     }
 
-private:
+  private:
     const json& object_;
     int line_;
 };
 
-constexpr std::string_view kEventFields[] = {"frame", "type", "finger", "button", "x",      "y",
+constexpr std::string_view kEventFields[] = {"frame", "type", "finger",    "button", "x",     "y",
                                              "z",     "key",  "direction", "length", "width", "height"};
 
 std::optional<Fault> readEvent(const json& item, int line, glm::ivec2 screen, std::vector<InputEvent>& out) {
@@ -170,7 +176,8 @@ std::optional<Fault> readEvent(const json& item, int line, glm::ivec2 screen, st
         if (std::find(std::begin(kEventFields), std::end(kEventFields), name) == std::end(kEventFields))
             return Fault{line, "unknown field " + inQuotes(name)};
     EventReader r(item, line);
-    const auto frame = static_cast<uint64_t>(r.integer("frame", 0, std::numeric_limits<int64_t>::max(), std::nullopt));
+    const auto frame =
+        static_cast<uint64_t>(r.integer("frame", 0, std::numeric_limits<int64_t>::max(), std::nullopt));
     const std::string typeName = r.text("type");
     if (r.fault) return r.fault;
 
@@ -202,7 +209,8 @@ std::optional<Fault> readEvent(const json& item, int line, glm::ivec2 screen, st
             const std::string dirName = r.text("direction");
             if (r.fault) return r.fault;
             const auto dir = swipeDirectionFromName(dirName);
-            if (!dir) return Fault{line, "unknown direction " + inQuotes(dirName) + " (up, down, left or right)"};
+            if (!dir)
+                return Fault{line, "unknown direction " + inQuotes(dirName) + " (up, down, left or right)"};
             if (r.has("x") != r.has("y")) return Fault{line, "a swipe's start needs both \"x\" and \"y\""};
             const glm::vec2 from = r.has("x") ? point() : glm::vec2(screen) * 0.5f;
             const float length = r.number("length", 0.25f * static_cast<float>(std::min(screen.x, screen.y)));
@@ -351,16 +359,18 @@ std::optional<InputTimeline> parseInputTimeline(std::string_view text, std::stri
     if (doc.contains("kestrova-input")) {
         long long version = 0;
         if (!asInt(doc["kestrova-input"], 0, 1000000, version) || version != kFormatVersion)
-            return failAt(keyLine("kestrova-input"), "unsupported format version " + doc["kestrova-input"].dump() +
-                                                         " (this build reads " + std::to_string(kFormatVersion) + ")");
+            return failAt(keyLine("kestrova-input"),
+                          "unsupported format version " + doc["kestrova-input"].dump() +
+                              " (this build reads " + std::to_string(kFormatVersion) + ")");
     }
     InputTimeline timeline;
     if (doc.contains("screen")) {
         const json& s = doc["screen"];
         long long w = 0, h = 0;
-        if (!s.is_object() || !s.contains("width") || !s.contains("height") || !asInt(s["width"], 1, 100000, w) ||
-            !asInt(s["height"], 1, 100000, h))
-            return failAt(keyLine("screen"), "\"screen\" must be {\"width\": <pixels>, \"height\": <pixels>}");
+        if (!s.is_object() || !s.contains("width") || !s.contains("height") ||
+            !asInt(s["width"], 1, 100000, w) || !asInt(s["height"], 1, 100000, h))
+            return failAt(keyLine("screen"),
+                          "\"screen\" must be {\"width\": <pixels>, \"height\": <pixels>}");
         timeline.screen = glm::ivec2(static_cast<int>(w), static_cast<int>(h));
     }
     if (!doc.contains("events")) return failAt(1, "missing field \"events\"");
@@ -371,7 +381,8 @@ std::optional<InputTimeline> parseInputTimeline(std::string_view text, std::stri
     timeline.events.reserve(events.size());
     for (size_t i = 0; i < events.size(); ++i) {
         const int line = i < lines.size() ? lines[i] : keyLine("events");
-        if (auto fault = readEvent(events[i], line, screen, timeline.events)) return failAt(fault->line, fault->reason);
+        if (auto fault = readEvent(events[i], line, screen, timeline.events))
+            return failAt(fault->line, fault->reason);
     }
     std::stable_sort(timeline.events.begin(), timeline.events.end(),
                      [](const InputEvent& a, const InputEvent& b) { return a.frame < b.frame; });

@@ -17,7 +17,7 @@ struct UiRaycastHit {
 };
 
 class UiHitTester {
-public:
+  public:
     virtual ~UiHitTester() = default;
     // True when a widget that takes pointer input lies under the screen point (pixels, origin bottom-left).
     virtual bool isPointerOverUi(glm::vec2 screen) const = 0;
@@ -27,7 +27,7 @@ public:
 
 // Used while no widget layer is registered (tests, headless scenes without widgets): nothing is ever hit.
 class NullUiHitTester final : public UiHitTester {
-public:
+  public:
     bool isPointerOverUi(glm::vec2) const override { return false; }
     void raycast(glm::vec2, std::vector<UiRaycastHit>&) const override {}
 };

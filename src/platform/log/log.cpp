@@ -37,12 +37,22 @@ void write(Level level, std::string_view text) {
     }
 }
 
-void info(std::string_view text) { write(Level::Info, text); }
-void error(std::string_view text) { write(Level::Error, text); }
-void setConsoleEnabled(bool enabled) { consoleEnabled = enabled; }
+void info(std::string_view text) {
+    write(Level::Info, text);
+}
+void error(std::string_view text) {
+    write(Level::Error, text);
+}
+void setConsoleEnabled(bool enabled) {
+    consoleEnabled = enabled;
+}
 
-Capture::Capture() { activeCapture = this; }
-Capture::~Capture() { activeCapture = nullptr; }
+Capture::Capture() {
+    activeCapture = this;
+}
+Capture::~Capture() {
+    activeCapture = nullptr;
+}
 
 std::vector<Line> Capture::lines() const {
     std::lock_guard lock(mutex_);
@@ -56,7 +66,9 @@ std::vector<std::string> Capture::texts() const {
     return out;
 }
 
-bool Capture::contains(std::string_view fragment) const { return count(fragment) > 0; }
+bool Capture::contains(std::string_view fragment) const {
+    return count(fragment) > 0;
+}
 
 int Capture::count(std::string_view fragment) const {
     std::lock_guard lock(mutex_);

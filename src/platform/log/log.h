@@ -36,7 +36,7 @@ void setConsoleEnabled(bool enabled);
 
 // Collects every line written while it lives; one capture at a time.
 class Capture {
-public:
+  public:
     Capture();
     ~Capture();
     Capture(const Capture&) = delete;
@@ -48,7 +48,7 @@ public:
     int count(std::string_view fragment) const;
     void clear();
 
-private:
+  private:
     friend void write(Level, std::string_view);
     mutable std::mutex mutex_;
     std::vector<Line> lines_;

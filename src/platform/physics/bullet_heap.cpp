@@ -59,7 +59,8 @@ const Slab* slabOf(const void* p) {
     const char* at = static_cast<const char*>(p);
     const Slab* first = heap.slabs;
     const Slab* last = heap.slabs + heap.slabCount;
-    const Slab* after = std::upper_bound(first, last, at, [](const char* a, const Slab& s) { return a < s.begin; });
+    const Slab* after =
+        std::upper_bound(first, last, at, [](const char* a, const Slab& s) { return a < s.begin; });
     if (after == first) return nullptr;
     const Slab* s = after - 1;
     return at < s->begin + kSlabBytes ? s : nullptr;
@@ -71,7 +72,8 @@ bool addSlab(int sizeClass) {
     if (!memory) return false;
     ++heap.fromSystem;
     Slab* last = heap.slabs + heap.slabCount;
-    Slab* at = std::upper_bound(heap.slabs, last, memory, [](const char* a, const Slab& s) { return a < s.begin; });
+    Slab* at =
+        std::upper_bound(heap.slabs, last, memory, [](const char* a, const Slab& s) { return a < s.begin; });
     std::move_backward(at, last, last + 1);
     *at = Slab{memory, sizeClass};
     ++heap.slabCount;

@@ -36,8 +36,9 @@ struct MoverSweep : btCollisionWorld::ClosestConvexResultCallback {
     MoverSweep(const btVector3& from, const btVector3& to)
         : ClosestConvexResultCallback(from, to), direction((to - from).normalized()) {}
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
-        const btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
-                                               : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        const btVector3 n = normalInWorldSpace
+                                ? r.m_hitNormalLocal
+                                : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
         // Surfaces we touch but move along or away from do not block; this is what lets a
         // mover slide along a wall it rests against.
         if (n.dot(direction) > -1e-4f) return m_closestHitFraction;
@@ -82,8 +83,8 @@ void forEachNear(btBroadphaseInterface& broadphase, const MoverFilter& filter, c
         btVector3 origin;
         btVector3 lo, hi;  // the swept bounds, relative to the origin
         Visit& visit;
-        Near(const MoverFilter& f, const btVector3& o, const btVector3& travel, const btVector3& l, const btVector3& h,
-             Visit& v)
+        Near(const MoverFilter& f, const btVector3& o, const btVector3& travel, const btVector3& l,
+             const btVector3& h, Visit& v)
             : filter(f), origin(o), lo(l), hi(h), visit(v) {
             const btVector3 dir = travel.fuzzyZero() ? btVector3(0, 0, 0) : travel.normalized();
             for (int i = 0; i < 3; ++i) {
@@ -143,7 +144,7 @@ struct SweepHit {
 };
 
 class Mover {
-public:
+  public:
     Mover(PhysicsWorld::Impl& world, int slot, const CharacterController& cc, const glm::vec3& start)
         : w_(world), p_(world.proxies[static_cast<size_t>(slot)]), filter_{&world, slot} {
         const auto* capsule = static_cast<const btCapsuleShape*>(p_.shape.get());
@@ -250,7 +251,8 @@ public:
             bool walkable = hit.normal.y >= cosSlope_;
             // To a round capsule the rim of a ledge looks like a gentle slope. A rim is ground
             // only within the step offset of where the move started; a higher one is a wall.
-            if (walkable && hit.normal.y < 0.9995f && !isSlope(hit)) walkable = hit.point.y - ground_ <= stepOffset_ + 1e-3f;
+            if (walkable && hit.normal.y < 0.9995f && !isSlope(hit))
+                walkable = hit.point.y - ground_ <= stepOffset_ + 1e-3f;
             flags |= !vertical && !walkable ? CollisionSides : classify(pos, hit);
             if (vertical && walkable) return footing;
             if (vertical && hit.normal.y > 0.05f) footing = false;
@@ -289,11 +291,12 @@ public:
         }
         if (walking) slide(pos, across, false, flags);
         const float settle = down + lift;
-        if (settle > 0.0f && !slide(pos, {0.0f, -settle, 0.0f}, true, flags) && step > 0.0f) flags |= kNoFooting;
+        if (settle > 0.0f && !slide(pos, {0.0f, -settle, 0.0f}, true, flags) && step > 0.0f)
+            flags |= kNoFooting;
         return flags;
     }
 
-private:
+  private:
     PhysicsWorld::Impl& w_;
     Proxy& p_;
     MoverFilter filter_;
@@ -312,7 +315,8 @@ CollisionFlags CharacterController::Move(const glm::vec3& motion) {
     const int slot = PhysicsWorldAccess::proxy(*this);
     PhysicsWorld::Impl* w = world ? &world->impl() : nullptr;
     if (w) w->ensureTopology();
-    if (!w || slot < 0 || !w->proxies[static_cast<size_t>(slot)].active || !w->proxies[static_cast<size_t>(slot)].object) {
+    if (!w || slot < 0 || !w->proxies[static_cast<size_t>(slot)].active ||
+        !w->proxies[static_cast<size_t>(slot)].object) {
         t.setPosition(t.position() + motion);
         velocity_ = dt > 0.0f ? motion / dt : glm::vec3(0.0f);
         flags_ = CollisionNone;
@@ -348,4 +352,3 @@ CollisionFlags CharacterController::Move(const glm::vec3& motion) {
 }
 
 }  // namespace kv
-

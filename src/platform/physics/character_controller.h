@@ -25,12 +25,12 @@ constexpr CollisionFlags operator|(CollisionFlags a, CollisionFlags b) {
 // with non-trigger colliders, passes through triggers (which report it) and counts as a
 // moving body for contacts. center, height and radius come from the Collider/fields below.
 class CharacterController : public Collider {
-public:
-    float height = 2.0f;      // total, caps included; never less than twice the radius
+  public:
+    float height = 2.0f;  // total, caps included; never less than twice the radius
     float radius = 0.5f;
-    float stepOffset = 0.3f;  // ledges up to this height are climbed while walking
-    float skinWidth = 0.08f;  // gap kept to surfaces so sweeps start outside them
-    float slopeLimit = 45.0f; // degrees; steeper ground counts as a side, not below
+    float stepOffset = 0.3f;         // ledges up to this height are climbed while walking
+    float skinWidth = 0.08f;         // gap kept to surfaces so sweeps start outside them
+    float slopeLimit = 45.0f;        // degrees; steeper ground counts as a side, not below
     float minMoveDistance = 0.001f;  // shorter moves are skipped (still reported grounded)
     // When false, rigid bodies pass through the capsule and no collision contacts are
     // reported for it; the mover itself still stops at solid colliders, and triggers still fire.
@@ -47,7 +47,7 @@ public:
     // Distance actually travelled by the last Move divided by the frame time it ran in.
     const glm::vec3& velocity() const { return velocity_; }
 
-private:
+  private:
     friend class PhysicsWorld;
     CollisionFlags flags_ = CollisionNone;
     glm::vec3 velocity_{0.0f};

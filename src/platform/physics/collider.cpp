@@ -11,7 +11,9 @@ Collider::~Collider() {
     if (world_) world_->impl().release(*this);
 }
 
-Rigidbody* Collider::attachedRigidbody() const { return gameObject().getComponentInParent<Rigidbody>(); }
+Rigidbody* Collider::attachedRigidbody() const {
+    return gameObject().getComponentInParent<Rigidbody>();
+}
 
 void Collider::Awake() {}
 

@@ -21,7 +21,7 @@ enum class ColliderShape : uint8_t { Box, Sphere, Capsule };
 // While disabled, inactive or destroyed it is out of the world, and every trigger or
 // collision contact it had ends with an exit on the other side.
 class Collider : public Component {
-public:
+  public:
     ~Collider() override;
 
     // A trigger reports enter/stay/exit contacts and never pushes anything.
@@ -46,7 +46,7 @@ public:
     void OnDisable() override;
     void OnDestroy() override;
 
-private:
+  private:
     friend class PhysicsWorld;
     friend class PhysicsWorldAccess;
     PhysicsWorld* world_ = nullptr;
@@ -54,21 +54,21 @@ private:
 };
 
 class BoxCollider : public Collider {
-public:
+  public:
     // Full edge lengths in local units (scaled by the object's scale).
     glm::vec3 size{1.0f};
     ColliderShape shape() const override { return ColliderShape::Box; }
 };
 
 class SphereCollider : public Collider {
-public:
+  public:
     // Scaled by the largest axis of the object's scale.
     float radius = 0.5f;
     ColliderShape shape() const override { return ColliderShape::Sphere; }
 };
 
 class CapsuleCollider : public Collider {
-public:
+  public:
     float radius = 0.5f;
     // Total height including both caps; never less than twice the radius.
     float height = 2.0f;

@@ -6,8 +6,12 @@
 
 namespace kv {
 
-GameObject& Collision::gameObject() const { return collider->gameObject(); }
+GameObject& Collision::gameObject() const {
+    return collider->gameObject();
+}
 
-Transform& Collision::transform() const { return collider->gameObject().transform(); }
+Transform& Collision::transform() const {
+    return collider->gameObject().transform();
+}
 
 }  // namespace kv

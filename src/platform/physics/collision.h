@@ -13,9 +13,9 @@ class GameObject;
 class Transform;
 
 struct ContactPoint {
-    glm::vec3 point{0.0f};     // world point between the two surfaces
-    glm::vec3 normal{0.0f};    // unit, from the other collider towards this one
-    float separation = 0.0f;   // negative while the shapes overlap
+    glm::vec3 point{0.0f};    // world point between the two surfaces
+    glm::vec3 normal{0.0f};   // unit, from the other collider towards this one
+    float separation = 0.0f;  // negative while the shapes overlap
     Collider* thisCollider = nullptr;
     Collider* otherCollider = nullptr;
 };
@@ -24,8 +24,8 @@ struct ContactPoint {
 struct Collision {
     static constexpr int kMaxContacts = 4;
 
-    Collider* collider = nullptr;    // the other collider
-    Rigidbody* rigidbody = nullptr;  // the other collider's attached body, or nullptr
+    Collider* collider = nullptr;      // the other collider
+    Rigidbody* rigidbody = nullptr;    // the other collider's attached body, or nullptr
     glm::vec3 relativeVelocity{0.0f};  // other's velocity minus this one's, at the moment of contact
     std::array<ContactPoint, kMaxContacts> contacts{};
     int contactCount = 0;  // 0 on exit

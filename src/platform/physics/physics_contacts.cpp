@@ -51,7 +51,8 @@ void PhysicsWorld::Impl::gatherContacts() {
                 ContactSample c{};
                 if (k < kept) {
                     const btManifoldPoint& pt = m->getContactPoint(k);
-                    c = {pt.getPositionWorldOnA(), pt.getPositionWorldOnB(), pt.m_normalWorldOnB, pt.getDistance()};
+                    c = {pt.getPositionWorldOnA(), pt.getPositionWorldOnB(), pt.m_normalWorldOnB,
+                         pt.getDistance()};
                 } else {
                     c.distance = 1e30f;  // marks an unused sample
                 }
@@ -69,8 +70,10 @@ void PhysicsWorld::Impl::gatherContacts() {
         s.key = pairKey(a, b, s.kind);
         current.push_back(s);
     }
-    std::sort(current.begin(), current.end(), [](const PairState& x, const PairState& y) { return x.key < y.key; });
-    current.erase(std::unique(current.begin(), current.end(), [](const PairState& x, const PairState& y) { return x.key == y.key; }),
+    std::sort(current.begin(), current.end(),
+              [](const PairState& x, const PairState& y) { return x.key < y.key; });
+    current.erase(std::unique(current.begin(), current.end(),
+                              [](const PairState& x, const PairState& y) { return x.key == y.key; }),
                   current.end());
 }
 

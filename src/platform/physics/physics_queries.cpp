@@ -7,9 +7,13 @@
 
 namespace kv {
 
-Rigidbody* RaycastHit::rigidbody() const { return collider ? collider->attachedRigidbody() : nullptr; }
+Rigidbody* RaycastHit::rigidbody() const {
+    return collider ? collider->attachedRigidbody() : nullptr;
+}
 
-Transform* RaycastHit::transform() const { return collider ? &collider->gameObject().transform() : nullptr; }
+Transform* RaycastHit::transform() const {
+    return collider ? &collider->gameObject().transform() : nullptr;
+}
 
 Ray screenPointToRay(const glm::vec2& screenPixel, const glm::vec2& screenSize, const glm::mat4& view,
                      const glm::mat4& projection) {
@@ -43,7 +47,8 @@ struct QueryFilter {
 };
 
 struct NearestRay : btCollisionWorld::ClosestRayResultCallback {
-    NearestRay(const btVector3& from, const btVector3& to, QueryFilter f) : ClosestRayResultCallback(from, to), filter(f) {}
+    NearestRay(const btVector3& from, const btVector3& to, QueryFilter f)
+        : ClosestRayResultCallback(from, to), filter(f) {}
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         return filter.accepts(static_cast<const btCollisionObject*>(proxy->m_clientObject));
     }
@@ -60,7 +65,8 @@ struct EveryRay : btCollisionWorld::RayResultCallback {
         const btCollisionObject* o = r.m_collisionObject;
         RaycastHit hit;
         hit.collider = filter.world->proxies[static_cast<size_t>(o->getUserIndex())].collider;
-        const btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal : o->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        const btVector3 n =
+            normalInWorldSpace ? r.m_hitNormalLocal : o->getWorldTransform().getBasis() * r.m_hitNormalLocal;
         hit.normal = toGlm(n.normalized());
         hit.point = toGlm(rayFrom.lerp(rayTo, r.m_hitFraction));
         hit.distance = r.m_hitFraction * (rayTo - rayFrom).length();
@@ -80,7 +86,8 @@ struct SphereOverlap : btCollisionWorld::ContactResultCallback {
     btScalar addSingleResult(btManifoldPoint& pt, const btCollisionObjectWrapper* a, int, int,
                              const btCollisionObjectWrapper* b, int, int) override {
         if (pt.getDistance() > 0.0f) return 0;
-        const btCollisionObject* o = a->getCollisionObject() == &probe ? b->getCollisionObject() : a->getCollisionObject();
+        const btCollisionObject* o =
+            a->getCollisionObject() == &probe ? b->getCollisionObject() : a->getCollisionObject();
         const int slot = o->getUserIndex();
         if (slot < 0) return 0;
         Collider* c = filter.world->proxies[static_cast<size_t>(slot)].collider;
@@ -104,12 +111,14 @@ bool validRay(const Ray& ray, float& maxDistance, glm::vec3& dir) {
 
 }  // namespace
 
-bool PhysicsWorld::raycast(const Ray& ray, RaycastHit& hit, float maxDistance, uint32_t layerMask, QueryTriggers triggers) {
+bool PhysicsWorld::raycast(const Ray& ray, RaycastHit& hit, float maxDistance, uint32_t layerMask,
+                           QueryTriggers triggers) {
     glm::vec3 dir;
     if (!validRay(ray, maxDistance, dir)) return false;
     impl_->sync();
     const btVector3 from = toBt(ray.origin), to = toBt(ray.origin + dir * maxDistance);
-    const bool seeTriggers = triggers == QueryTriggers::Collide || (triggers == QueryTriggers::UseGlobal && queriesHitTriggers_);
+    const bool seeTriggers =
+        triggers == QueryTriggers::Collide || (triggers == QueryTriggers::UseGlobal && queriesHitTriggers_);
     NearestRay cb(from, to, QueryFilter{impl_.get(), layerMask, seeTriggers});
     impl_->world->rayTest(from, to, cb);
     if (!cb.hasHit()) return false;
@@ -120,31 +129,34 @@ bool PhysicsWorld::raycast(const Ray& ray, RaycastHit& hit, float maxDistance, u
     return true;
 }
 
-bool PhysicsWorld::raycast(const glm::vec3& origin, const glm::vec3& direction, RaycastHit& hit, float maxDistance,
-                           uint32_t layerMask, QueryTriggers triggers) {
+bool PhysicsWorld::raycast(const glm::vec3& origin, const glm::vec3& direction, RaycastHit& hit,
+                           float maxDistance, uint32_t layerMask, QueryTriggers triggers) {
     return raycast(Ray{origin, direction}, hit, maxDistance, layerMask, triggers);
 }
 
-int PhysicsWorld::raycastAll(const Ray& ray, std::vector<RaycastHit>& out, float maxDistance, uint32_t layerMask,
-                             QueryTriggers triggers) {
+int PhysicsWorld::raycastAll(const Ray& ray, std::vector<RaycastHit>& out, float maxDistance,
+                             uint32_t layerMask, QueryTriggers triggers) {
     out.clear();
     glm::vec3 dir;
     if (!validRay(ray, maxDistance, dir)) return 0;
     impl_->sync();
     const btVector3 from = toBt(ray.origin), to = toBt(ray.origin + dir * maxDistance);
-    const bool seeTriggers = triggers == QueryTriggers::Collide || (triggers == QueryTriggers::UseGlobal && queriesHitTriggers_);
+    const bool seeTriggers =
+        triggers == QueryTriggers::Collide || (triggers == QueryTriggers::UseGlobal && queriesHitTriggers_);
     EveryRay cb(QueryFilter{impl_.get(), layerMask, seeTriggers}, out, from, to);
     impl_->world->rayTest(from, to, cb);
-    std::sort(out.begin(), out.end(), [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
+    std::sort(out.begin(), out.end(),
+              [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
     return static_cast<int>(out.size());
 }
 
-int PhysicsWorld::overlapSphere(const glm::vec3& center, float radius, std::vector<Collider*>& out, uint32_t layerMask,
-                                QueryTriggers triggers) {
+int PhysicsWorld::overlapSphere(const glm::vec3& center, float radius, std::vector<Collider*>& out,
+                                uint32_t layerMask, QueryTriggers triggers) {
     out.clear();
     if (!(radius > 0.0f) || !std::isfinite(radius)) return 0;
     impl_->sync();
-    const bool seeTriggers = triggers == QueryTriggers::Collide || (triggers == QueryTriggers::UseGlobal && queriesHitTriggers_);
+    const bool seeTriggers =
+        triggers == QueryTriggers::Collide || (triggers == QueryTriggers::UseGlobal && queriesHitTriggers_);
     btSphereShape sphere(radius);
     SphereOverlap cb(QueryFilter{impl_.get(), layerMask, seeTriggers}, out);
     cb.probe.setCollisionShape(&sphere);

@@ -31,7 +31,9 @@ glm::quat rotationOf(const glm::mat4& m, const glm::vec3& scale) {
 }
 
 // Bullet's damping is the fraction of velocity lost per second; ours is a rate.
-float dampingOf(float rate) { return rate <= 0.0f ? 0.0f : 1.0f - std::exp(-rate); }
+float dampingOf(float rate) {
+    return rate <= 0.0f ? 0.0f : 1.0f - std::exp(-rate);
+}
 
 }  // namespace
 
@@ -65,7 +67,8 @@ bool boxesOverlap(const btTransform& ta, const btVector3& ea, const btTransform&
     const btVector3 d = tb.getOrigin() - ta.getOrigin();
     const float t[3] = {d.dot(A.getColumn(0)), d.dot(A.getColumn(1)), d.dot(A.getColumn(2))};
     for (int i = 0; i < 3; ++i)
-        if (std::abs(t[i]) >= ea[i] + eb[0] * AbsR[i][0] + eb[1] * AbsR[i][1] + eb[2] * AbsR[i][2]) return false;
+        if (std::abs(t[i]) >= ea[i] + eb[0] * AbsR[i][0] + eb[1] * AbsR[i][1] + eb[2] * AbsR[i][2])
+            return false;
     for (int j = 0; j < 3; ++j)
         if (std::abs(t[0] * R[0][j] + t[1] * R[1][j] + t[2] * R[2][j]) >=
             ea[0] * AbsR[0][j] + ea[1] * AbsR[1][j] + ea[2] * AbsR[2][j] + eb[j])
@@ -99,7 +102,8 @@ bool overlaps(const btCollisionObject& a, const btCollisionObject& b) {
         return boxesOverlap(ta, static_cast<const btBoxShape*>(sa)->getHalfExtentsWithMargin(), tb,
                             static_cast<const btBoxShape*>(sb)->getHalfExtentsWithMargin());
     if (ka == SPHERE_SHAPE_PROXYTYPE && kb == SPHERE_SHAPE_PROXYTYPE) {
-        const float r = static_cast<const btSphereShape*>(sa)->getRadius() + static_cast<const btSphereShape*>(sb)->getRadius();
+        const float r = static_cast<const btSphereShape*>(sa)->getRadius() +
+                        static_cast<const btSphereShape*>(sb)->getRadius();
         return (ta.getOrigin() - tb.getOrigin()).length2() < r * r;
     }
     if (ka == SPHERE_SHAPE_PROXYTYPE && kb == BOX_SHAPE_PROXYTYPE)
@@ -264,10 +268,12 @@ void PhysicsWorld::Impl::buildShape(Proxy& p, const ShapeKey& k) {
     const auto positive = [](float v) { return std::max(v, 1e-4f); };
     switch (k.kind) {
         case ColliderShape::Box:
-            p.shape = std::make_unique<btBoxShape>(toBt(glm::max(glm::abs(k.dims) * s * 0.5f, glm::vec3(1e-4f))));
+            p.shape =
+                std::make_unique<btBoxShape>(toBt(glm::max(glm::abs(k.dims) * s * 0.5f, glm::vec3(1e-4f))));
             break;
         case ColliderShape::Sphere:
-            p.shape = std::make_unique<btSphereShape>(positive(std::abs(k.dims.x) * std::max({s.x, s.y, s.z})));
+            p.shape =
+                std::make_unique<btSphereShape>(positive(std::abs(k.dims.x) * std::max({s.x, s.y, s.z})));
             break;
         case ColliderShape::Capsule: {
             int axis = p.character ? 1 : std::clamp(static_cast<int>(k.dims.z), 0, 2);
@@ -313,7 +319,8 @@ void PhysicsWorld::Impl::placeObject(Proxy& p, const glm::mat4& m) {
 void PhysicsWorld::Impl::bodyMass(Proxy& p, Rigidbody& rb) {
     auto* rigid = btRigidBody::upcast(p.object.get());
     if (!rigid) return;
-    int flags = rigid->getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_NO_CONTACT_RESPONSE);
+    int flags = rigid->getCollisionFlags() &
+                ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_NO_CONTACT_RESPONSE);
     if (rb.isKinematic()) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
     if (p.trigger || !rb.detectCollisions()) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
     rigid->setCollisionFlags(flags);
@@ -767,7 +774,9 @@ PhysicsWorld& PhysicsWorld::install(Engine& engine) {
     return world;
 }
 
-PhysicsWorld* PhysicsWorld::of(Engine& engine) { return engine.services().get<PhysicsWorld>(); }
+PhysicsWorld* PhysicsWorld::of(Engine& engine) {
+    return engine.services().get<PhysicsWorld>();
+}
 
 void PhysicsWorld::setGravity(const glm::vec3& g) {
     gravity_ = g;
@@ -800,7 +809,9 @@ bool PhysicsWorld::getIgnoreLayerCollision(int a, int b) const {
     return ((impl_->layerMasks[static_cast<size_t>(a)] >> b) & 1u) == 0;
 }
 
-void PhysicsWorld::syncTransforms() { impl_->sync(); }
+void PhysicsWorld::syncTransforms() {
+    impl_->sync();
+}
 
 void PhysicsWorld::simulate(float seconds) {
     Impl& w = *impl_;
@@ -834,11 +845,15 @@ int PhysicsWorld::contactPairCount() const {
     return n;
 }
 
-void PhysicsWorld::fixedStep(Engine&, float stepSeconds) { simulate(stepSeconds); }
+void PhysicsWorld::fixedStep(Engine&, float stepSeconds) {
+    simulate(stepSeconds);
+}
 
 void PhysicsWorld::sceneUnloading(Engine&) {}
 
-void PhysicsWorld::sceneLoaded(Engine&) { impl_->ensureTopology(); }
+void PhysicsWorld::sceneLoaded(Engine&) {
+    impl_->ensureTopology();
+}
 
 void PhysicsWorld::shutdown(Engine&) {}
 

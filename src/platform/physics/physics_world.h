@@ -21,7 +21,6 @@ class CharacterController;
 class Transform;
 class GameObject;
 
-
 struct RaycastHit {
     Collider* collider = nullptr;
     glm::vec3 point{0.0f};
@@ -54,7 +53,7 @@ Ray screenPointToRay(const glm::vec2& screenPixel, const glm::vec2& screenSize, 
 // Colliders of one body or mover never meet each other. Shapes that merely touch are apart.
 // Ownership is worked out when colliders, bodies and movers come and go, not on re-parenting.
 class PhysicsWorld : public EngineSystem {
-public:
+  public:
     PhysicsWorld();
     ~PhysicsWorld() override;
     PhysicsWorld(const PhysicsWorld&) = delete;
@@ -76,8 +75,8 @@ public:
                  QueryTriggers triggers = QueryTriggers::UseGlobal);
     // Every hit along the ray, nearest first, appended to `out` (cleared first). Returns the count.
     int raycastAll(const Ray& ray, std::vector<RaycastHit>& out,
-                   float maxDistance = std::numeric_limits<float>::infinity(), uint32_t layerMask = kAllLayers,
-                   QueryTriggers triggers = QueryTriggers::UseGlobal);
+                   float maxDistance = std::numeric_limits<float>::infinity(),
+                   uint32_t layerMask = kAllLayers, QueryTriggers triggers = QueryTriggers::UseGlobal);
     // Colliders whose shape overlaps the sphere, appended to `out` (cleared first). Returns the count.
     int overlapSphere(const glm::vec3& center, float radius, std::vector<Collider*>& out,
                       uint32_t layerMask = kAllLayers, QueryTriggers triggers = QueryTriggers::UseGlobal);
@@ -109,7 +108,7 @@ public:
     struct Impl;
     Impl& impl() { return *impl_; }
 
-private:
+  private:
     std::unique_ptr<Impl> impl_;
     glm::vec3 gravity_{0.0f, -9.81f, 0.0f};
     bool queriesHitTriggers_ = true;

@@ -20,10 +20,18 @@
 
 namespace kv {
 
-inline btVector3 toBt(const glm::vec3& v) { return {v.x, v.y, v.z}; }
-inline glm::vec3 toGlm(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
-inline btQuaternion toBt(const glm::quat& q) { return {q.x, q.y, q.z, q.w}; }
-inline glm::quat toGlm(const btQuaternion& q) { return {q.w(), q.x(), q.y(), q.z()}; }
+inline btVector3 toBt(const glm::vec3& v) {
+    return {v.x, v.y, v.z};
+}
+inline glm::vec3 toGlm(const btVector3& v) {
+    return {v.x(), v.y(), v.z()};
+}
+inline btQuaternion toBt(const glm::quat& q) {
+    return {q.x, q.y, q.z, q.w};
+}
+inline glm::quat toGlm(const btQuaternion& q) {
+    return {q.w(), q.x(), q.y(), q.z()};
+}
 
 // Private members of the components, reached from the world's code.
 struct PhysicsWorldAccess {
@@ -55,17 +63,17 @@ struct Proxy {
     std::unique_ptr<btCollisionShape> shape;
     std::unique_ptr<btCollisionShape> sweepShape;  // the mover's capsule grown by its skin
     ShapeKey key{};
-    glm::mat4 seen{0.0f};        // world matrix last taken over from the transform
-    glm::vec3 offset{0.0f};      // shape centre from the object's origin, scaled, in object axes
-    int body = -1;               // body slot when this collider is that body's shape
-    int follows = -1;            // body slot whose velocity this collider reports
-    uint32_t owner = 0;          // the Rigidbody or mover it moves with (id index + 1); 0 = static
+    glm::mat4 seen{0.0f};    // world matrix last taken over from the transform
+    glm::vec3 offset{0.0f};  // shape centre from the object's origin, scaled, in object axes
+    int body = -1;           // body slot when this collider is that body's shape
+    int follows = -1;        // body slot whose velocity this collider reports
+    uint32_t owner = 0;      // the Rigidbody or mover it moves with (id index + 1); 0 = static
     int layer = 0;
     bool used = false;
     bool active = false;
     bool trigger = false;
-    bool noResponse = false;     // a mover or body that other bodies pass through
-    bool dynamic = false;        // the shape of a non-kinematic body
+    bool noResponse = false;  // a mover or body that other bodies pass through
+    bool dynamic = false;     // the shape of a non-kinematic body
 };
 
 struct Body {
@@ -112,25 +120,25 @@ struct ContactEvent {
     glm::vec3 velocityA{0.0f}, velocityB{0.0f};
 };
 
-
 // Narrow phase runs only for pairs we report or resolve; Bullet's own test looks at sleep
 // states, which we do not use.
 class KvDispatcher : public btCollisionDispatcher {
-public:
-    KvDispatcher(btCollisionConfiguration* config, PhysicsWorld::Impl& impl) : btCollisionDispatcher(config), impl_(impl) {}
+  public:
+    KvDispatcher(btCollisionConfiguration* config, PhysicsWorld::Impl& impl)
+        : btCollisionDispatcher(config), impl_(impl) {}
     bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override;
     PhysicsWorld::Impl& impl() { return impl_; }
 
-private:
+  private:
     PhysicsWorld::Impl& impl_;
 };
 
 class KvPairFilter : public btOverlapFilterCallback {
-public:
+  public:
     explicit KvPairFilter(PhysicsWorld::Impl& impl) : impl_(impl) {}
     bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override;
 
-private:
+  private:
     PhysicsWorld::Impl& impl_;
 };
 
@@ -162,8 +170,8 @@ struct PhysicsWorld::Impl {
 
     // Registration (from the components).
     void attach(Collider& c);
-    void detach(Collider& c);    // disabled or deactivated
-    void release(Collider& c);   // destroyed
+    void detach(Collider& c);   // disabled or deactivated
+    void release(Collider& c);  // destroyed
     void attach(Rigidbody& b);
     void detach(Rigidbody& b);
     void release(Rigidbody& b);

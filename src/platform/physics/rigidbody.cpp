@@ -139,7 +139,9 @@ void Rigidbody::setAngularVelocity(const glm::vec3& w) {
     }
 }
 
-glm::vec3 Rigidbody::position() const { return gameObject().transform().position(); }
+glm::vec3 Rigidbody::position() const {
+    return gameObject().transform().position();
+}
 
 void Rigidbody::setPosition(const glm::vec3& p) {
     Transform& t = gameObject().transform();
@@ -151,7 +153,9 @@ void Rigidbody::setPosition(const glm::vec3& p) {
     live.body->before = live.rigid->getWorldTransform();
 }
 
-glm::quat Rigidbody::rotation() const { return gameObject().transform().rotation(); }
+glm::quat Rigidbody::rotation() const {
+    return gameObject().transform().rotation();
+}
 
 void Rigidbody::setRotation(const glm::quat& q) {
     Transform& t = gameObject().transform();
@@ -193,11 +197,18 @@ void Rigidbody::addForce(const glm::vec3& force, ForceMode mode) {
     if (isKinematic_) return;
     const btVector3 f = toBt(force);
     switch (mode) {
-        case ForceMode::Force: live.rigid->applyCentralForce(f); break;
-        case ForceMode::Acceleration: live.rigid->applyCentralForce(f * mass_); break;
-        case ForceMode::Impulse: live.rigid->applyCentralImpulse(f); break;
+        case ForceMode::Force:
+            live.rigid->applyCentralForce(f);
+            break;
+        case ForceMode::Acceleration:
+            live.rigid->applyCentralForce(f * mass_);
+            break;
+        case ForceMode::Impulse:
+            live.rigid->applyCentralImpulse(f);
+            break;
         case ForceMode::VelocityChange:
-            live.rigid->setLinearVelocity(live.rigid->getLinearVelocity() + f * live.rigid->getLinearFactor());
+            live.rigid->setLinearVelocity(live.rigid->getLinearVelocity() +
+                                          f * live.rigid->getLinearFactor());
             break;
     }
 }
@@ -211,16 +222,21 @@ void Rigidbody::addTorque(const glm::vec3& torque, ForceMode mode) {
     if (isKinematic_) return;
     const btVector3 t = toBt(torque);
     switch (mode) {
-        case ForceMode::Force: live.rigid->applyTorque(t); break;
+        case ForceMode::Force:
+            live.rigid->applyTorque(t);
+            break;
         case ForceMode::Acceleration: {
             // Torque that gives this angular acceleration through the body's own inertia.
             const btMatrix3x3 inertia = live.rigid->getInvInertiaTensorWorld().inverse();
             live.rigid->applyTorque(inertia * t);
             break;
         }
-        case ForceMode::Impulse: live.rigid->applyTorqueImpulse(t); break;
+        case ForceMode::Impulse:
+            live.rigid->applyTorqueImpulse(t);
+            break;
         case ForceMode::VelocityChange:
-            live.rigid->setAngularVelocity(live.rigid->getAngularVelocity() + t * live.rigid->getAngularFactor());
+            live.rigid->setAngularVelocity(live.rigid->getAngularVelocity() +
+                                           t * live.rigid->getAngularFactor());
             break;
     }
 }
@@ -234,10 +250,18 @@ void Rigidbody::addForceAtPosition(const glm::vec3& force, const glm::vec3& worl
     const btVector3 rel = toBt(worldPoint) - live.rigid->getCenterOfMassPosition();
     const btVector3 f = toBt(force);
     switch (mode) {
-        case ForceMode::Force: live.rigid->applyForce(f, rel); break;
-        case ForceMode::Acceleration: live.rigid->applyForce(f * mass_, rel); break;
-        case ForceMode::Impulse: live.rigid->applyImpulse(f, rel); break;
-        case ForceMode::VelocityChange: live.rigid->applyImpulse(f * mass_, rel); break;
+        case ForceMode::Force:
+            live.rigid->applyForce(f, rel);
+            break;
+        case ForceMode::Acceleration:
+            live.rigid->applyForce(f * mass_, rel);
+            break;
+        case ForceMode::Impulse:
+            live.rigid->applyImpulse(f, rel);
+            break;
+        case ForceMode::VelocityChange:
+            live.rigid->applyImpulse(f * mass_, rel);
+            break;
     }
 }
 

@@ -32,10 +32,13 @@ constexpr RigidbodyConstraints operator&(RigidbodyConstraints a, RigidbodyConstr
     return static_cast<RigidbodyConstraints>(static_cast<uint32_t>(a) & static_cast<uint32_t>(b));
 }
 constexpr RigidbodyConstraints operator~(RigidbodyConstraints a) {
-    return static_cast<RigidbodyConstraints>(~static_cast<uint32_t>(a) & static_cast<uint32_t>(RigidbodyConstraints::FreezeAll));
+    return static_cast<RigidbodyConstraints>(~static_cast<uint32_t>(a) &
+                                             static_cast<uint32_t>(RigidbodyConstraints::FreezeAll));
 }
 // True when every lock of `bits` is set in `value`.
-constexpr bool has(RigidbodyConstraints value, RigidbodyConstraints bits) { return (value & bits) == bits; }
+constexpr bool has(RigidbodyConstraints value, RigidbodyConstraints bits) {
+    return (value & bits) == bits;
+}
 
 enum class ForceMode {
     Force,           // mass × distance / s², applied over the step
@@ -50,7 +53,7 @@ enum class ForceMode {
 // Setters work before the body is in a world and while it is out of one; the values are
 // kept and applied when it (re)enters. Without a world the getters return the kept values.
 class Rigidbody : public Component {
-public:
+  public:
     ~Rigidbody() override;
 
     float mass() const { return mass_; }
@@ -91,14 +94,15 @@ public:
 
     void addForce(const glm::vec3& force, ForceMode mode = ForceMode::Force);
     void addTorque(const glm::vec3& torque, ForceMode mode = ForceMode::Force);
-    void addForceAtPosition(const glm::vec3& force, const glm::vec3& worldPoint, ForceMode mode = ForceMode::Force);
+    void addForceAtPosition(const glm::vec3& force, const glm::vec3& worldPoint,
+                            ForceMode mode = ForceMode::Force);
 
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;
 
-private:
+  private:
     friend class PhysicsWorld;
     friend class PhysicsWorldAccess;
     PhysicsWorld* world_ = nullptr;

@@ -28,7 +28,9 @@ void report(const std::string& text) {
     std::fprintf(stderr, "kestrova: %s\n", text.c_str());
 }
 
-std::string quoted(const fs::path& p) { return "'" + p.string() + "'"; }
+std::string quoted(const fs::path& p) {
+    return "'" + p.string() + "'";
+}
 
 std::unique_ptr<PrefsStore> memoryAfter(const fs::path& file, const std::string& why) {
     report("prefs: " + why + "; preferences are kept in memory for this session");
@@ -101,7 +103,9 @@ fs::path PrefsStore::defaultPath() {
     return fs::path(home) / ".local" / "share" / "kestrova" / "prefs.sqlite3";
 }
 
-std::unique_ptr<PrefsStore> PrefsStore::inMemory() { return std::make_unique<SqlitePrefsStore>(fs::path(":memory:")); }
+std::unique_ptr<PrefsStore> PrefsStore::inMemory() {
+    return std::make_unique<SqlitePrefsStore>(fs::path(":memory:"));
+}
 
 PrefsStore& PrefsStore::of(Engine& engine) {
     if (PrefsStore* registered = engine.services().get<PrefsStore>()) return *registered;
@@ -137,7 +141,8 @@ std::unique_ptr<PrefsStore> PrefsStore::open(const fs::path& file) {
         return memoryAfter(file, quoted(file) + " is not a regular file");
     const fs::path directory = file.has_parent_path() ? file.parent_path() : fs::path(".");
     fs::create_directories(directory, ec);
-    if (ec) return memoryAfter(file, "cannot create the directory " + quoted(directory) + ": " + ec.message());
+    if (ec)
+        return memoryAfter(file, "cannot create the directory " + quoted(directory) + ": " + ec.message());
 
     std::string failure;
     for (int attempt = 0; attempt < 2; ++attempt) {
@@ -145,7 +150,9 @@ std::unique_ptr<PrefsStore> PrefsStore::open(const fs::path& file) {
             bool readOnly = false;
             std::unique_ptr<SqlitePrefsStore> store = SqlitePrefsStore::openFile(file, readOnly);
             // The player's values are still there to play with; only this session's changes are lost.
-            if (readOnly) report("prefs: " + quoted(file) + " can only be read; changes are kept in memory for this session");
+            if (readOnly)
+                report("prefs: " + quoted(file) +
+                       " can only be read; changes are kept in memory for this session");
             return store;
         } catch (const SQLite::Exception& e) {
             failure = e.what();
@@ -159,8 +166,8 @@ std::unique_ptr<PrefsStore> PrefsStore::open(const fs::path& file) {
         if (!moveAside(file, aside, moveFailure))
             return memoryAfter(file, quoted(file) + " cannot be opened (" + failure + ") nor moved aside (" +
                                          moveFailure + ")");
-        report("prefs: " + quoted(file) + " is not a usable preference database (" + failure + "); moved aside as " +
-               quoted(aside.filename()) + ", starting fresh");
+        report("prefs: " + quoted(file) + " is not a usable preference database (" + failure +
+               "); moved aside as " + quoted(aside.filename()) + ", starting fresh");
     }
     return memoryAfter(file, quoted(file) + " cannot be opened (" + failure + ")");
 }

@@ -11,7 +11,8 @@ namespace {
 // SQLite's own default threshold: about 4 MB of log before it is folded back.
 constexpr int kLogPagesBeforeCheckpoint = 1000;
 // The log starts over only once a checkpoint has caught up with every commit. Should commits
-// outrun the thread for this long, the writer checkpoints once itself: a stall, not a log that grows without end.
+// outrun the thread for this long, the writer checkpoints once itself: a stall, not a log that grows without
+// end.
 constexpr int kLogPagesLimit = 16 * kLogPagesBeforeCheckpoint;
 
 }  // namespace
@@ -65,8 +66,8 @@ void WalCheckpointer::run() {
         lock.unlock();
         // A failure is simply retried after a later commit; the log only grows meanwhile.
         int logFrames = 0, copied = 0;
-        const int result =
-            sqlite3_wal_checkpoint_v2(db_->getHandle(), nullptr, SQLITE_CHECKPOINT_PASSIVE, &logFrames, &copied);
+        const int result = sqlite3_wal_checkpoint_v2(db_->getHandle(), nullptr, SQLITE_CHECKPOINT_PASSIVE,
+                                                     &logFrames, &copied);
         if (result == SQLITE_OK && copied > 0) ++checkpoints_;
         lock.lock();
         // Commits made meanwhile are copied straight away, so that the writer can start the log over.

@@ -18,7 +18,7 @@ class Database;
 namespace kv {
 
 class WalCheckpointer {
-public:
+  public:
     // Opens a connection of its own to `file` and takes over checkpointing from `writer`, the
     // store's connection, which must outlive this. Throws SQLite::Exception when it cannot open.
     WalCheckpointer(const std::filesystem::path& file, sqlite3* writer);
@@ -30,7 +30,7 @@ public:
     // Checkpoints that copied pages into the file so far (for tests and benchmarks).
     int checkpoints() const { return checkpoints_.load(); }
 
-private:
+  private:
     // SQLite's hook after every commit of the writer, on the main thread: only wakes the thread.
     static int onCommit(void* self, sqlite3* db, const char* schema, int logPages);
     void run();

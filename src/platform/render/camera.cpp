@@ -15,12 +15,22 @@ LiveList<Camera>& cameras() {
 }
 }  // namespace
 
-Camera::~Camera() { cameras().remove(this); }
-void Camera::OnEnable() { cameras().add(this); }
-void Camera::OnDisable() { cameras().remove(this); }
-void Camera::OnDestroy() { cameras().remove(this); }
+Camera::~Camera() {
+    cameras().remove(this);
+}
+void Camera::OnEnable() {
+    cameras().add(this);
+}
+void Camera::OnDisable() {
+    cameras().remove(this);
+}
+void Camera::OnDestroy() {
+    cameras().remove(this);
+}
 
-const std::vector<Camera*>& Camera::allCameras() { return cameras().items(); }
+const std::vector<Camera*>& Camera::allCameras() {
+    return cameras().items();
+}
 
 Camera* Camera::main() {
     for (Camera* c : cameras().items())
@@ -28,7 +38,9 @@ Camera* Camera::main() {
     return cameras().items().empty() ? nullptr : cameras().items().front();
 }
 
-float Camera::aspect() const { return Screen::aspect(); }
+float Camera::aspect() const {
+    return Screen::aspect();
+}
 
 glm::mat4 Camera::viewMatrix() const {
     // Scale of the camera's object does not stretch the picture.
@@ -41,7 +53,9 @@ glm::mat4 Camera::projectionMatrix() const {
     return glm::perspectiveLH_NO(glm::radians(fieldOfView), aspect(), nearClipPlane, farClipPlane);
 }
 
-Frustum Camera::frustum() const { return Frustum::fromMatrix(viewProjectionMatrix()); }
+Frustum Camera::frustum() const {
+    return Frustum::fromMatrix(viewProjectionMatrix());
+}
 
 glm::vec3 Camera::worldToScreenPoint(const glm::vec3& world) const {
     const glm::vec4 view = viewMatrix() * glm::vec4(world, 1.0f);

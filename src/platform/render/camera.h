@@ -15,7 +15,7 @@ namespace kv {
 class Engine;
 
 class Camera : public Component {
-public:
+  public:
     // Configuration.
     float fieldOfView = 60.0f;  // vertical, degrees
     float nearClipPlane = 0.3f;

@@ -11,7 +11,6 @@
 
 namespace kv {
 
-
 // Points p with dot(normal, p) + distance >= 0 are on the inner side.
 struct Plane {
     glm::vec3 normal{0.0f, 1.0f, 0.0f};

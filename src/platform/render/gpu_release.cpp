@@ -11,9 +11,15 @@ uint32_t current = 0;
 uint32_t lastId = 0;
 }  // namespace
 
-uint32_t gpuContextGeneration() { return current; }
-uint32_t gpuNewContextId() { return ++lastId; }
-void gpuSetCurrentContext(uint32_t id) { current = id; }
+uint32_t gpuContextGeneration() {
+    return current;
+}
+uint32_t gpuNewContextId() {
+    return ++lastId;
+}
+void gpuSetCurrentContext(uint32_t id) {
+    current = id;
+}
 
 void gpuReleaseLater(const Mesh::Gpu& names) {
     if (names.context != 0 && names.context == current) queue().push_back(names);

@@ -12,20 +12,34 @@ LiveList<Light>& lights() {
 }
 }  // namespace
 
-Light::~Light() { lights().remove(this); }
-void Light::OnEnable() { lights().add(this); }
-void Light::OnDisable() { lights().remove(this); }
-void Light::OnDestroy() { lights().remove(this); }
+Light::~Light() {
+    lights().remove(this);
+}
+void Light::OnEnable() {
+    lights().add(this);
+}
+void Light::OnDisable() {
+    lights().remove(this);
+}
+void Light::OnDestroy() {
+    lights().remove(this);
+}
 
-const std::vector<Light*>& Light::allLights() { return lights().items(); }
+const std::vector<Light*>& Light::allLights() {
+    return lights().items();
+}
 
-glm::vec3 Light::direction() const { return glm::normalize(transform().forward()); }
+glm::vec3 Light::direction() const {
+    return glm::normalize(transform().forward());
+}
 
 RenderSettings& RenderSettings::current() {
     static RenderSettings settings;
     return settings;
 }
 
-void RenderSettings::reset() { current() = RenderSettings{}; }
+void RenderSettings::reset() {
+    current() = RenderSettings{};
+}
 
 }  // namespace kv

@@ -8,7 +8,7 @@ namespace kv {
 
 template <typename T>
 class LiveList {
-public:
+  public:
     void add(T* item) {
         if (std::find(items_.begin(), items_.end(), item) == items_.end()) items_.push_back(item);
     }
@@ -19,14 +19,14 @@ public:
     }
     const std::vector<T*>& items() const { return items_; }
 
-private:
+  private:
     std::vector<T*> items_;
 };
 
 // For many items where order does not matter: O(1) removal through a slot kept by the item.
 template <typename T>
 class SlotList {
-public:
+  public:
     void add(T* item, int& slot) {
         if (slot >= 0) return;
         slot = static_cast<int>(items_.size());
@@ -45,7 +45,7 @@ public:
     }
     const std::vector<T*>& items() const { return items_; }
 
-private:
+  private:
     std::vector<T*> items_;
     std::vector<int*> slots_;
 };

@@ -12,17 +12,19 @@
 namespace kv {
 
 enum class Shader {
-    Lit,     // directional light + ambient + fog, vertex colour times material colour
-    Unlit,   // vertex colour times material colour, fog only
-    World,   // Lit, with the vertices bent by "_QOffset" (see curve.h)
+    Lit,         // directional light + ambient + fog, vertex colour times material colour
+    Unlit,       // vertex colour times material colour, fog only
+    World,       // Lit, with the vertices bent by "_QOffset" (see curve.h)
     WorldUnlit,  // Unlit, bent by "_QOffset"
 };
 
 // Whether a shader bends its vertices by "_QOffset".
-constexpr bool isCurved(Shader s) { return s == Shader::World || s == Shader::WorldUnlit; }
+constexpr bool isCurved(Shader s) {
+    return s == Shader::World || s == Shader::WorldUnlit;
+}
 
 class Material {
-public:
+  public:
     explicit Material(glm::vec4 color = glm::vec4(1.0f), Shader shader = Shader::Lit, std::string name = {})
         : name_(std::move(name)), color_(color), shader_(shader) {}
 
@@ -49,7 +51,7 @@ public:
     // A separate material with the same values (a renderer's own copy).
     std::shared_ptr<Material> clone() const { return std::make_shared<Material>(*this); }
 
-private:
+  private:
     std::string name_;
     glm::vec4 color_;
     Shader shader_;

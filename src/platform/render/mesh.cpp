@@ -27,9 +27,11 @@ bool Mesh::setSections(std::vector<MeshSection> sections) {
         const MeshSection& s = sections[i];
         if (s.firstIndex % 3 || s.indexCount % 3 || uint64_t{s.firstIndex} + s.indexCount > total ||
             !(s.minDistance <= s.maxDistance)) {
-            log::errorf("mesh '{}': section {} (indices {} + {} of {}, distances {} to {}) is not whole triangles within "
-                        "the indices, or its distances run backwards", name_, i, s.firstIndex, s.indexCount, total,
-                        s.minDistance, s.maxDistance);
+            log::errorf(
+                "mesh '{}': section {} (indices {} + {} of {}, distances {} to {}) is not whole triangles "
+                "within "
+                "the indices, or its distances run backwards",
+                name_, i, s.firstIndex, s.indexCount, total, s.minDistance, s.maxDistance);
             return false;
         }
     }
@@ -49,6 +51,8 @@ std::shared_ptr<Mesh> Mesh::clone() const {
     return copy;
 }
 
-MeshPtr makeMesh(MeshData data, std::string name) { return std::make_shared<Mesh>(std::move(data), std::move(name)); }
+MeshPtr makeMesh(MeshData data, std::string name) {
+    return std::make_shared<Mesh>(std::move(data), std::move(name));
+}
 
 }  // namespace kv

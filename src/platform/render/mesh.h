@@ -24,7 +24,7 @@ struct MeshSection {
 };
 
 class Mesh {
-public:
+  public:
     Mesh() = default;
     explicit Mesh(MeshData data, std::string name = {});
     ~Mesh();
@@ -64,7 +64,7 @@ public:
     };
     Gpu& gpu() const { return gpu_; }
 
-private:
+  private:
     std::string name_;
     MeshData data_;
     Bounds bounds_;

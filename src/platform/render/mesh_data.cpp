@@ -16,16 +16,21 @@ bool Bounds::intersects(const Bounds& o) const {
     return d.x <= r.x && d.y <= r.y && d.z <= r.z;
 }
 
-void Bounds::encapsulate(const glm::vec3& p) { *this = fromMinMax(glm::min(min(), p), glm::max(max(), p)); }
+void Bounds::encapsulate(const glm::vec3& p) {
+    *this = fromMinMax(glm::min(min(), p), glm::max(max(), p));
+}
 
-void Bounds::encapsulate(const Bounds& o) { *this = fromMinMax(glm::min(min(), o.min()), glm::max(max(), o.max())); }
+void Bounds::encapsulate(const Bounds& o) {
+    *this = fromMinMax(glm::min(min(), o.min()), glm::max(max(), o.max()));
+}
 
 Bounds Bounds::transformed(const glm::mat4& m) const {
     // The extents of the turned box are the absolute rows of the linear part times the extents.
     const glm::vec3 c = glm::vec3(m * glm::vec4(center, 1.0f));
     glm::vec3 e(0.0f);
     for (int row = 0; row < 3; ++row)
-        e[row] = std::abs(m[0][row]) * extents.x + std::abs(m[1][row]) * extents.y + std::abs(m[2][row]) * extents.z;
+        e[row] = std::abs(m[0][row]) * extents.x + std::abs(m[1][row]) * extents.y +
+                 std::abs(m[2][row]) * extents.z;
     return {c, e};
 }
 

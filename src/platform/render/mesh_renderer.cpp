@@ -13,12 +13,22 @@ SlotList<MeshRenderer>& renderers() {
 }
 }  // namespace
 
-MeshRenderer::~MeshRenderer() { renderers().remove(slot_); }
-void MeshRenderer::OnEnable() { renderers().add(this, slot_); }
-void MeshRenderer::OnDisable() { renderers().remove(slot_); }
-void MeshRenderer::OnDestroy() { renderers().remove(slot_); }
+MeshRenderer::~MeshRenderer() {
+    renderers().remove(slot_);
+}
+void MeshRenderer::OnEnable() {
+    renderers().add(this, slot_);
+}
+void MeshRenderer::OnDisable() {
+    renderers().remove(slot_);
+}
+void MeshRenderer::OnDestroy() {
+    renderers().remove(slot_);
+}
 
-const std::vector<MeshRenderer*>& MeshRenderer::allRenderers() { return renderers().items(); }
+const std::vector<MeshRenderer*>& MeshRenderer::allRenderers() {
+    return renderers().items();
+}
 
 Mesh* MeshRenderer::mesh() {
     if (!sharedMesh) return nullptr;

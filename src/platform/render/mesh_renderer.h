@@ -12,14 +12,15 @@
 namespace kv {
 
 class MeshRenderer : public Component {
-public:
+  public:
     // Configuration: shared by every renderer that names them.
     MeshPtr sharedMesh;
     MaterialPtr sharedMaterial;
     bool enabledForDraw = true;  // false hides it without disabling the component
 
     MeshRenderer() = default;
-    MeshRenderer(MeshPtr mesh, MaterialPtr material) : sharedMesh(std::move(mesh)), sharedMaterial(std::move(material)) {}
+    MeshRenderer(MeshPtr mesh, MaterialPtr material)
+        : sharedMesh(std::move(mesh)), sharedMaterial(std::move(material)) {}
 
     ~MeshRenderer() override;
     void OnEnable() override;
@@ -41,7 +42,7 @@ public:
     // Enabled renderers on active objects, for the renderer to draw.
     static const std::vector<MeshRenderer*>& allRenderers();
 
-private:
+  private:
     const Mesh* ownMesh_ = nullptr;  // the copy made by mesh(), while sharedMesh still names it
     const Material* ownMaterial_ = nullptr;
     int slot_ = -1;  // place in the list of enabled renderers

@@ -24,10 +24,10 @@ MeshData box(const glm::vec3& size, const glm::vec4& color) {
     const glm::vec3 h = size * 0.5f;
     const float x = h.x, y = h.y, z = h.z;
     face(m, {-x, -y, -z}, {-x, y, -z}, {x, y, -z}, {x, -y, -z}, {0, 0, -1}, color);  // front (-Z)
-    face(m, {x, -y, z}, {x, y, z}, {-x, y, z}, {-x, -y, z}, {0, 0, 1}, color);      // back (+Z)
+    face(m, {x, -y, z}, {x, y, z}, {-x, y, z}, {-x, -y, z}, {0, 0, 1}, color);       // back (+Z)
     face(m, {-x, -y, z}, {-x, y, z}, {-x, y, -z}, {-x, -y, -z}, {-1, 0, 0}, color);  // left
-    face(m, {x, -y, -z}, {x, y, -z}, {x, y, z}, {x, -y, z}, {1, 0, 0}, color);      // right
-    face(m, {-x, y, -z}, {-x, y, z}, {x, y, z}, {x, y, -z}, {0, 1, 0}, color);      // top
+    face(m, {x, -y, -z}, {x, y, -z}, {x, y, z}, {x, -y, z}, {1, 0, 0}, color);       // right
+    face(m, {-x, y, -z}, {-x, y, z}, {x, y, z}, {x, y, -z}, {0, 1, 0}, color);       // top
     face(m, {-x, -y, z}, {-x, -y, -z}, {x, -y, -z}, {x, -y, z}, {0, -1, 0}, color);  // bottom
     return m;
 }
@@ -61,8 +61,11 @@ MeshData sphere(float radius, int segments, const glm::vec4& color) {
         const float phi = pi * static_cast<float>(r) / static_cast<float>(rings);  // 0 at the top
         for (int s = 0; s <= sectors; ++s) {
             const float theta = 2.0f * pi * static_cast<float>(s) / static_cast<float>(sectors);
-            const glm::vec3 n(std::sin(phi) * std::cos(theta), std::cos(phi), std::sin(phi) * std::sin(theta));
-            m.vertices.push_back({n * radius, n, color,
+            const glm::vec3 n(std::sin(phi) * std::cos(theta), std::cos(phi),
+                              std::sin(phi) * std::sin(theta));
+            m.vertices.push_back({n * radius,
+                                  n,
+                                  color,
                                   {static_cast<float>(s) / static_cast<float>(sectors),
                                    static_cast<float>(r) / static_cast<float>(rings)}});
         }

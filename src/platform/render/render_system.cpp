@@ -32,18 +32,20 @@ constexpr GLuint kInstanceAttribute = 4;
 constexpr int kProgramCount = kShaderCount * 16;
 
 gl::MeshVariant variantOf(int key) {
-    return {.fog = (key & 1) != 0, .twoSided = (key & 2) != 0, .alpha = (key & 4) != 0, .flat = (key & 8) != 0};
+    return {
+        .fog = (key & 1) != 0, .twoSided = (key & 2) != 0, .alpha = (key & 4) != 0, .flat = (key & 8) != 0};
 }
 
 int programKey(const Material& m, const Mesh& mesh, bool fog) {
-    const int variant = (fog ? 1 : 0) | (m.doubleSided() ? 2 : 0) | (m.transparent() ? 4 : 0) | (mesh.faceShaded() ? 8 : 0);
+    const int variant =
+        (fog ? 1 : 0) | (m.doubleSided() ? 2 : 0) | (m.transparent() ? 4 : 0) | (mesh.faceShaded() ? 8 : 0);
     return static_cast<int>(m.shader()) * 16 + variant;
 }
 
 struct MeshProgram {
     GLuint id = 0;
-    bool tried = false;   // compiled, or failed to: either way not tried again
-    uint64_t pass = 0;    // the camera pass whose frame uniforms it holds
+    bool tried = false;  // compiled, or failed to: either way not tried again
+    uint64_t pass = 0;   // the camera pass whose frame uniforms it holds
     GLint projection = -1, color = -1, qOffset = -1;
     GLint lightDirection = -1, lightColor = -1, ambient = -1, fogColor = -1, fog = -1;
 };
@@ -69,7 +71,7 @@ struct Group {
     int section;
     size_t first;  // into the instance array
     int count;
-    float depth;   // of the nearest instance
+    float depth;  // of the nearest instance
 };
 
 bool sameBatch(const Item& a, const Item& b) {
@@ -82,9 +84,11 @@ bool sameBatch(const Item& a, const Item& b) {
 Bounds bentViewBox(const Bounds& world, const glm::mat4& view, const glm::vec2& q) {
     const glm::vec3 c(view * glm::vec4(world.center, 1.0f));
     const glm::mat3 r(view);
-    const glm::vec3 e = glm::abs(r[0]) * world.extents.x + glm::abs(r[1]) * world.extents.y + glm::abs(r[2]) * world.extents.z;
+    const glm::vec3 e = glm::abs(r[0]) * world.extents.x + glm::abs(r[1]) * world.extents.y +
+                        glm::abs(r[2]) * world.extents.z;
     glm::vec3 lo = c - e, hi = c + e;
-    const glm::vec3 nearShift = bendViewPosition({0.0f, 0.0f, lo.z}, q), farShift = bendViewPosition({0.0f, 0.0f, hi.z}, q);
+    const glm::vec3 nearShift = bendViewPosition({0.0f, 0.0f, lo.z}, q),
+                    farShift = bendViewPosition({0.0f, 0.0f, hi.z}, q);
     for (int a = 0; a < 2; ++a) {
         lo[a] += std::min(nearShift[a], farShift[a]);
         hi[a] += std::max(nearShift[a], farShift[a]);
@@ -160,7 +164,8 @@ struct RenderSystem::Impl {
         glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(Billboard), reinterpret_cast<void*>(0));
         glVertexAttribDivisor(1, 1);
         glEnableVertexAttribArray(2);
-        glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(Billboard), reinterpret_cast<void*>(sizeof(glm::vec4)));
+        glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(Billboard),
+                              reinterpret_cast<void*>(sizeof(glm::vec4)));
         glVertexAttribDivisor(2, 1);
         glBindVertexArray(0);
         billboards.reserve(1024);
@@ -231,13 +236,17 @@ struct RenderSystem::Impl {
             glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
             const auto stride = static_cast<GLsizei>(sizeof(Vertex));
             glEnableVertexAttribArray(0);
-            glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, position)));
+            glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
+                                  reinterpret_cast<void*>(offsetof(Vertex, position)));
             glEnableVertexAttribArray(1);
-            glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, normal)));
+            glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
+                                  reinterpret_cast<void*>(offsetof(Vertex, normal)));
             glEnableVertexAttribArray(2);
-            glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, color)));
+            glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride,
+                                  reinterpret_cast<void*>(offsetof(Vertex, color)));
             glEnableVertexAttribArray(3);
-            glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, uv)));
+            glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, stride,
+                                  reinterpret_cast<void*>(offsetof(Vertex, uv)));
             for (GLuint i = 0; i < 4; ++i) {
                 glEnableVertexAttribArray(kInstanceAttribute + i);
                 glVertexAttribDivisor(kInstanceAttribute + i, 1);
@@ -246,8 +255,8 @@ struct RenderSystem::Impl {
             glBindVertexArray(g.vao);
             glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
         }
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(d.vertices.size() * sizeof(Vertex)), d.vertices.data(),
-                     GL_STATIC_DRAW);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(d.vertices.size() * sizeof(Vertex)),
+                     d.vertices.data(), GL_STATIC_DRAW);
         glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(d.indices.size() * sizeof(uint32_t)),
                      d.indices.data(), GL_STATIC_DRAW);
         g.indexCount = static_cast<int32_t>(d.indices.size());
@@ -257,8 +266,8 @@ struct RenderSystem::Impl {
 
     // Adds the item when its box is in view; false when the frustum test turned it away.
     bool consider(const Material* mat, Mesh* mesh, int section, const glm::mat4& model, const Bounds& local,
-                  const Frustum& frustum, const Frustum& viewFrustum, const glm::mat4& view, const glm::vec3& eye,
-                  bool fog) {
+                  const Frustum& frustum, const Frustum& viewFrustum, const glm::mat4& view,
+                  const glm::vec3& eye, bool fog) {
         const Bounds box = local.transformed(model);
         float depth;
         if (isCurved(mat->shader())) {
@@ -273,22 +282,25 @@ struct RenderSystem::Impl {
         // Opaque things go nearest first by straight distance, so that of two boxes side by side at
         // one depth the one nearer the camera's line (the shop fronts before the yards) draws first.
         if (!mat->transparent()) depth = glm::length(box.center - eye);
-        (mat->transparent() ? transparent : opaque).push_back({programKey(*mat, *mesh, fog), mat, mesh, section, model, depth});
+        (mat->transparent() ? transparent : opaque)
+            .push_back({programKey(*mat, *mesh, fog), mat, mesh, section, model, depth});
         return true;
     }
 
-    void collect(const Frustum& frustum, const Frustum& viewFrustum, const glm::mat4& view, const glm::vec3& eye,
-                 RenderStats& stats) {
+    void collect(const Frustum& frustum, const Frustum& viewFrustum, const glm::mat4& view,
+                 const glm::vec3& eye, RenderStats& stats) {
         opaque.clear(), transparent.clear();
         const bool fog = RenderSettings::current().fog;
         for (MeshRenderer* r : MeshRenderer::allRenderers()) {
-            if (!r->enabledForDraw || !r->sharedMesh || !r->sharedMaterial || r->sharedMesh->data().empty()) continue;
+            if (!r->enabledForDraw || !r->sharedMesh || !r->sharedMaterial || r->sharedMesh->data().empty())
+                continue;
             const Material* mat = r->sharedMaterial.get();
             Mesh* mesh = r->sharedMesh.get();
             const glm::mat4& model = r->transform().localToWorldMatrix();
             const std::vector<MeshSection>& sections = mesh->sections();
             if (sections.empty()) {
-                if (!consider(mat, mesh, -1, model, mesh->bounds(), frustum, viewFrustum, view, eye, fog)) ++stats.culled;
+                if (!consider(mat, mesh, -1, model, mesh->bounds(), frustum, viewFrustum, view, eye, fog))
+                    ++stats.culled;
                 continue;
             }
             for (size_t i = 0; i < sections.size(); ++i) {
@@ -298,7 +310,9 @@ struct RenderSystem::Impl {
                 // which share a box, always agree on which of them draws.
                 const float distance = distanceTo(s.bounds.transformed(model), eye);
                 if (distance < s.minDistance || distance >= s.maxDistance) continue;
-                if (!consider(mat, mesh, static_cast<int>(i), model, s.bounds, frustum, viewFrustum, view, eye, fog)) ++stats.culled;
+                if (!consider(mat, mesh, static_cast<int>(i), model, s.bounds, frustum, viewFrustum, view,
+                              eye, fog))
+                    ++stats.culled;
             }
         }
         std::sort(opaque.begin(), opaque.end(), [](const Item& a, const Item& b) {
@@ -307,7 +321,8 @@ struct RenderSystem::Impl {
             if (a.mesh != b.mesh) return a.mesh < b.mesh;
             return a.section < b.section;
         });
-        std::sort(transparent.begin(), transparent.end(), [](const Item& a, const Item& b) { return a.depth > b.depth; });
+        std::sort(transparent.begin(), transparent.end(),
+                  [](const Item& a, const Item& b) { return a.depth > b.depth; });
     }
 
     // Fills the instance array (model-view matrices, so the GPU does one product less per vertex)
@@ -318,7 +333,8 @@ struct RenderSystem::Impl {
             for (size_t i = 0; i < list->size(); ++i) {
                 const Item& it = (*list)[i];
                 if (i == 0 || !sameBatch((*list)[i - 1], it))
-                    groups.push_back({it.program, it.material, it.mesh, it.section, instances.size(), 0, it.depth});
+                    groups.push_back(
+                        {it.program, it.material, it.mesh, it.section, instances.size(), 0, it.depth});
                 instances.push_back(view * it.model);
                 ++groups.back().count;
                 groups.back().depth = std::min(groups.back().depth, it.depth);
@@ -327,10 +343,11 @@ struct RenderSystem::Impl {
         }
         // Opaque calls nearest first within each program (a program change costs more than a
         // material's two uniforms); the transparent ones keep their back-to-front order.
-        std::sort(groups.begin(), groups.begin() + static_cast<std::ptrdiff_t>(opaqueGroups), [](const Group& a, const Group& b) {
-            if (a.program != b.program) return a.program < b.program;
-            return a.depth < b.depth;
-        });
+        std::sort(groups.begin(), groups.begin() + static_cast<std::ptrdiff_t>(opaqueGroups),
+                  [](const Group& a, const Group& b) {
+                      if (a.program != b.program) return a.program < b.program;
+                      return a.depth < b.depth;
+                  });
         glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
         const size_t bytes = instances.size() * sizeof(glm::mat4);
         if (bytes > instanceCapacity) {
@@ -406,8 +423,9 @@ struct RenderSystem::Impl {
             glBindVertexArray(g.mesh->gpu().vao);
             glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
             for (GLuint i = 0; i < 4; ++i)
-                glVertexAttribPointer(kInstanceAttribute + i, 4, GL_FLOAT, GL_FALSE, sizeof(glm::mat4),
-                                      reinterpret_cast<void*>(g.first * sizeof(glm::mat4) + i * sizeof(glm::vec4)));
+                glVertexAttribPointer(
+                    kInstanceAttribute + i, 4, GL_FLOAT, GL_FALSE, sizeof(glm::mat4),
+                    reinterpret_cast<void*>(g.first * sizeof(glm::mat4) + i * sizeof(glm::vec4)));
             GLsizei indexCount = g.mesh->gpu().indexCount;
             size_t firstIndex = 0;
             if (g.section >= 0) {
@@ -428,8 +446,8 @@ struct RenderSystem::Impl {
     }
 
     // Every live particle of every enabled effect in one instanced, blended draw.
-    void drawParticles(Engine& engine, const Frustum& frustum, const glm::mat4& view, const glm::mat4& projection,
-                       RenderStats& stats) {
+    void drawParticles(Engine& engine, const Frustum& frustum, const glm::mat4& view,
+                       const glm::mat4& projection, RenderStats& stats) {
         const auto* system = engine.services().get<ParticleEffectSystem>();
         if (!system) return;
         billboards.clear();
@@ -461,11 +479,17 @@ struct RenderSystem::Impl {
 
 RenderSystem::RenderSystem() : impl_(std::make_unique<Impl>()) {}
 
-RenderSystem::~RenderSystem() { impl_->destroy(); }
+RenderSystem::~RenderSystem() {
+    impl_->destroy();
+}
 
-void RenderSystem::render(Engine& engine) { drawFrame(engine); }
+void RenderSystem::render(Engine& engine) {
+    drawFrame(engine);
+}
 
-void RenderSystem::shutdown(Engine&) { impl_->destroy(); }
+void RenderSystem::shutdown(Engine&) {
+    impl_->destroy();
+}
 
 void RenderSystem::drawFrame(Engine& engine) {
     stats_ = RenderStats{};

@@ -10,14 +10,14 @@
 namespace kv {
 
 struct RenderStats {
-    int drawCalls = 0;       // glDraw* calls in the last frame
-    int instances = 0;       // objects drawn in the last frame
-    int64_t triangles = 0;   // triangles drawn in the last frame
-    int culled = 0;          // renderers skipped by the frustum test in the last frame
+    int drawCalls = 0;      // glDraw* calls in the last frame
+    int instances = 0;      // objects drawn in the last frame
+    int64_t triangles = 0;  // triangles drawn in the last frame
+    int culled = 0;         // renderers skipped by the frustum test in the last frame
 };
 
 class RenderSystem : public EngineSystem {
-public:
+  public:
     RenderSystem();
     ~RenderSystem() override;
 
@@ -29,7 +29,7 @@ public:
     void drawFrame(Engine& engine);
     const RenderStats& stats() const { return stats_; }
 
-private:
+  private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
     RenderStats stats_;

@@ -177,7 +177,9 @@ unsigned link(const std::string& header, const char* vertex, const char* fragmen
 
 unsigned compileMeshProgram(Shader shader, const MeshVariant& variant, std::string& error) {
     const bool lit = shader == Shader::Lit || shader == Shader::World;
-    auto flag = [](const char* name, bool on) { return std::string("#define ") + name + (on ? " 1\n" : " 0\n"); };
+    auto flag = [](const char* name, bool on) {
+        return std::string("#define ") + name + (on ? " 1\n" : " 0\n");
+    };
     std::string header = "#version 330 core\n";
     header += flag("LIT", lit) + flag("CURVED", isCurved(shader)) + flag("FOG", variant.fog) +
               flag("TWO_SIDED", variant.twoSided) + flag("ALPHA", variant.alpha);

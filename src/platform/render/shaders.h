@@ -9,10 +9,10 @@ namespace kv::gl {
 
 // What a mesh program leaves in or out beside its shader.
 struct MeshVariant {
-    bool fog = true;        // fades to the fog colour with distance
-    bool twoSided = true;   // back faces lit as back faces (double-sided materials)
-    bool alpha = true;      // writes the colour's alpha (blended materials); otherwise 1
-    bool flat = false;      // each face takes the colour of its last vertex (Mesh::faceShaded)
+    bool fog = true;       // fades to the fog colour with distance
+    bool twoSided = true;  // back faces lit as back faces (double-sided materials)
+    bool alpha = true;     // writes the colour's alpha (blended materials); otherwise 1
+    bool flat = false;     // each face takes the colour of its last vertex (Mesh::faceShaded)
 };
 
 // Linked program for a mesh shader; 0 with the compiler's message in `error` on failure.

@@ -19,7 +19,7 @@ struct WindowConfig {
 };
 
 class Window {
-public:
+  public:
     // Opens the window and its GL context and makes the context current. nullptr with a one-line
     // reason when there is no display or no usable GL (the caller reports it).
     static std::unique_ptr<Window> open(const WindowConfig& config, std::string& error);
@@ -41,7 +41,7 @@ public:
     // Makes this window's GL context the current one (after another window's was).
     void makeCurrent();
 
-private:
+  private:
     Window() = default;
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;

@@ -25,7 +25,9 @@ WindowSystem& WindowSystem::install(Engine& engine, std::unique_ptr<Window> wind
     return system;
 }
 
-void WindowSystem::addEventListener(EventListener listener) { listeners_.push_back(std::move(listener)); }
+void WindowSystem::addEventListener(EventListener listener) {
+    listeners_.push_back(std::move(listener));
+}
 
 void WindowSystem::requestScreenshot(std::string path, uint64_t frame) {
     screenshotPath_ = std::move(path);
@@ -39,9 +41,12 @@ void WindowSystem::beginFrame(Engine& engine) {
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
         switch (event.type) {
-            case SDL_QUIT: engine.quit(); break;
+            case SDL_QUIT:
+                engine.quit();
+                break;
             case SDL_WINDOWEVENT:
-                if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || event.window.event == SDL_WINDOWEVENT_RESIZED) {
+                if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                    event.window.event == SDL_WINDOWEVENT_RESIZED) {
                     window_->refreshSize();
                     if (input) input->setScreenSize(window_->width(), window_->height());
                 }
@@ -52,7 +57,8 @@ void WindowSystem::beginFrame(Engine& engine) {
                     if (input) input->setScreenSize(window_->width(), window_->height());
                 }
                 break;
-            default: break;
+            default:
+                break;
         }
         if (input) input->handleSdlEvent(event);
         for (auto& listener : listeners_) listener(event);

@@ -16,7 +16,7 @@ union SDL_Event;
 namespace kv {
 
 class WindowSystem : public EngineSystem {
-public:
+  public:
     using EventListener = std::function<void(const SDL_Event&)>;
 
     explicit WindowSystem(std::unique_ptr<Window> window);
@@ -39,7 +39,7 @@ public:
     void endFrame(Engine& engine) override;
     void shutdown(Engine& engine) override;
 
-private:
+  private:
     std::unique_ptr<Window> window_;
     std::vector<EventListener> listeners_;
     std::string screenshotPath_;

@@ -27,7 +27,8 @@ void CharacterRig::build(kv::GameObject& owner) {
         kv::GameObject* parent = part.parent >= 0 ? parts_[static_cast<size_t>(part.parent)].get() : &owner;
         kv::GameObject* made = owner.scene().createObject(part.name, parent);
         made->transform().setLocalPosition(part.pivot);
-        made->addComponent<kv::MeshRenderer>(kv::makeMesh(part.mesh, model->name + "/" + part.name), material);
+        made->addComponent<kv::MeshRenderer>(kv::makeMesh(part.mesh, model->name + "/" + part.name),
+                                             material);
         parts_.emplace_back(made);
     }
     jointParts_.clear();
@@ -44,8 +45,9 @@ void CharacterRig::Update() {
         pose = content::poseAt(stateFor(a->currentStateName()), a->normalizedTime(), inputs);
         const float w = a->blendWeight();
         if (w < 1.0f)
-            pose = content::mixPoses(content::poseAt(stateFor(a->previousStateName()), a->previousNormalizedTime(), inputs),
-                                     pose, w);
+            pose = content::mixPoses(
+                content::poseAt(stateFor(a->previousStateName()), a->previousNormalizedTime(), inputs), pose,
+                w);
     } else {
         pose = content::poseAt(content::PoseState::Idle, 0.0f, inputs);
     }
@@ -55,8 +57,10 @@ void CharacterRig::Update() {
         if (index < 0 || index >= static_cast<int>(parts_.size())) continue;
         glm::quat q = kv::Transform::fromEuler(pose.joints[j]);
         // The whole-body turn goes on the hips, the top of the hierarchy.
-        if (static_cast<content::Joint>(j) == content::Joint::Hips) q = kv::Transform::fromEuler(pose.rootEuler) * q;
-        if (kv::GameObject* part = parts_[static_cast<size_t>(index)].get()) part->transform().setLocalRotation(q);
+        if (static_cast<content::Joint>(j) == content::Joint::Hips)
+            q = kv::Transform::fromEuler(pose.rootEuler) * q;
+        if (kv::GameObject* part = parts_[static_cast<size_t>(index)].get())
+            part->transform().setLocalRotation(q);
     }
     transform().setLocalPosition(pose.rootOffset);
 }

@@ -13,7 +13,7 @@ class Animator;
 }
 
 class CharacterRig : public kv::Component {
-public:
+  public:
     const content::Model* model = nullptr;
     kv::Ref<kv::Animator> animator;
 
@@ -21,7 +21,7 @@ public:
     void build(kv::GameObject& owner);
     void Update() override;
 
-private:
+  private:
     std::vector<kv::Ref<kv::GameObject>> parts_;
     std::vector<int> jointParts_;  // part index of each joint, -1 when the model lacks it
 };

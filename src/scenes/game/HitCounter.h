@@ -5,7 +5,7 @@
 #include "platform/core/engine.h"
 
 class HitCounter : public kv::Component {
-public:
+  public:
     int hits = 0;
     void OnTriggerEnter(kv::Collider& other) override;
 };

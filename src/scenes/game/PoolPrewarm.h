@@ -9,14 +9,14 @@
 #include "platform/core/engine.h"
 
 class PoolPrewarm : public kv::Component {
-public:
+  public:
     std::vector<std::pair<std::string, int>> templates;  // name, copies
     int perFrame = 2;
 
     void Start() override { startRoutine(prewarm()); }
     bool done() const { return done_; }
 
-private:
+  private:
     kv::Routine prewarm();
     bool done_ = false;
 };

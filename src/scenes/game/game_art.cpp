@@ -51,16 +51,26 @@ kv::MeshData turnedRound(const content::Model& model) {
 
 kv::MeshData buildPiece(Piece piece) {
     switch (piece) {
-        case Piece::Low: return content::buildHurdle().merged();
-        case Piece::Overhead: return content::buildOverheadBar().merged();
-        case Piece::Wall: return content::buildBarrier().merged();
-        case Piece::Rickshaw: return turnedRound(content::buildRickshaw());
-        case Piece::Truck: return turnedRound(content::buildTruck());
-        case Piece::RedCoins: return content::buildRedCoin().merged();
-        case Piece::Magnet: return content::buildMagnet().merged();
-        case Piece::Jetpack: return content::buildJetpack().merged();
-        case Piece::Shield: return content::buildShield().merged();
-        default: return content::buildGoldCoin().merged();
+        case Piece::Low:
+            return content::buildHurdle().merged();
+        case Piece::Overhead:
+            return content::buildOverheadBar().merged();
+        case Piece::Wall:
+            return content::buildBarrier().merged();
+        case Piece::Rickshaw:
+            return turnedRound(content::buildRickshaw());
+        case Piece::Truck:
+            return turnedRound(content::buildTruck());
+        case Piece::RedCoins:
+            return content::buildRedCoin().merged();
+        case Piece::Magnet:
+            return content::buildMagnet().merged();
+        case Piece::Jetpack:
+            return content::buildJetpack().merged();
+        case Piece::Shield:
+            return content::buildShield().merged();
+        default:
+            return content::buildGoldCoin().merged();
     }
 }
 
@@ -69,7 +79,8 @@ kv::MeshData buildPiece(Piece piece) {
 // behind it drop out at once.
 constexpr float kChunkLength = 6.0f;
 constexpr int kChunkSlices = static_cast<int>(content::kTileLength / kChunkLength);
-constexpr float kBandEdges[] = {-12.0f, -(content::kRoadHalfWidth + 0.35f), content::kRoadHalfWidth + 0.35f, 12.0f};
+constexpr float kBandEdges[] = {-12.0f, -(content::kRoadHalfWidth + 0.35f), content::kRoadHalfWidth + 0.35f,
+                                12.0f};
 constexpr int kChunkBands = 5;
 // Where the chase camera travels, across the street (x, y).
 constexpr glm::vec2 kEyeLine{0.0f, 4.6f};
@@ -81,13 +92,16 @@ int tileChunkOf(const glm::vec3& centroid) {
     return slice * kChunkBands + band;
 }
 
-bool sameFace(const kv::Vertex& a, const kv::Vertex& b) { return a.normal == b.normal && a.color == b.color; }
+bool sameFace(const kv::Vertex& a, const kv::Vertex& b) {
+    return a.normal == b.normal && a.color == b.color;
+}
 
 // Whether every face has one normal and one colour at all its corners (a faceted model).
 bool faceted(const kv::MeshData& m) {
     for (size_t t = 0; t + 2 < m.indices.size(); t += 3) {
         const kv::Vertex& a = m.vertices[m.indices[t]];
-        if (!sameFace(a, m.vertices[m.indices[t + 1]]) || !sameFace(a, m.vertices[m.indices[t + 2]])) return false;
+        if (!sameFace(a, m.vertices[m.indices[t + 1]]) || !sameFace(a, m.vertices[m.indices[t + 2]]))
+            return false;
     }
     return true;
 }
@@ -112,7 +126,8 @@ void appendSection(const kv::MeshData& m, const std::vector<uint32_t>& tris, boo
         std::unordered_map<uint32_t, uint32_t> placed;
         for (uint32_t t : tris)
             for (int k = 0; k < 3; ++k) {
-                const auto [it, added] = placed.try_emplace(m.indices[t + k], static_cast<uint32_t>(out.vertices.size()));
+                const auto [it, added] =
+                    placed.try_emplace(m.indices[t + k], static_cast<uint32_t>(out.vertices.size()));
                 if (added) out.vertices.push_back(m.vertices[m.indices[t + k]]);
                 out.indices.push_back(it->second);
             }
@@ -137,7 +152,8 @@ void appendSection(const kv::MeshData& m, const std::vector<uint32_t>& tris, boo
         return i;
     };
     for (uint32_t t : tris) {
-        const kv::Vertex* corner[3] = {&m.vertices[m.indices[t]], &m.vertices[m.indices[t + 1]], &m.vertices[m.indices[t + 2]]};
+        const kv::Vertex* corner[3] = {&m.vertices[m.indices[t]], &m.vertices[m.indices[t + 1]],
+                                       &m.vertices[m.indices[t + 2]]};
         // The corner that carries the face: one already holding its look, or else a new vertex.
         int lead = -1;
         uint32_t leadIndex = 0;
@@ -173,8 +189,9 @@ struct Level {
 // them), so whichever distance the renderer measures, exactly one of them draws. Each section's
 // vertices are its own and lie together, which keeps the driver's vertex fetch local.
 // `eyeOrder` sorts each chunk's triangles by their distance from the camera's line of travel.
-kv::MeshPtr leveledMesh(std::vector<Level> levels, int chunks, const std::function<int(const glm::vec3&)>& chunkOf,
-                        bool eyeOrder, const std::string& name) {
+kv::MeshPtr leveledMesh(std::vector<Level> levels, int chunks,
+                        const std::function<int(const glm::vec3&)>& chunkOf, bool eyeOrder,
+                        const std::string& name) {
     const size_t count = levels.size();
     // Triangles of each level by chunk.
     std::vector<std::vector<std::vector<uint32_t>>> byChunk(count);
@@ -185,7 +202,8 @@ kv::MeshPtr leveledMesh(std::vector<Level> levels, int chunks, const std::functi
         byChunk[l].assign(chunks, {});
         auto centroid = [&m](uint32_t t) {
             return (m.vertices[m.indices[t]].position + m.vertices[m.indices[t + 1]].position +
-                    m.vertices[m.indices[t + 2]].position) / 3.0f;
+                    m.vertices[m.indices[t + 2]].position) /
+                   3.0f;
         };
         for (uint32_t t = 0; t + 2 < m.indices.size(); t += 3) {
             const int chunk = chunkOf(centroid(t));
@@ -201,14 +219,17 @@ kv::MeshPtr leveledMesh(std::vector<Level> levels, int chunks, const std::functi
         // hidden pixels fail the depth test before they are shaded.
         if (eyeOrder) {
             std::vector<float> away(m.indices.size() / 3);
-            for (uint32_t t = 0; t + 2 < m.indices.size(); t += 3) away[t / 3] = glm::length(glm::vec2(centroid(t)) - kEyeLine);
+            for (uint32_t t = 0; t + 2 < m.indices.size(); t += 3)
+                away[t / 3] = glm::length(glm::vec2(centroid(t)) - kEyeLine);
             for (std::vector<uint32_t>& tris : byChunk[l])
-                std::stable_sort(tris.begin(), tris.end(), [&](uint32_t x, uint32_t y) { return away[x / 3] < away[y / 3]; });
+                std::stable_sort(tris.begin(), tris.end(),
+                                 [&](uint32_t x, uint32_t y) { return away[x / 3] < away[y / 3]; });
         }
     }
     kv::MeshData out;
     size_t vertices = 0, indices = 0;
-    for (const Level& level : levels) vertices += level.mesh.vertices.size(), indices += level.mesh.indices.size();
+    for (const Level& level : levels)
+        vertices += level.mesh.vertices.size(), indices += level.mesh.indices.size();
     out.vertices.reserve(vertices);  // at most: shared corners make it fewer
     out.indices.reserve(indices);
     std::vector<kv::MeshSection> sections;
@@ -239,14 +260,17 @@ kv::MeshPtr leveledMesh(std::vector<Level> levels, int chunks, const std::functi
 
 // The model's one mesh, taken rather than copied when it is a single part at rest (a tile is).
 kv::MeshData meshOf(content::Model model) {
-    if (model.parts.size() == 1 && model.parts[0].pivot == glm::vec3(0.0f)) return std::move(model.parts[0].mesh);
+    if (model.parts.size() == 1 && model.parts[0].pivot == glm::vec3(0.0f))
+        return std::move(model.parts[0].mesh);
     return model.merged();
 }
 
-kv::MeshPtr chunkedTile(const std::function<content::Model(content::TileDetail)>& build, const std::string& name) {
+kv::MeshPtr chunkedTile(const std::function<content::Model(content::TileDetail)>& build,
+                        const std::string& name) {
     std::vector<Level> levels;
     for (int l = 0; l < content::kTileDetailLevels; ++l)
-        levels.push_back({meshOf(build(static_cast<content::TileDetail>(l))), content::kTileDetailDistance[l]});
+        levels.push_back(
+            {meshOf(build(static_cast<content::TileDetail>(l))), content::kTileDetailDistance[l]});
     return leveledMesh(std::move(levels), kChunkSlices * kChunkBands, tileChunkOf, true, name);
 }
 
@@ -275,9 +299,12 @@ kv::MeshPtr leveledPiece(Piece piece) {
 
 content::Environment contentEnvironment(Environment e) {
     switch (e) {
-        case Environment::Desert: return content::Environment::Desert;
-        case Environment::Jungle: return content::Environment::Jungle;
-        default: return content::Environment::Houses;
+        case Environment::Desert:
+            return content::Environment::Desert;
+        case Environment::Jungle:
+            return content::Environment::Jungle;
+        default:
+            return content::Environment::Houses;
     }
 }
 
@@ -285,23 +312,31 @@ content::Environment contentEnvironment(Environment e) {
 
 PieceVolume pieceVolume(Piece piece) {
     switch (piece) {
-        case Piece::Low: return {2.0f, content::kHurdleHeight - 0.1f, 0.4f, 0.0f};
-        case Piece::Overhead: return {2.2f, 1.0f, 0.4f, content::kOverheadClearance};
-        case Piece::Wall: return {2.2f, content::kBarrierHeight, 1.0f, 0.0f};
-        case Piece::Rickshaw: return {1.6f, 2.0f, 2.6f, 0.0f};
-        case Piece::Truck: return {2.1f, 3.2f, 5.0f, 0.0f};
+        case Piece::Low:
+            return {2.0f, content::kHurdleHeight - 0.1f, 0.4f, 0.0f};
+        case Piece::Overhead:
+            return {2.2f, 1.0f, 0.4f, content::kOverheadClearance};
+        case Piece::Wall:
+            return {2.2f, content::kBarrierHeight, 1.0f, 0.0f};
+        case Piece::Rickshaw:
+            return {1.6f, 2.0f, 2.6f, 0.0f};
+        case Piece::Truck:
+            return {2.1f, 3.2f, 5.0f, 0.0f};
         case Piece::Magnet:
         case Piece::Jetpack:
-        case Piece::Shield: return {1.2f, 1.2f, 1.2f, 0.4f};
-        default: return {0.8f, 0.8f, 0.5f, 0.6f};
+        case Piece::Shield:
+            return {1.2f, 1.2f, 1.2f, 0.4f};
+        default:
+            return {0.8f, 0.8f, 0.5f, 0.6f};
     }
 }
 
 namespace {
 
 kv::MeshPtr makeTileArt(Environment environment, int index) {
-    return chunkedTile([&](content::TileDetail d) { return content::buildTile(contentEnvironment(environment), index, d); },
-                       tileTemplate(environment, index));
+    return chunkedTile(
+        [&](content::TileDetail d) { return content::buildTile(contentEnvironment(environment), index, d); },
+        tileTemplate(environment, index));
 }
 
 // Every street tile of the run, made together by a few worker threads the first time one is asked
@@ -318,10 +353,12 @@ struct StreetArt {
             std::atomic<int> next{0};
             auto work = [&] {
                 for (int job = next++; job < kJobs; job = next++)
-                    a.meshes[job] = job == 0 ? chunkedTile([](content::TileDetail d) { return content::buildStartTile(d); },
-                                                           kBeginnerTileTemplate)
-                                             : makeTileArt(static_cast<Environment>((job - 1) / kTilesPerEnvironment),
-                                                           (job - 1) % kTilesPerEnvironment);
+                    a.meshes[job] =
+                        job == 0
+                            ? chunkedTile([](content::TileDetail d) { return content::buildStartTile(d); },
+                                          kBeginnerTileTemplate)
+                            : makeTileArt(static_cast<Environment>((job - 1) / kTilesPerEnvironment),
+                                          (job - 1) % kTilesPerEnvironment);
             };
             const int workers = std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, 4);
             std::vector<std::future<void>> running;
@@ -332,7 +369,9 @@ struct StreetArt {
         }();
         return art;
     }
-    const kv::MeshPtr& tile(int environment, int index) const { return meshes[1 + environment * kTilesPerEnvironment + index]; }
+    const kv::MeshPtr& tile(int environment, int index) const {
+        return meshes[1 + environment * kTilesPerEnvironment + index];
+    }
 };
 
 }  // namespace
@@ -347,7 +386,9 @@ Art tileArt(Environment environment, int index) {
     return {mesh, sharedWorldMaterial()};
 }
 
-Art beginnerTileArt() { return {StreetArt::get().meshes[0], sharedWorldMaterial()}; }
+Art beginnerTileArt() {
+    return {StreetArt::get().meshes[0], sharedWorldMaterial()};
+}
 
 Art pieceArt(Piece piece, Environment environment) {
     static std::map<std::pair<int, int>, kv::MeshPtr> cache;

@@ -2,15 +2,16 @@
 #include "scenes/game/game_scene.h"
 
 #include "content/character_pose.h"
-#include "content/sounds/game_sounds.h"
 #include "content/pickup_models.h"
+#include "content/sounds/game_sounds.h"
+#include "look/CurvedControls.h"
+#include "menus/rewarded_offer_panels.h"
 #include "pickups/BonusManager.h"
 #include "pickups/CoinCollider.h"
 #include "pickups/MagnetCollider1.h"
 #include "pickups/PlayerCollider.h"
 #include "pickups/Rotatecoin.h"
 #include "pickups/ShieldScaling.h"
-#include "look/CurvedControls.h"
 #include "platform/anim/animator.h"
 #include "platform/audio/audio_source.h"
 #include "platform/physics/character_controller.h"
@@ -22,15 +23,14 @@
 #include "platform/render/light.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/ui/canvas.h"
-#include "platform/ui/rect_transform.h"
-#include "platform/ui/text.h"
-#include "menus/rewarded_offer_panels.h"
 #include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
 #include "platform/ui/sprite.h"
+#include "platform/ui/text.h"
 #include "runflow/Gamesounds.h"
+#include "runflow/SoundManagerScript.h"
 #include "runflow/run_hud.h"
 #include "runflow/uiManager.h"
-#include "runflow/SoundManagerScript.h"
 #include "runner/CameraMotor.h"
 #include "runner/PlayerMovement.h"
 #include "runner/RickshawMovement.h"
@@ -50,11 +50,15 @@ namespace game {
 namespace {
 
 namespace sound = content::sound;
-kv::AudioClipRef clip(std::string_view name) { return content::gameSound(name); }
+kv::AudioClipRef clip(std::string_view name) {
+    return content::gameSound(name);
+}
 
 constexpr Environment kEnvironments[] = {Environment::Houses, Environment::Desert, Environment::Jungle};
 
-void addArt(kv::GameObject& object, const Art& art) { object.addComponent<kv::MeshRenderer>(art.mesh, art.material); }
+void addArt(kv::GameObject& object, const Art& art) {
+    object.addComponent<kv::MeshRenderer>(art.mesh, art.material);
+}
 
 void buildTile(kv::GameObject& root, const Art& art) {
     addArt(root, art);
@@ -81,7 +85,8 @@ void addCoins(kv::GameObject& pack, const Placement& p, Environment e) {
         coin->setTag(red ? "coin2" : "coin");
         float y = 1.0f;
         if (p.piece == Piece::CoinArc && p.count > 1)
-            y += content::kJumpRise * std::sin(3.14159265f * static_cast<float>(i) / static_cast<float>(p.count - 1));
+            y += content::kJumpRise *
+                 std::sin(3.14159265f * static_cast<float>(i) / static_cast<float>(p.count - 1));
         coin->transform().setLocalPosition({p.lane * kLaneWidth, y, p.z + 2.5f * static_cast<float>(i)});
         auto* sphere = coin->addComponent<kv::SphereCollider>();
         sphere->isTrigger = true;
@@ -134,12 +139,18 @@ void buildPack(kv::GameObject& root, const PackLayout& layout, Environment e) {
         switch (p.piece) {
             case Piece::Coins:
             case Piece::RedCoins:
-            case Piece::CoinArc: addCoins(root, p, e); break;
+            case Piece::CoinArc:
+                addCoins(root, p, e);
+                break;
             case Piece::Rickshaw:
-            case Piece::Truck: addVehicle(root, p, e); break;
+            case Piece::Truck:
+                addVehicle(root, p, e);
+                break;
             case Piece::Magnet:
             case Piece::Jetpack:
-            case Piece::Shield: addPickup(root, p, e); break;
+            case Piece::Shield:
+                addPickup(root, p, e);
+                break;
             default: {
                 kv::GameObject* piece = root.scene().createObject("Obstacle", &root);
                 piece->setTag("obstacle");
@@ -155,10 +166,12 @@ void buildPack(kv::GameObject& root, const PackLayout& layout, Environment e) {
 void registerTemplates(kv::Engine& engine, std::vector<std::pair<std::string, int>>& prewarm) {
     kv::TemplateLibrary& templates = engine.templates();
     templates.add(kBeginnerTileTemplate, [](kv::GameObject& root) { buildTile(root, beginnerTileArt()); });
-    templates.add(kStartPackTemplate, [](kv::GameObject& root) { buildPack(root, startPack(), Environment::Houses); });
+    templates.add(kStartPackTemplate,
+                  [](kv::GameObject& root) { buildPack(root, startPack(), Environment::Houses); });
     for (Environment e : kEnvironments) {
         for (int i = 0; i < kTilesPerEnvironment; ++i) {
-            templates.add(tileTemplate(e, i), [e, i](kv::GameObject& root) { buildTile(root, tileArt(e, i)); });
+            templates.add(tileTemplate(e, i),
+                          [e, i](kv::GameObject& root) { buildTile(root, tileArt(e, i)); });
             prewarm.emplace_back(tileTemplate(e, i), 1);
         }
         for (size_t i = 0; i < regularPacks().size(); ++i) {
@@ -169,7 +182,8 @@ void registerTemplates(kv::Engine& engine, std::vector<std::pair<std::string, in
         }
         for (size_t i = 0; i < bonusPacks().size(); ++i) {
             const int n = static_cast<int>(i);
-            templates.add(packTemplate(e, n, true), [e, i](kv::GameObject& root) { buildPack(root, bonusPacks()[i], e); });
+            templates.add(packTemplate(e, n, true),
+                          [e, i](kv::GameObject& root) { buildPack(root, bonusPacks()[i], e); });
             prewarm.emplace_back(packTemplate(e, n, true), 2);
         }
     }
@@ -219,7 +233,8 @@ RunnerParts buildCharacter(kv::Scene& scene, const char* name, int index) {
     reach->isTrigger = true;
     reach->center = {0.0f, -1.0f, 0.0f};
     reach->radius = 1.0f;
-    addArt(*hand, {kv::makeMesh(content::buildMagnetHand().merged(), "Magnet hand"), worldMaterials().front()});
+    addArt(*hand,
+           {kv::makeMesh(content::buildMagnetHand().merged(), "Magnet hand"), worldMaterials().front()});
     auto* collector = hand->addComponent<MagnetCollider1>();
     collector->gamesound = PickupSounds::ofType<Gamesounds>();
     kv::GameObject* flare = scene.createObject("Flare", runner);
@@ -239,7 +254,8 @@ RunnerParts buildCharacter(kv::Scene& scene, const char* name, int index) {
     shield->setActive(false);
     kv::GameObject* rocket = scene.createObject("Rocket", runner);
     rocket->transform().setLocalPosition({0.0f, 1.25f, -0.25f});
-    addArt(*rocket, {kv::makeMesh(content::buildJetpackWorn().merged(), "Jetpack"), worldMaterials().front()});
+    addArt(*rocket,
+           {kv::makeMesh(content::buildJetpackWorn().merged(), "Jetpack"), worldMaterials().front()});
     rocket->setActive(false);
 
     kv::GameObject* body = scene.createObject("Body", runner);
@@ -273,7 +289,8 @@ kv::Text* addLabel(kv::GameObject& canvas, const char* name, glm::vec2 anchor, k
 void buildGameScene(kv::Scene& scene) {
     kv::Engine& engine = scene.engine();
     if (kv::PhysicsWorld* world = kv::PhysicsWorld::of(engine)) {
-        for (int other : {0, kBodyLayer, kVehicleLayer, kMoverLayer}) world->ignoreLayerCollision(kMoverLayer, other);
+        for (int other : {0, kBodyLayer, kVehicleLayer, kMoverLayer})
+            world->ignoreLayerCollision(kMoverLayer, other);
         world->ignoreLayerCollision(kBodyLayer, kGroundLayer);
         world->ignoreLayerCollision(kVehicleLayer, kGroundLayer);
     }
@@ -332,8 +349,10 @@ void buildGameScene(kv::Scene& scene) {
     for (int e = 0; e < kEnvironmentCount; ++e) {
         const Environment env = kEnvironments[e];
         for (int i = 0; i < kTilesPerEnvironment; ++i) tileArrays[e]->push_back(tileTemplate(env, i));
-        for (int i = 0; i < static_cast<int>(regularPacks().size()); ++i) packArrays[e]->push_back(packTemplate(env, i, false));
-        for (int i = 0; i < static_cast<int>(bonusPacks().size()); ++i) bonusArrays[e]->push_back(packTemplate(env, i, true));
+        for (int i = 0; i < static_cast<int>(regularPacks().size()); ++i)
+            packArrays[e]->push_back(packTemplate(env, i, false));
+        for (int i = 0; i < static_cast<int>(bonusPacks().size()); ++i)
+            bonusArrays[e]->push_back(packTemplate(env, i, true));
     }
     track->addComponent<PoolPrewarm>()->templates = std::move(prewarm);
 

@@ -27,8 +27,8 @@ enum class Piece {
 
 struct Placement {
     Piece piece;
-    int lane;     // -1 left, 0 middle, +1 right
-    float z;      // along the tile, from its start
+    int lane;       // -1 left, 0 middle, +1 right
+    float z;        // along the tile, from its start
     int count = 1;  // coins in a line or arc
 };
 

@@ -15,15 +15,19 @@ std::string meshProblems(const kv::MeshData& mesh) {
     auto report = [&](const std::string& what) {
         if (problems++ < 4) out << what << "; ";
     };
-    if (mesh.indices.size() % 3 != 0) report("index count " + std::to_string(mesh.indices.size()) + " is not a multiple of 3");
+    if (mesh.indices.size() % 3 != 0)
+        report("index count " + std::to_string(mesh.indices.size()) + " is not a multiple of 3");
     for (size_t i = 0; i < mesh.vertices.size(); ++i) {
         const kv::Vertex& v = mesh.vertices[i];
         for (int k = 0; k < 3; ++k)
-            if (!std::isfinite(v.position[k])) report("vertex " + std::to_string(i) + " has a non-finite position");
+            if (!std::isfinite(v.position[k]))
+                report("vertex " + std::to_string(i) + " has a non-finite position");
         for (int k = 0; k < 4; ++k)
-            if (!(v.color[k] >= 0.0f && v.color[k] <= 1.0f)) report("vertex " + std::to_string(i) + " colour out of 0..1");
+            if (!(v.color[k] >= 0.0f && v.color[k] <= 1.0f))
+                report("vertex " + std::to_string(i) + " colour out of 0..1");
         const float len = glm::length(v.normal);
-        if (!(std::abs(len - 1.0f) < 1e-3f)) report("vertex " + std::to_string(i) + " normal length " + std::to_string(len));
+        if (!(std::abs(len - 1.0f) < 1e-3f))
+            report("vertex " + std::to_string(i) + " normal length " + std::to_string(len));
     }
     for (size_t t = 0; t + 2 < mesh.indices.size(); t += 3) {
         const uint32_t a = mesh.indices[t], b = mesh.indices[t + 1], c = mesh.indices[t + 2];
@@ -31,7 +35,8 @@ std::string meshProblems(const kv::MeshData& mesh) {
             report("triangle " + std::to_string(t / 3) + " names a vertex out of range");
             continue;
         }
-        const glm::vec3 pa = mesh.vertices[a].position, pb = mesh.vertices[b].position, pc = mesh.vertices[c].position;
+        const glm::vec3 pa = mesh.vertices[a].position, pb = mesh.vertices[b].position,
+                        pc = mesh.vertices[c].position;
         const glm::vec3 n = glm::cross(pb - pa, pc - pa);
         if (glm::length(n) < 1e-9f) report("triangle " + std::to_string(t / 3) + " is degenerate");
         // A flat-shaded face's vertex normals should not point against its winding.
@@ -97,17 +102,21 @@ std::vector<std::string> coplanarOverlaps(const kv::MeshData& mesh, float gap, s
     for (auto& [key, tris] : byFacing) {
         std::sort(tris.begin(), tris.end(), [](const Tri& a, const Tri& b) { return a.d < b.d; });
         for (size_t i = 0; i < tris.size() && found.size() < limit; ++i)
-            for (size_t j = i + 1; j < tris.size() && tris[j].d - tris[i].d < gap && found.size() < limit; ++j) {
+            for (size_t j = i + 1; j < tris.size() && tris[j].d - tris[i].d < gap && found.size() < limit;
+                 ++j) {
                 const Tri &a = tris[i], &b = tris[j];
                 if (glm::dot(a.n, b.n) < 0.9995f) continue;
                 if (glm::length(a.color - b.color) < 1e-3f) continue;  // same shade: no visible flicker
                 // Undersides on the ground (every model stands on y = 0) are never seen.
                 if (a.n.y < -0.99f && b.n.y < -0.99f && a.hi.y < 1e-3f && b.hi.y < 1e-3f) continue;
-                if (glm::any(glm::lessThan(a.hi, b.lo - 1e-4f)) || glm::any(glm::lessThan(b.hi, a.lo - 1e-4f))) continue;
+                if (glm::any(glm::lessThan(a.hi, b.lo - 1e-4f)) ||
+                    glm::any(glm::lessThan(b.hi, a.lo - 1e-4f)))
+                    continue;
                 if (!overlapInPlane(a, b)) continue;
                 std::ostringstream s;
-                s << "faces near (" << a.p[0].x << ", " << a.p[0].y << ", " << a.p[0].z << ") and (" << b.p[0].x << ", "
-                  << b.p[0].y << ", " << b.p[0].z << ") facing (" << a.n.x << ", " << a.n.y << ", " << a.n.z << ")";
+                s << "faces near (" << a.p[0].x << ", " << a.p[0].y << ", " << a.p[0].z << ") and ("
+                  << b.p[0].x << ", " << b.p[0].y << ", " << b.p[0].z << ") facing (" << a.n.x << ", "
+                  << a.n.y << ", " << a.n.z << ")";
                 found.push_back(s.str());
             }
     }
@@ -117,7 +126,8 @@ std::vector<std::string> coplanarOverlaps(const kv::MeshData& mesh, float gap, s
 double signedVolume(const kv::MeshData& mesh) {
     double v = 0.0;
     for (size_t t = 0; t + 2 < mesh.indices.size(); t += 3) {
-        const glm::dvec3 a = mesh.vertices[mesh.indices[t]].position, b = mesh.vertices[mesh.indices[t + 1]].position,
+        const glm::dvec3 a = mesh.vertices[mesh.indices[t]].position,
+                         b = mesh.vertices[mesh.indices[t + 1]].position,
                          c = mesh.vertices[mesh.indices[t + 2]].position;
         v += glm::dot(a, glm::cross(b, c)) / 6.0;
     }

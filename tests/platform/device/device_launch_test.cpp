@@ -32,9 +32,10 @@ struct FakeOpener : ::testing::Test {
         fs::remove_all(dir);
         fs::create_directories(dir / "bin");
         const fs::path script = dir / "bin" / "xdg-open";
-        std::ofstream(script) << "#!/bin/sh\n"
-                                 "{ printf '%s\\0' \"$#\"; for a in \"$@\"; do printf '%s\\0' \"$a\"; done; } >> '"
-                              << (dir / "calls").string() << "'\n";
+        std::ofstream(script)
+            << "#!/bin/sh\n"
+               "{ printf '%s\\0' \"$#\"; for a in \"$@\"; do printf '%s\\0' \"$a\"; done; } >> '"
+            << (dir / "calls").string() << "'\n";
         fs::permissions(script, fs::perms::owner_all);
         oldPath = std::getenv("PATH") ? std::getenv("PATH") : "";
         setenv("PATH", ((dir / "bin").string() + ":" + oldPath).c_str(), 1);
@@ -60,8 +61,9 @@ struct FakeOpener : ::testing::Test {
 };
 
 TEST_F(FakeOpener, AUrlWithShellCharactersArrivesAsOneArgumentAndRunsNothing) {
-    const std::string url = "https://kestrova.example/a;b c?q='x'&r=\"y\"$(touch " + (dir / "pwned").string() +
-                            ")`touch " + (dir / "pwned2").string() + "`|cat>" + (dir / "pwned3").string();
+    const std::string url = "https://kestrova.example/a;b c?q='x'&r=\"y\"$(touch " +
+                            (dir / "pwned").string() + ")`touch " + (dir / "pwned2").string() + "`|cat>" +
+                            (dir / "pwned3").string();
     ASSERT_EQ(device.urlMode(), Device::UrlMode::Launch);
     EXPECT_TRUE(device.openUrl(url));
     EXPECT_THAT(calls(), ElementsAre(ElementsAre(url)));
@@ -72,9 +74,11 @@ TEST_F(FakeOpener, AUrlWithShellCharactersArrivesAsOneArgumentAndRunsNothing) {
 }
 
 TEST_F(FakeOpener, MailIsOpenedAsItsMailtoUrl) {
-    EXPECT_TRUE(device.sendMail("feedback@kestrova.example", "Kestrova Game Feedback", "it's \"great\"; really"));
-    EXPECT_THAT(calls(), ElementsAre(ElementsAre(
-                             mailtoUrl("feedback@kestrova.example", "Kestrova Game Feedback", "it's \"great\"; really"))));
+    EXPECT_TRUE(
+        device.sendMail("feedback@kestrova.example", "Kestrova Game Feedback", "it's \"great\"; really"));
+    EXPECT_THAT(calls(),
+                ElementsAre(ElementsAre(mailtoUrl("feedback@kestrova.example", "Kestrova Game Feedback",
+                                                  "it's \"great\"; really"))));
 }
 
 TEST_F(FakeOpener, ARefusedSchemeStartsNothing) {

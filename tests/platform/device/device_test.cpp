@@ -95,12 +95,14 @@ TEST_P(MailtoUrls, EncodeEveryFieldSoItCannotSpillIntoAnother) {
 
 const MailCase kMails[] = {
     {"Feedback", "feedback@kestrova.example", "Kestrova Game Feedback", "Please Type Your Feedback!",
-     "mailto:feedback@kestrova.example?subject=Kestrova%20Game%20Feedback&body=Please%20Type%20Your%20Feedback%21"},
+     "mailto:feedback@kestrova.example?subject=Kestrova%20Game%20Feedback&body=Please%20Type%20Your%"
+     "20Feedback%21"},
     {"QueryCharacters", "a@b.c", "x&cc=evil@example.com", "1+1=2 #?%",
      "mailto:a@b.c?subject=x%26cc%3Devil%40example.com&body=1%2B1%3D2%20%23%3F%25"},
     {"AddressWithQuery", "a@b.c?bcc=x@y.z", "", "", "mailto:a@b.c%3Fbcc%3Dx@y.z?subject=&body="},
     {"LinesAndUnicode", "a@b.c", "Caf\xc3\xa9", "one\ntwo", "mailto:a@b.c?subject=Caf%C3%A9&body=one%0Atwo"},
-    {"Unreserved", "first.last-x_y~z@b.c", "a-b.c_d~e", "", "mailto:first.last-x_y~z@b.c?subject=a-b.c_d~e&body="},
+    {"Unreserved", "first.last-x_y~z@b.c", "a-b.c_d~e", "",
+     "mailto:first.last-x_y~z@b.c?subject=a-b.c_d~e&body="},
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, MailtoUrls, ::testing::ValuesIn(kMails),

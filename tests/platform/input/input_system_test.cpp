@@ -22,11 +22,16 @@ struct Input : ::testing::Test {
     }
     static std::string phaseName(TouchPhase p) {
         switch (p) {
-            case TouchPhase::Began: return "Began";
-            case TouchPhase::Moved: return "Moved";
-            case TouchPhase::Stationary: return "Stationary";
-            case TouchPhase::Ended: return "Ended";
-            case TouchPhase::Canceled: return "Canceled";
+            case TouchPhase::Began:
+                return "Began";
+            case TouchPhase::Moved:
+                return "Moved";
+            case TouchPhase::Stationary:
+                return "Stationary";
+            case TouchPhase::Ended:
+                return "Ended";
+            case TouchPhase::Canceled:
+                return "Canceled";
         }
         return "?";
     }
@@ -137,7 +142,8 @@ TEST_F(Input, AFingerThatTouchesAgainAtOnceStartsAFreshTouchAfterTheEndedOne) {
 TEST_F(Input, GesturesPushedAtRunTimeStartNextFrameAndFollowOneAnother) {
     for (int i = 0; i < 10; ++i) input.poll();
     input.script().swipe(SwipeDirection::Left).swipe(SwipeDirection::Up);
-    EXPECT_THAT(phases(0, 9), ElementsAre("Began", "Moved", "Moved", "Ended", "Began", "Moved", "Moved", "Ended", "-"));
+    EXPECT_THAT(phases(0, 9),
+                ElementsAre("Began", "Moved", "Moved", "Ended", "Began", "Moved", "Moved", "Ended", "-"));
     EXPECT_TRUE(input.script().idle());
 }
 
@@ -301,7 +307,8 @@ TEST_P(DesktopKeys, MapToSwipesTiltOrBack) {
         EXPECT_FLOAT_EQ(input.acceleration().x, c.effect == Effect::Tilt ? c.tilt : 0.0f);
     }
     if (c.effect == Effect::Swipe) {
-        EXPECT_THAT(swipePhases, ElementsAre("Began", "Moved", "Moved", "Ended")) << "one swipe however long held";
+        EXPECT_THAT(swipePhases, ElementsAre("Began", "Moved", "Moved", "Ended"))
+            << "one swipe however long held";
         EXPECT_GT(glm::dot(glm::normalize(end - start), swipeVector(c.direction)), 0.999f);
         EXPECT_GE(glm::length(end - start), input.swipeLength());
     } else {
@@ -341,7 +348,8 @@ TEST_F(Input, KeySwipesQueueBehindEachOtherAndAutoRepeatIsNoNewPress) {
     input.script().keyPress(Key::Left).keyPress(Key::Up);
     input.script().at(0).keyDown(Key::Left);  // a repeat while held: no second edge
     std::vector<std::string> seen = phases(InputSystem::kKeySwipeFinger, 9);
-    EXPECT_THAT(seen, ElementsAre("Began", "Moved", "Moved", "Ended", "Began", "Moved", "Moved", "Ended", "-"));
+    EXPECT_THAT(seen,
+                ElementsAre("Began", "Moved", "Moved", "Ended", "Began", "Moved", "Moved", "Ended", "-"));
 }
 
 TEST_F(Input, DesktopMappingOffLeavesKeysAsKeys) {
@@ -355,8 +363,16 @@ TEST_F(Input, DesktopMappingOffLeavesKeysAsKeys) {
 }
 
 TEST_F(Input, TiltKeysOverrideTheReadingWhileHeldAndBothTogetherCancel) {
-    input.script().tilt(0.3f).wait(1).keyDown(Key::Q).wait(1).keyDown(Key::E).wait(1).keyUp(Key::Q).wait(1).keyUp(
-        Key::E);
+    input.script()
+        .tilt(0.3f)
+        .wait(1)
+        .keyDown(Key::Q)
+        .wait(1)
+        .keyDown(Key::E)
+        .wait(1)
+        .keyUp(Key::Q)
+        .wait(1)
+        .keyUp(Key::E);
     std::vector<float> x;
     for (int i = 0; i < 5; ++i) {
         input.poll();

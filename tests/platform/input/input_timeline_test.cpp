@@ -1,4 +1,5 @@
-// Input timeline files: record then replay gives the same frames, and faulty files name file, line and reason.
+// Input timeline files: record then replay gives the same frames, and faulty files name file, line and
+// reason.
 #include "platform/input/input_timeline_file.h"
 
 #include <SDL.h>
@@ -37,8 +38,8 @@ std::string frameState(const InputSystem& in) {
     s << "touches";
     for (int i = 0; i < in.touchCount(); ++i) {
         const Touch& t = in.getTouch(i);
-        s << " [" << t.fingerId << " " << static_cast<int>(t.phase) << " " << t.position.x << "," << t.position.y
-          << " d" << t.deltaPosition.x << "," << t.deltaPosition.y << "]";
+        s << " [" << t.fingerId << " " << static_cast<int>(t.phase) << " " << t.position.x << ","
+          << t.position.y << " d" << t.deltaPosition.x << "," << t.deltaPosition.y << "]";
     }
     s << " mouse";
     for (int b = 0; b < InputSystem::kMouseButtons; ++b)
@@ -183,8 +184,8 @@ TEST(InputTimelineFile, HandWrittenSwipesAndTapsBecomeTouches) {
         for (int i = 0; i < input.touchCount(); ++i) {
             const Touch& t = input.getTouch(i);
             s += std::to_string(t.fingerId) + ":" + std::to_string(static_cast<int>(t.phase)) + "@" +
-                 std::to_string(static_cast<int>(t.position.x)) + "," + std::to_string(static_cast<int>(t.position.y)) +
-                 " ";
+                 std::to_string(static_cast<int>(t.position.x)) + "," +
+                 std::to_string(static_cast<int>(t.position.y)) + " ";
         }
         seen.push_back(s);
     }
@@ -229,28 +230,35 @@ const BadFile kBadFiles[] = {
     {"BadScreen", "{\"screen\": {\"width\": 0, \"height\": 5},\n \"events\": []}", 1, "\"screen\" must be"},
     {"EventNotAnObject", "{\"events\": [\n {\"frame\": 1, \"type\": \"back\"},\n 7]}", 3,
      "an event must be an object"},
-    {"UnknownType", "{\"events\": [\n {\"frame\": 1, \"type\": \"back\"},\n\n {\"frame\": 2, \"type\": \"jump\"}]}", 4,
+    {"UnknownType",
+     "{\"events\": [\n {\"frame\": 1, \"type\": \"back\"},\n\n {\"frame\": 2, \"type\": \"jump\"}]}", 4,
      "unknown event type \"jump\""},
     {"MissingFrame", "{\"events\": [\n {\"type\": \"back\"}]}", 2, "missing field \"frame\""},
-    {"NegativeFrame", "{\"events\": [\n {\"frame\": -1, \"type\": \"back\"}]}", 2, "\"frame\" must be an integer"},
-    {"FractionalFrame", "{\"events\": [\n {\"frame\": 1.5, \"type\": \"back\"}]}", 2, "\"frame\" must be an integer"},
+    {"NegativeFrame", "{\"events\": [\n {\"frame\": -1, \"type\": \"back\"}]}", 2,
+     "\"frame\" must be an integer"},
+    {"FractionalFrame", "{\"events\": [\n {\"frame\": 1.5, \"type\": \"back\"}]}", 2,
+     "\"frame\" must be an integer"},
     {"TypeNotAString", "{\"events\": [\n {\"frame\": 1, \"type\": 4}]}", 2, "\"type\" must be a string"},
     {"MisspelledField", "{\"events\": [\n {\"fram\": 1, \"type\": \"back\"}]}", 2, "unknown field \"fram\""},
     {"TouchWithoutY", "{\"events\": [\n {\"frame\": 1, \"type\": \"touchBegin\", \"x\": 4}]}", 2,
      "missing field \"y\""},
-    {"PositionNotANumber", "{\"events\": [\n {\"frame\": 1, \"type\": \"mouseMove\", \"x\": \"4\", \"y\": 1}]}", 2,
+    {"PositionNotANumber",
+     "{\"events\": [\n {\"frame\": 1, \"type\": \"mouseMove\", \"x\": \"4\", \"y\": 1}]}", 2,
      "\"x\" must be a number"},
     {"UnknownKey", "{\"events\": [\n {\"frame\": 1, \"type\": \"keyDown\", \"key\": \"Foo\"}]}", 2,
      "unknown key \"Foo\""},
-    {"MouseButtonOutOfRange", "{\"events\": [\n {\"frame\": 1, \"type\": \"mouseDown\", \"button\": 5, \"x\": 1, \"y\": 1}]}",
-     2, "\"button\" must be an integer from 0 to 2"},
-    {"BadSwipeDirection", "{\"events\": [\n {\"frame\": 1, \"type\": \"swipe\", \"direction\": \"north\"}]}", 2,
-     "unknown direction \"north\""},
-    {"SwipeWithHalfAStart", "{\"events\": [\n {\"frame\": 1, \"type\": \"swipe\", \"direction\": \"up\", \"x\": 1}]}", 2,
+    {"MouseButtonOutOfRange",
+     "{\"events\": [\n {\"frame\": 1, \"type\": \"mouseDown\", \"button\": 5, \"x\": 1, \"y\": 1}]}", 2,
+     "\"button\" must be an integer from 0 to 2"},
+    {"BadSwipeDirection", "{\"events\": [\n {\"frame\": 1, \"type\": \"swipe\", \"direction\": \"north\"}]}",
+     2, "unknown direction \"north\""},
+    {"SwipeWithHalfAStart",
+     "{\"events\": [\n {\"frame\": 1, \"type\": \"swipe\", \"direction\": \"up\", \"x\": 1}]}", 2,
      "needs both \"x\" and \"y\""},
     // Brackets and commas inside strings must not throw the line count off.
     {"PunctuationInStrings",
-     "{\"events\": [\n {\"frame\": 1, \"type\": \"keyDown\", \"key\": \"Left\"}, {\"frame\": 2, \"type\": \"keyUp\", "
+     "{\"events\": [\n {\"frame\": 1, \"type\": \"keyDown\", \"key\": \"Left\"}, {\"frame\": 2, \"type\": "
+     "\"keyUp\", "
      "\"key\": \"Left\"},\n {\"frame\": 3, \"type\": \"keyDown\", \"key\": \"[{,\\\"}]\"}]}",
      3, "unknown key \"[{,\"}]\""},
 };

@@ -11,7 +11,7 @@ namespace {
 
 // Flat ground whose top is y = 0 and a mover (height 2, radius 0.5, feet at the object's origin).
 class MoverScene : public PhysicsFixture {
-protected:
+  protected:
     GameObject* runner = nullptr;
     CharacterController* cc = nullptr;
 
@@ -85,7 +85,7 @@ class Ledges : public MoverScene, public ::testing::WithParamInterface<LedgeCase
 TEST_P(Ledges, StepOffsetDecidesWhatIsClimbed) {
     const LedgeCase c = GetParam();
     box(object("ledge", {0, c.height * 0.5f, 3}), {10, c.height, 2});  // near face at z = 2
-    CollisionFlags f = moveFor(14, {0, -0.05f, 0.2f});  // ends at z = 2.8, over the ledge
+    CollisionFlags f = moveFor(14, {0, -0.05f, 0.2f});                 // ends at z = 2.8, over the ledge
     if (c.climbs) {
         EXPECT_GT(at().z, 2.5f);
         EXPECT_NEAR(at().y, c.height + 0.08f, 0.02f);
@@ -100,8 +100,8 @@ TEST_P(Ledges, StepOffsetDecidesWhatIsClimbed) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Mover, Ledges,
-                         ::testing::Values(LedgeCase{0.1f, true}, LedgeCase{0.25f, true}, LedgeCase{0.4f, false},
-                                           LedgeCase{1.0f, false}));
+                         ::testing::Values(LedgeCase{0.1f, true}, LedgeCase{0.25f, true},
+                                           LedgeCase{0.4f, false}, LedgeCase{1.0f, false}));
 
 TEST_F(MoverScene, PlacedByGameCodeMovesFromThere) {
     moveFor(2, {0, -0.1f, 0});
@@ -127,7 +127,7 @@ TEST_F(MoverScene, TriggersDoNotBlockButHearTheMover) {
 }
 
 TEST_F(MoverScene, VelocityIsTheDistanceMovedOverTheStep) {
-    step();  // a frame has run, so the frame time is known
+    step();                                        // a frame has run, so the frame time is known
     box(object("wall", {0, 1, 1.8f}), {4, 4, 1});  // face at z = 1.3
     cc->Move({0, 0, 0.5f});
     EXPECT_NEAR(cc->velocity().z, 0.5f / engine.time().deltaTime(), 1e-2f);
@@ -197,7 +197,8 @@ TEST_P(LongFloors, RunnerKeepsSteadyGroundContact) {
     // Each step's z is rounded to what a float holds out there; nothing else may be lost.
     const float endZ = startZ + float(frames) * perStep;
     const float spacing = std::nextafter(endZ, std::numeric_limits<float>::infinity()) - endZ;
-    EXPECT_NEAR(runner->transform().position().z - startZ, float(frames) * perStep, 0.01f + float(frames) * spacing);
+    EXPECT_NEAR(runner->transform().position().z - startZ, float(frames) * perStep,
+                0.01f + float(frames) * spacing);
 }
 
 INSTANTIATE_TEST_SUITE_P(Mover, LongFloors,
@@ -206,8 +207,9 @@ INSTANTIATE_TEST_SUITE_P(Mover, LongFloors,
                                            FloorCase{1000, Stretch::Start}, FloorCase{1000, Stretch::Middle},
                                            FloorCase{1000, Stretch::End}, FloorCase{4000, Stretch::Start},
                                            FloorCase{4000, Stretch::Middle}, FloorCase{4000, Stretch::End},
-                                           FloorCase{20000, Stretch::Start}, FloorCase{20000, Stretch::Middle},
-                                           FloorCase{20000, Stretch::End}, FloorCase{4000, Stretch::Start, true},
+                                           FloorCase{20000, Stretch::Start},
+                                           FloorCase{20000, Stretch::Middle}, FloorCase{20000, Stretch::End},
+                                           FloorCase{4000, Stretch::Start, true},
                                            FloorCase{20000, Stretch::Middle, true}),
                          floorName);
 

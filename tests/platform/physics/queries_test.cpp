@@ -1,6 +1,6 @@
 // Ray tests, the camera ray through a screen point, single-collider rays and sphere overlaps.
-#include <glm/gtc/matrix_transform.hpp>
 #include <gtest/gtest.h>
+#include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/physics/support/physics_fixture.h"
 
@@ -9,7 +9,7 @@ namespace {
 
 // Along +Z: a trigger at z = 3, a box on layer 2 at z = 6, a sphere at z = 10.
 class RayScene : public PhysicsFixture {
-protected:
+  protected:
     void SetUp() override {
         box(object("zone", {0, 0, 3}), {2, 2, 1}, true);
         GameObject* crate = object("crate", {0, 0, 6});
@@ -56,15 +56,20 @@ const Ray kForward{{0, 0, 0}, {0, 0, 1}};
 
 INSTANTIATE_TEST_SUITE_P(
     Queries, RayTable,
-    ::testing::Values(RayCase{"triggers seen by default", kForward, kFar, kAllLayers, QueryTriggers::UseGlobal, "zone"},
-                      RayCase{"triggers ignored", kForward, kFar, kAllLayers, QueryTriggers::Ignore, "crate"},
-                      RayCase{"layer left out of the mask", kForward, kFar, ~(1u << 2), QueryTriggers::Ignore, "ball"},
-                      RayCase{"too short", kForward, 4.9f, kAllLayers, QueryTriggers::Ignore, "none"},
-                      RayCase{"pointing away", {{0, 0, 0}, {0, 0, -1}}, kFar, kAllLayers, QueryTriggers::Collide, "none"},
-                      RayCase{"zero direction", {{0, 0, 0}, {0, 0, 0}}, kFar, kAllLayers, QueryTriggers::Collide, "none"},
-                      RayCase{"negative length", kForward, -1.0f, kAllLayers, QueryTriggers::Collide, "none"},
-                      RayCase{"from inside the far side", {{0, 0, 20}, {0, 0, -1}}, kFar, kAllLayers,
-                              QueryTriggers::Ignore, "ball"}),
+    ::testing::Values(
+        RayCase{"triggers seen by default", kForward, kFar, kAllLayers, QueryTriggers::UseGlobal, "zone"},
+        RayCase{"triggers ignored", kForward, kFar, kAllLayers, QueryTriggers::Ignore, "crate"},
+        RayCase{"layer left out of the mask", kForward, kFar, ~(1u << 2), QueryTriggers::Ignore, "ball"},
+        RayCase{"too short", kForward, 4.9f, kAllLayers, QueryTriggers::Ignore, "none"},
+        RayCase{"pointing away", {{0, 0, 0}, {0, 0, -1}}, kFar, kAllLayers, QueryTriggers::Collide, "none"},
+        RayCase{"zero direction", {{0, 0, 0}, {0, 0, 0}}, kFar, kAllLayers, QueryTriggers::Collide, "none"},
+        RayCase{"negative length", kForward, -1.0f, kAllLayers, QueryTriggers::Collide, "none"},
+        RayCase{"from inside the far side",
+                {{0, 0, 20}, {0, 0, -1}},
+                kFar,
+                kAllLayers,
+                QueryTriggers::Ignore,
+                "ball"}),
     [](const auto& info) {
         std::string n = info.param.name;
         for (char& ch : n)

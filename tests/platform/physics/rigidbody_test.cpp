@@ -75,7 +75,8 @@ TEST_P(LocksUnderCollision, FrozenAxesKeepTheirValues) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rigidbody, LocksUnderCollision,
-                         ::testing::Values(LockCase{"None", RC::None}, LockCase{"FreezePositionY", RC::FreezePositionY},
+                         ::testing::Values(LockCase{"None", RC::None},
+                                           LockCase{"FreezePositionY", RC::FreezePositionY},
                                            LockCase{"FreezeRotation", RC::FreezeRotation},
                                            LockCase{"DrivingCar", RC::FreezeRotation | RC::FreezePositionY},
                                            LockCase{"FreezeAll", RC::FreezeAll}),

@@ -55,7 +55,9 @@ int posix_memalign(void** out, size_t alignment, size_t size) {
     *out = p;
     return 0;
 }
-void free(void* p) { __libc_free(p); }
+void free(void* p) {
+    __libc_free(p);
+}
 }
 
 namespace kv::test {
@@ -66,7 +68,7 @@ constexpr float kTileLength = 24.0f;
 constexpr int kTiles = 6;
 
 class Heard : public Component {
-public:
+  public:
     int enters = 0;
     void OnTriggerEnter(Collider&) override { ++enters; }
 };
@@ -75,7 +77,7 @@ public:
 // kinematic vehicle with a trigger volume. The tile the runner has left is deactivated,
 // carried to the front and reactivated, as the tile pool does.
 class PooledRun : public PhysicsFixture {
-protected:
+  protected:
     std::vector<GameObject*> tiles;
     std::vector<Rigidbody*> vehicles;
     GameObject* runner = nullptr;
@@ -125,7 +127,8 @@ protected:
         GameObject* last = tiles[static_cast<size_t>(next)];
         if (runner->transform().position().z > last->transform().position().z + kTileLength + 2.0f) {
             last->setActive(false);
-            last->transform().setPosition(last->transform().position() + glm::vec3(0, 0, kTiles * kTileLength));
+            last->transform().setPosition(last->transform().position() +
+                                          glm::vec3(0, 0, kTiles * kTileLength));
             for (Transform* part : last->transform().children())
                 if (part->gameObject().name() == "vehicle")
                     part->setLocalPosition({2.5f, 1, kTileLength * 0.5f});

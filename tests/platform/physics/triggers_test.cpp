@@ -5,15 +5,15 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/physics/support/physics_fixture.h"
 #include "platform/core/alloc_counter.h"
+#include "platform/physics/support/physics_fixture.h"
 
 namespace kv::test {
 namespace {
 
 // A static trigger "zone" at the origin and a kinematic sphere "mover" that game code places.
 class TriggerScene : public PhysicsFixture {
-protected:
+  protected:
     GameObject* zone = nullptr;
     GameObject* mover = nullptr;
     SphereCollider* moverCollider = nullptr;
@@ -30,18 +30,30 @@ protected:
 
     // One scripted action, then one frame.
     void run(const std::string& action) {
-        if (action == "out") mover->transform().setPosition({-5, 0, 0});
-        else if (action == "in") mover->transform().setPosition({0, 0, 0});
-        else if (action == "far side") mover->transform().setPosition({5, 0, 0});
-        else if (action == "hide mover") mover->setActive(false);
-        else if (action == "show mover") mover->setActive(true);
-        else if (action == "destroy mover") engine.destroy(mover);
-        else if (action == "hide zone") zone->setActive(false);
-        else if (action == "destroy zone") engine.destroy(zone);
-        else if (action == "disable mover collider") moverCollider->setEnabled(false);
-        else if (action == "enable mover collider") moverCollider->setEnabled(true);
-        else if (action == "make mover static") mover->getComponent<Rigidbody>()->setEnabled(false);
-        else if (action != "wait") FAIL() << "unknown action " << action;
+        if (action == "out")
+            mover->transform().setPosition({-5, 0, 0});
+        else if (action == "in")
+            mover->transform().setPosition({0, 0, 0});
+        else if (action == "far side")
+            mover->transform().setPosition({5, 0, 0});
+        else if (action == "hide mover")
+            mover->setActive(false);
+        else if (action == "show mover")
+            mover->setActive(true);
+        else if (action == "destroy mover")
+            engine.destroy(mover);
+        else if (action == "hide zone")
+            zone->setActive(false);
+        else if (action == "destroy zone")
+            engine.destroy(zone);
+        else if (action == "disable mover collider")
+            moverCollider->setEnabled(false);
+        else if (action == "enable mover collider")
+            moverCollider->setEnabled(true);
+        else if (action == "make mover static")
+            mover->getComponent<Rigidbody>()->setEnabled(false);
+        else if (action != "wait")
+            FAIL() << "unknown action " << action;
         step();
     }
 };
@@ -70,17 +82,21 @@ const std::string kExit = "zone exit mover, mover exit zone";
 INSTANTIATE_TEST_SUITE_P(
     Triggers, TriggerSequences,
     ::testing::Values(
-        TriggerCase{"enter stay exit", {{"in", kEnter}, {"wait", kStay}, {"wait", kStay}, {"far side", kExit}, {"wait", ""}}},
+        TriggerCase{"enter stay exit",
+                    {{"in", kEnter}, {"wait", kStay}, {"wait", kStay}, {"far side", kExit}, {"wait", ""}}},
         TriggerCase{"back out the way it came", {{"in", kEnter}, {"out", kExit}}},
         // The hidden side hears nothing; the side still there is told it left.
-        TriggerCase{"deactivate mover while inside", {{"in", kEnter}, {"hide mover", "zone exit mover"}, {"wait", ""}}},
-        TriggerCase{"reactivated inside enters again",
-                    {{"in", kEnter}, {"hide mover", "zone exit mover"}, {"show mover", kEnter}, {"wait", kStay}}},
+        TriggerCase{"deactivate mover while inside",
+                    {{"in", kEnter}, {"hide mover", "zone exit mover"}, {"wait", ""}}},
+        TriggerCase{
+            "reactivated inside enters again",
+            {{"in", kEnter}, {"hide mover", "zone exit mover"}, {"show mover", kEnter}, {"wait", kStay}}},
         // Destruction waits for the end of the frame: the step before it still counts, but the
         // doomed side hears no more.
         TriggerCase{"destroy mover while inside",
                     {{"in", kEnter}, {"destroy mover", "zone stay mover, zone exit mover"}, {"wait", ""}}},
-        TriggerCase{"deactivate zone while inside", {{"in", kEnter}, {"hide zone", "mover exit zone"}, {"wait", ""}}},
+        TriggerCase{"deactivate zone while inside",
+                    {{"in", kEnter}, {"hide zone", "mover exit zone"}, {"wait", ""}}},
         TriggerCase{"destroy zone while inside",
                     {{"in", kEnter}, {"destroy zone", "mover stay zone, mover exit zone"}, {"wait", ""}}},
         // Only the collider goes: its object is still active and hears the exit as well.
@@ -88,7 +104,8 @@ INSTANTIATE_TEST_SUITE_P(
                     {{"in", kEnter}, {"disable mover collider", kExit}, {"enable mover collider", kEnter}}},
         TriggerCase{"hidden outside owes nothing", {{"hide mover", ""}, {"in", ""}, {"show mover", kEnter}}},
         // Two static colliders never meet.
-        TriggerCase{"static and static never", {{"make mover static", ""}, {"in", ""}, {"wait", ""}, {"out", ""}}}),
+        TriggerCase{"static and static never",
+                    {{"make mover static", ""}, {"in", ""}, {"wait", ""}, {"out", ""}}}),
     [](const auto& info) {
         std::string n = info.param.name;
         for (char& ch : n)
@@ -98,7 +115,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // A coin hides itself in its own enter callback; the collector still hears the enter, and the exit after it.
 class HideOnEnter : public Component {
-public:
+  public:
     void OnTriggerEnter(Collider&) override { gameObject().setActive(false); }
 };
 
@@ -200,7 +217,7 @@ TEST_F(TriggerScene, DestroyedObjectsReadAsAbsent) {
 }
 
 class ContactCounter : public Component {
-public:
+  public:
     int contacts = 0;
     void OnTriggerEnter(Collider&) override { ++contacts; }
     void OnTriggerStay(Collider&) override { ++contacts; }
@@ -209,7 +226,8 @@ public:
 
 // Steady state: many triggers, moving kinematic bodies, a mover; no allocation per step.
 TEST_F(PhysicsFixture, SteadyStepsDoNotAllocate) {
-    for (int i = 0; i < 100; ++i) box(object("zone", {float(i % 10) * 3.0f, 0, float(i / 10) * 3.0f}), {1, 1, 1}, true);
+    for (int i = 0; i < 100; ++i)
+        box(object("zone", {float(i % 10) * 3.0f, 0, float(i / 10) * 3.0f}), {1, 1, 1}, true);
     std::vector<GameObject*> movers;
     for (int i = 0; i < 10; ++i) {
         GameObject* o = object("mover", {float(i) * 3.0f, 0, 0});
@@ -236,7 +254,6 @@ TEST_F(PhysicsFixture, SteadyStepsDoNotAllocate) {
     for (GameObject* o : movers) heard += o->getComponent<ContactCounter>()->contacts;
     EXPECT_GT(heard, 0);
 }
-
 
 // A scene change takes every collider with it; only survivors are told what left.
 TEST_F(PhysicsFixture, SceneChangeEndsContactsWithSurvivorsOnly) {
@@ -269,13 +286,13 @@ TEST_F(PhysicsFixture, SceneChangeEndsContactsWithSurvivorsOnly) {
 struct ShapePair {
     const char* name;
     ColliderShape a, b;
-    glm::vec3 offset;      // b's position; a sits at the origin
+    glm::vec3 offset;       // b's position; a sits at the origin
     glm::vec3 turnDegrees;  // b's rotation
     bool overlap;
 };
 
 class TriggerShapes : public PhysicsFixture, public ::testing::WithParamInterface<ShapePair> {
-protected:
+  protected:
     Collider* make(GameObject* o, ColliderShape s, bool trigger) {
         Collider* c = nullptr;
         if (s == ColliderShape::Box) c = box(o, {2, 2, 2}, trigger);  // half extent 1
@@ -307,25 +324,26 @@ TEST_P(TriggerShapes, OverlapDecidesEnter) {
 using S = ColliderShape;
 INSTANTIATE_TEST_SUITE_P(
     Triggers, TriggerShapes,
-    ::testing::Values(ShapePair{"box box apart", S::Box, S::Box, {2.05f, 0, 0}, {0, 0, 0}, false},
-                      ShapePair{"box box overlapping", S::Box, S::Box, {1.95f, 0, 0}, {0, 0, 0}, true},
-                      // Turned 45 degrees its corner reaches 1.414 from its centre.
-                      ShapePair{"box box turned corner in", S::Box, S::Box, {2.35f, 0, 0}, {0, 45, 0}, true},
-                      ShapePair{"box box turned corner out", S::Box, S::Box, {2.45f, 0, 0}, {0, 45, 0}, false},
-                      // Turned about Z, its flat side faces the other's corner across the diagonal.
-                      ShapePair{"box box face to corner out", S::Box, S::Box, {1.9f, 1.9f, 0}, {0, 0, 45}, false},
-                      ShapePair{"box box face to corner in", S::Box, S::Box, {1.6f, 1.6f, 0}, {0, 0, 45}, true},
-                      ShapePair{"sphere sphere in", S::Sphere, S::Sphere, {1.95f, 0, 0}, {0, 0, 0}, true},
-                      ShapePair{"sphere sphere out", S::Sphere, S::Sphere, {2.05f, 0, 0}, {0, 0, 0}, false},
-                      ShapePair{"box sphere near corner out", S::Box, S::Sphere, {1.75f, 1.75f, 0}, {0, 0, 0}, false},
-                      ShapePair{"box sphere near corner in", S::Box, S::Sphere, {1.6f, 1.6f, 0}, {0, 0, 0}, true},
-                      ShapePair{"sphere box face in", S::Sphere, S::Box, {1.95f, 0, 0}, {0, 0, 0}, true},
-                      ShapePair{"box capsule above out", S::Box, S::Capsule, {0, 2.55f, 0}, {0, 0, 0}, false},
-                      ShapePair{"box capsule above in", S::Box, S::Capsule, {0, 2.45f, 0}, {0, 0, 0}, true},
-                      ShapePair{"box capsule lying down in", S::Box, S::Capsule, {0, 0, 2.45f}, {90, 0, 0}, true},
-                      ShapePair{"box capsule lying down out", S::Box, S::Capsule, {0, 0, 2.55f}, {90, 0, 0}, false},
-                      ShapePair{"capsule sphere side out", S::Capsule, S::Sphere, {1.55f, 1.0f, 0}, {0, 0, 0}, false},
-                      ShapePair{"capsule sphere side in", S::Capsule, S::Sphere, {1.45f, 1.0f, 0}, {0, 0, 0}, true}),
+    ::testing::Values(
+        ShapePair{"box box apart", S::Box, S::Box, {2.05f, 0, 0}, {0, 0, 0}, false},
+        ShapePair{"box box overlapping", S::Box, S::Box, {1.95f, 0, 0}, {0, 0, 0}, true},
+        // Turned 45 degrees its corner reaches 1.414 from its centre.
+        ShapePair{"box box turned corner in", S::Box, S::Box, {2.35f, 0, 0}, {0, 45, 0}, true},
+        ShapePair{"box box turned corner out", S::Box, S::Box, {2.45f, 0, 0}, {0, 45, 0}, false},
+        // Turned about Z, its flat side faces the other's corner across the diagonal.
+        ShapePair{"box box face to corner out", S::Box, S::Box, {1.9f, 1.9f, 0}, {0, 0, 45}, false},
+        ShapePair{"box box face to corner in", S::Box, S::Box, {1.6f, 1.6f, 0}, {0, 0, 45}, true},
+        ShapePair{"sphere sphere in", S::Sphere, S::Sphere, {1.95f, 0, 0}, {0, 0, 0}, true},
+        ShapePair{"sphere sphere out", S::Sphere, S::Sphere, {2.05f, 0, 0}, {0, 0, 0}, false},
+        ShapePair{"box sphere near corner out", S::Box, S::Sphere, {1.75f, 1.75f, 0}, {0, 0, 0}, false},
+        ShapePair{"box sphere near corner in", S::Box, S::Sphere, {1.6f, 1.6f, 0}, {0, 0, 0}, true},
+        ShapePair{"sphere box face in", S::Sphere, S::Box, {1.95f, 0, 0}, {0, 0, 0}, true},
+        ShapePair{"box capsule above out", S::Box, S::Capsule, {0, 2.55f, 0}, {0, 0, 0}, false},
+        ShapePair{"box capsule above in", S::Box, S::Capsule, {0, 2.45f, 0}, {0, 0, 0}, true},
+        ShapePair{"box capsule lying down in", S::Box, S::Capsule, {0, 0, 2.45f}, {90, 0, 0}, true},
+        ShapePair{"box capsule lying down out", S::Box, S::Capsule, {0, 0, 2.55f}, {90, 0, 0}, false},
+        ShapePair{"capsule sphere side out", S::Capsule, S::Sphere, {1.55f, 1.0f, 0}, {0, 0, 0}, false},
+        ShapePair{"capsule sphere side in", S::Capsule, S::Sphere, {1.45f, 1.0f, 0}, {0, 0, 0}, true}),
     [](const auto& info) {
         std::string n = info.param.name;
         for (char& ch : n)

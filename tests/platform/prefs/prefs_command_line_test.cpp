@@ -61,7 +61,9 @@ struct RefusedCase {
     std::string (*make)(const fs::path& dir);
     const char* reason;
 };
-void PrintTo(const RefusedCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const RefusedCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class PrefsCommandLineRefuses : public testing::TestWithParam<RefusedCase> {};
 
@@ -82,7 +84,8 @@ INSTANTIATE_TEST_SUITE_P(
                                     return (dir / "adir").string();
                                 },
                                 "is a directory"},
-                    RefusedCase{"Device", [](const fs::path&) { return std::string("/dev/null"); }, "is not a regular file"},
+                    RefusedCase{"Device", [](const fs::path&) { return std::string("/dev/null"); },
+                                "is not a regular file"},
                     RefusedCase{"TextFile",
                                 [](const fs::path& dir) {
                                     writeFile(dir / "notes.txt", "my notes, not a store");

@@ -45,7 +45,8 @@ std::vector<fs::path> listing(const fs::path& dir) {
 // A store with enough rows to span many pages, so that cutting the file cuts into its tree.
 void writeSizeableStore(const fs::path& file) {
     auto store = kv::PrefsStore::open(file);
-    for (int i = 0; i < 400; ++i) store->setString("key " + std::to_string(i), std::string(200, 'a' + i % 26));
+    for (int i = 0; i < 400; ++i)
+        store->setString("key " + std::to_string(i), std::string(200, 'a' + i % 26));
     store->commit();
 }
 
@@ -53,10 +54,12 @@ struct DamageCase {
     const char* name;
     void (*damage)(const fs::path& file);
 };
-void PrintTo(const DamageCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const DamageCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class PrefsDamagedFile : public testing::TestWithParam<DamageCase> {
-protected:
+  protected:
     void SetUp() override { kv::log::setConsoleEnabled(false); }
 };
 
@@ -89,29 +92,29 @@ TEST_P(PrefsDamagedFile, IsMovedAsideReportedAndReplacedByAFreshStore) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, PrefsDamagedFile,
-    testing::Values(
-        DamageCase{"TextFile", [](const fs::path& f) { writeFile(f, "Sound=1\nMusic=0\n"); }},
-        DamageCase{"TruncatedDatabase",
-                   [](const fs::path& f) {
-                       writeSizeableStore(f);
-                       fs::resize_file(f, fs::file_size(f) / 2 + 100);
-                   }},
-        DamageCase{"PagesOverwritten",
-                   [](const fs::path& f) {
-                       writeSizeableStore(f);
-                       std::string bytes = readFile(f);
-                       for (size_t i = 4096; i < bytes.size(); i += 7) bytes[i] = static_cast<char>(i * 31);
-                       writeFile(f, bytes);
-                   }},
-        DamageCase{"ForeignDatabase",
-                   [](const fs::path& f) {
-                       SQLite::Database db(f, SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
-                       db.exec("CREATE TABLE prefs (name TEXT, setting REAL)");
-                   }}),
+    testing::Values(DamageCase{"TextFile", [](const fs::path& f) { writeFile(f, "Sound=1\nMusic=0\n"); }},
+                    DamageCase{"TruncatedDatabase",
+                               [](const fs::path& f) {
+                                   writeSizeableStore(f);
+                                   fs::resize_file(f, fs::file_size(f) / 2 + 100);
+                               }},
+                    DamageCase{"PagesOverwritten",
+                               [](const fs::path& f) {
+                                   writeSizeableStore(f);
+                                   std::string bytes = readFile(f);
+                                   for (size_t i = 4096; i < bytes.size(); i += 7)
+                                       bytes[i] = static_cast<char>(i * 31);
+                                   writeFile(f, bytes);
+                               }},
+                    DamageCase{"ForeignDatabase",
+                               [](const fs::path& f) {
+                                   SQLite::Database db(f, SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
+                                   db.exec("CREATE TABLE prefs (name TEXT, setting REAL)");
+                               }}),
     [](const testing::TestParamInfo<DamageCase>& info) { return std::string(info.param.name); });
 
 class PrefsRecoveryTest : public testing::Test {
-protected:
+  protected:
     void SetUp() override { kv::log::setConsoleEnabled(false); }
 };
 
@@ -168,21 +171,24 @@ TEST_F(PrefsRecoveryTest, SoundAndEmptyFilesAreKept) {
     auto sound = kv::PrefsStore::open(dir / "sound.sqlite3");
     EXPECT_TRUE(empty->persistent());
     EXPECT_EQ(sound->getInt("coin", 0), 3);
-    EXPECT_EQ(countWithPrefix(dir, "empty.sqlite3.corrupt-") + countWithPrefix(dir, "sound.sqlite3.corrupt-"), 0);
+    EXPECT_EQ(countWithPrefix(dir, "empty.sqlite3.corrupt-") + countWithPrefix(dir, "sound.sqlite3.corrupt-"),
+              0);
     EXPECT_TRUE(log.lines().empty());
 }
 
 // Root ignores permission bits, but not the immutable attribute.
 class Immutable {
-public:
-    explicit Immutable(const fs::path& file) : fd_(::open(file.c_str(), O_RDONLY)) { set_ = fd_ >= 0 && flip(true); }
+  public:
+    explicit Immutable(const fs::path& file) : fd_(::open(file.c_str(), O_RDONLY)) {
+        set_ = fd_ >= 0 && flip(true);
+    }
     ~Immutable() {
         if (set_) flip(false);
         if (fd_ >= 0) ::close(fd_);
     }
     bool set() const { return set_; }
 
-private:
+  private:
     bool flip(bool on) {
         int flags = 0;
         if (ioctl(fd_, FS_IOC_GETFLAGS, &flags) != 0) return false;
@@ -224,10 +230,12 @@ struct PlaceCase {
     const char* name;
     fs::path (*place)(const fs::path& dir);
 };
-void PrintTo(const PlaceCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const PlaceCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class PrefsUnusablePlace : public testing::TestWithParam<PlaceCase> {
-protected:
+  protected:
     void SetUp() override { kv::log::setConsoleEnabled(false); }
 };
 
@@ -261,7 +269,8 @@ INSTANTIATE_TEST_SUITE_P(
                                   writeFile(dir / "blocker", "x");
                                   return dir / "blocker" / "kestrova" / "prefs.sqlite3";
                               }},
-                    PlaceCase{"UnderProc", [](const fs::path&) { return fs::path("/proc/kestrova-test/prefs.sqlite3"); }},
+                    PlaceCase{"UnderProc",
+                              [](const fs::path&) { return fs::path("/proc/kestrova-test/prefs.sqlite3"); }},
                     PlaceCase{"FileIsADirectory",
                               [](const fs::path& dir) {
                                   fs::create_directories(dir / "prefs.sqlite3" / "inside");
@@ -281,8 +290,10 @@ TEST_F(PrefsRecoveryTest, NamedFileCheck) {
 
     EXPECT_NE(kv::PrefsStore::checkNamedFile(dir / "adir").find("is a directory"), std::string::npos);
     EXPECT_NE(kv::PrefsStore::checkNamedFile("/dev/null").find("not a regular file"), std::string::npos);
-    EXPECT_NE(kv::PrefsStore::checkNamedFile(dir / "notes.txt").find("not a preference database"), std::string::npos);
-    EXPECT_NE(kv::PrefsStore::checkNamedFile(dir / "short").find("not a preference database"), std::string::npos);
+    EXPECT_NE(kv::PrefsStore::checkNamedFile(dir / "notes.txt").find("not a preference database"),
+              std::string::npos);
+    EXPECT_NE(kv::PrefsStore::checkNamedFile(dir / "short").find("not a preference database"),
+              std::string::npos);
     EXPECT_EQ(kv::PrefsStore::checkNamedFile(dir / "empty"), "");
     EXPECT_EQ(kv::PrefsStore::checkNamedFile(dir / "store.sqlite3"), "");
     EXPECT_EQ(kv::PrefsStore::checkNamedFile(dir / "missing" / "prefs.sqlite3"), "");

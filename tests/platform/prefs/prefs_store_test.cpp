@@ -1,4 +1,5 @@
-// The store's contract: defaults, the one-type-per-key rule, commits, and values surviving into another process.
+// The store's contract: defaults, the one-type-per-key rule, commits, and values surviving into another
+// process.
 #include "platform/prefs/prefs_store.h"
 
 #include <chrono>
@@ -25,7 +26,7 @@ namespace fs = std::filesystem;
 using namespace prefs_test;
 
 class PrefsStoreTest : public testing::Test {
-protected:
+  protected:
     void SetUp() override {
         kv::log::setConsoleEnabled(false);
         file = freshDir() / "prefs.sqlite3";
@@ -48,7 +49,9 @@ struct TypeCase {
     const char* expectedText;  // read with default "dflt"
     const char* storedAs;      // SQLite type of the row, "" for none
 };
-void PrintTo(const TypeCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const TypeCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class PrefsTypeRule : public PrefsStoreTest, public testing::WithParamInterface<TypeCase> {};
 
@@ -74,15 +77,15 @@ TEST_P(PrefsTypeRule, HoldsOneTypePerKeyInMemoryAndOnDisk) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, PrefsTypeRule,
-    testing::Values(TypeCase{"Absent", {}, -7, "dflt", ""},
-                    TypeCase{"Int", {{true, 42, ""}}, 42, "dflt", "integer"},
-                    TypeCase{"String", {{false, 0, "abc"}}, -7, "abc", "text"},
-                    TypeCase{"EmptyStringIsAValue", {{false, 0, ""}}, -7, "", "text"},
-                    TypeCase{"ZeroIsAValue", {{true, 0, ""}}, 0, "dflt", "integer"},
-                    TypeCase{"StringReplacesInt", {{true, 5, ""}, {false, 0, "five"}}, -7, "five", "text"},
-                    TypeCase{"IntReplacesString", {{false, 0, "five"}, {true, 5, ""}}, 5, "dflt", "integer"},
-                    TypeCase{"DigitsStayText", {{false, 0, "123"}}, -7, "123", "text"},
-                    TypeCase{"LastWriteWins", {{true, 1, ""}, {true, 2, ""}, {true, 3, ""}}, 3, "dflt", "integer"}),
+    testing::Values(
+        TypeCase{"Absent", {}, -7, "dflt", ""}, TypeCase{"Int", {{true, 42, ""}}, 42, "dflt", "integer"},
+        TypeCase{"String", {{false, 0, "abc"}}, -7, "abc", "text"},
+        TypeCase{"EmptyStringIsAValue", {{false, 0, ""}}, -7, "", "text"},
+        TypeCase{"ZeroIsAValue", {{true, 0, ""}}, 0, "dflt", "integer"},
+        TypeCase{"StringReplacesInt", {{true, 5, ""}, {false, 0, "five"}}, -7, "five", "text"},
+        TypeCase{"IntReplacesString", {{false, 0, "five"}, {true, 5, ""}}, 5, "dflt", "integer"},
+        TypeCase{"DigitsStayText", {{false, 0, "123"}}, -7, "123", "text"},
+        TypeCase{"LastWriteWins", {{true, 1, ""}, {true, 2, ""}, {true, 3, ""}}, 3, "dflt", "integer"}),
     [](const testing::TestParamInfo<TypeCase>& info) { return std::string(info.param.name); });
 
 // ---- commits ------------------------------------------------------------------------------
@@ -157,9 +160,16 @@ TEST_F(PrefsStoreTest, FileUsesWriteAheadLogging) {
 
 // Keys and values that would change a statement pasted together from text must arrive verbatim.
 TEST_F(PrefsStoreTest, KeysAndValuesAreStoredVerbatim) {
-    const std::vector<std::string> texts = {
-        "High Score", "it's", "\"quoted\"", "'); DROP TABLE prefs; --", "x' OR '1'='1", "%_*?", "Jan \xC3\xA9\xE2\x9C\x93",
-        std::string("nul\0inside", 10), "", std::string(5000, 'z')};
+    const std::vector<std::string> texts = {"High Score",
+                                            "it's",
+                                            "\"quoted\"",
+                                            "'); DROP TABLE prefs; --",
+                                            "x' OR '1'='1",
+                                            "%_*?",
+                                            "Jan \xC3\xA9\xE2\x9C\x93",
+                                            std::string("nul\0inside", 10),
+                                            "",
+                                            std::string(5000, 'z')};
     {
         auto store = kv::PrefsStore::open(file);
         for (size_t i = 0; i < texts.size(); ++i) {
@@ -193,7 +203,8 @@ TEST_F(PrefsStoreTest, LongLogIsCheckpointedIntoTheFile) {
         store->commit();
     }
     // A wait for the thread, not a timing: it only bounds a hang.
-    for (int i = 0; i < 6000 && store->checkpointCount() == 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    for (int i = 0; i < 6000 && store->checkpointCount() == 0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
     ASSERT_GT(store->checkpointCount(), 0);
     EXPECT_GE(fs::file_size(file), before + 250 * 4096);
     store.reset();
@@ -233,8 +244,9 @@ TEST_F(PrefsStoreTest, ValuesWrittenByOneProcessAreReadByTheNext) {
     // And back: a third process sees the second one's changes, types included.
     const int read = runInChild([&] {
         auto store = kv::PrefsStore::open(file);
-        const bool ok = store->getInt("High Score", -1) == -1 && store->getString("High Score", "") == "replaced" &&
-                        store->getInt("extra", 0) == 7 && store->getInt("max", 0) == INT_MAX;
+        const bool ok = store->getInt("High Score", -1) == -1 &&
+                        store->getString("High Score", "") == "replaced" && store->getInt("extra", 0) == 7 &&
+                        store->getInt("max", 0) == INT_MAX;
         return ok ? 0 : 1;
     });
     EXPECT_EQ(read, 0);
@@ -243,7 +255,7 @@ TEST_F(PrefsStoreTest, ValuesWrittenByOneProcessAreReadByTheNext) {
 // ---- where the file lives -------------------------------------------------------------------
 
 class ScopedEnv {
-public:
+  public:
     ScopedEnv(const char* name, std::optional<std::string> value) : name_(name) {
         if (const char* old = std::getenv(name)) old_ = old;
         if (value)
@@ -258,7 +270,7 @@ public:
             unsetenv(name_);
     }
 
-private:
+  private:
     const char* name_;
     std::optional<std::string> old_;
 };
@@ -269,7 +281,9 @@ struct PathCase {
     std::optional<std::string> home;
     std::string expected;
 };
-void PrintTo(const PathCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const PathCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class PrefsDefaultPath : public testing::TestWithParam<PathCase> {};
 
@@ -282,10 +296,12 @@ TEST_P(PrefsDefaultPath, FollowsTheDataHome) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, PrefsDefaultPath,
-    testing::Values(PathCase{"AbsoluteDataHome", "/data/x", "/home/p", "/data/x/kestrova/prefs.sqlite3"},
-                    PathCase{"RelativeDataHomeIsIgnored", "rel/data", "/home/p", "/home/p/.local/share/kestrova/prefs.sqlite3"},
-                    PathCase{"EmptyDataHomeIsIgnored", "", "/home/p", "/home/p/.local/share/kestrova/prefs.sqlite3"},
-                    PathCase{"NoDataHome", std::nullopt, "/home/p", "/home/p/.local/share/kestrova/prefs.sqlite3"}),
+    testing::Values(
+        PathCase{"AbsoluteDataHome", "/data/x", "/home/p", "/data/x/kestrova/prefs.sqlite3"},
+        PathCase{"RelativeDataHomeIsIgnored", "rel/data", "/home/p",
+                 "/home/p/.local/share/kestrova/prefs.sqlite3"},
+        PathCase{"EmptyDataHomeIsIgnored", "", "/home/p", "/home/p/.local/share/kestrova/prefs.sqlite3"},
+        PathCase{"NoDataHome", std::nullopt, "/home/p", "/home/p/.local/share/kestrova/prefs.sqlite3"}),
     [](const testing::TestParamInfo<PathCase>& info) { return std::string(info.param.name); });
 
 // ---- the engine's store -----------------------------------------------------------------------

@@ -36,7 +36,8 @@ struct GpuCase {
 };
 
 void PrintTo(const GpuCase& c, std::ostream* os) {
-    *os << "q(" << c.q.x << "," << c.q.y << ") at (" << c.point.x << "," << c.point.y << "," << c.point.z << ")";
+    *os << "q(" << c.q.x << "," << c.q.y << ") at (" << c.point.x << "," << c.point.y << "," << c.point.z
+        << ")";
 }
 
 class CurveOnGpu : public ::testing::TestWithParam<GpuCase> {};
@@ -53,7 +54,8 @@ TEST_P(CurveOnGpu, MarkerLandsWhereTheReferenceSays) {
     world->setDoubleSided(true);
     world->setVector("_QOffset", glm::vec4(GetParam().q, 0, 0));
     const glm::vec3 p = GetParam().point;
-    f.object("Marker", p)->addComponent<MeshRenderer>(makeMesh(primitives::box({0.25f, 0.25f, 0.25f})), world);
+    f.object("Marker", p)
+        ->addComponent<MeshRenderer>(makeMesh(primitives::box({0.25f, 0.25f, 0.25f})), world);
 
     RenderSystem renderer;
     renderer.drawFrame(f.engine);
@@ -90,7 +92,8 @@ TEST(CurveOnGpuCulling, ABentObjectOutsideTheStraightViewIsStillDrawn) {
     const MaterialPtr world = makeMaterial({1, 1, 1, 1}, Shader::WorldUnlit);
     world->setVector("_QOffset", {-40, 0, 0, 0});
     // Unbent it is far to the right of the view; the bend pulls it 40 units left, into view.
-    MeshRenderer* r = f.object("Far", {120, 0, 100})->addComponent<MeshRenderer>(makeMesh(primitives::box({6, 6, 6})), world);
+    MeshRenderer* r = f.object("Far", {120, 0, 100})
+                          ->addComponent<MeshRenderer>(makeMesh(primitives::box({6, 6, 6})), world);
     EXPECT_FALSE(r->isVisible()) << "visibility is the plain frustum test";
     RenderSystem renderer;
     renderer.drawFrame(f.engine);

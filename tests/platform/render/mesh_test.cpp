@@ -23,12 +23,14 @@ void expectNear(const glm::vec3& a, const glm::vec3& b, float eps = 1e-4f) {
 
 TEST(Bounds, TransformedBoxHoldsTheTurnedAndMovedCorners) {
     const Bounds b = Bounds::fromMinMax({-1, -2, -3}, {1, 2, 3});
-    const glm::mat4 m = glm::rotate(glm::translate(glm::mat4(1.0f), {10, 0, 5}), glm::radians(90.0f), {0, 1, 0});
+    const glm::mat4 m =
+        glm::rotate(glm::translate(glm::mat4(1.0f), {10, 0, 5}), glm::radians(90.0f), {0, 1, 0});
     const Bounds t = b.transformed(m);
     expectNear(t.center, {10, 0, 5});
     expectNear(t.size(), {6, 4, 2});
     // A 45-degree turn widens the box to hold the corners.
-    const Bounds d = Bounds::fromMinMax({-1, 0, -1}, {1, 0, 1}).transformed(glm::rotate(glm::mat4(1.0f), glm::radians(45.0f), {0, 1, 0}));
+    const Bounds d = Bounds::fromMinMax({-1, 0, -1}, {1, 0, 1})
+                         .transformed(glm::rotate(glm::mat4(1.0f), glm::radians(45.0f), {0, 1, 0}));
     EXPECT_NEAR(d.extents.x, std::sqrt(2.0f), 1e-4f);
 }
 
@@ -50,7 +52,9 @@ struct ShapeCase {
     bool closed;  // faces also point away from the centre
 };
 
-void PrintTo(const ShapeCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ShapeCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ShapeWinding : public ::testing::TestWithParam<ShapeCase> {};
 
@@ -74,25 +78,29 @@ TEST_P(ShapeWinding, FacesPointOutwards) {
 
 INSTANTIATE_TEST_SUITE_P(
     Primitives, ShapeWinding,
-    ::testing::Values(
-        ShapeCase{"box", [] { return primitives::box({1, 2, 3}); }, true},
-        ShapeCase{"sphere", [] { return primitives::sphere(1.5f, 8); }, true},
-        ShapeCase{"plane", [] { return primitives::plane(4, 6, 3); }, false},
-        ShapeCase{"quad", [] { return primitives::quad(2, 1); }, false},
-        ShapeCase{"mirrored box",
-                  [] {
-                      MeshData m;
-                      m.append(primitives::box({1, 1, 1}), glm::scale(glm::mat4(1.0f), {-1, 1, 1}));
-                      return m;
-                  },
-                  true},
-        ShapeCase{"box with recomputed normals",
-                  [] {
-                      MeshData m = primitives::box({2, 1, 1});
-                      m.recalculateNormals();
-                      return m;
-                  },
-                  true}),
+    ::testing::Values(ShapeCase{"box",
+                                [] {
+                                    return primitives::box({1, 2, 3});
+                                },
+                                true},
+                      ShapeCase{"sphere", [] { return primitives::sphere(1.5f, 8); }, true},
+                      ShapeCase{"plane", [] { return primitives::plane(4, 6, 3); }, false},
+                      ShapeCase{"quad", [] { return primitives::quad(2, 1); }, false},
+                      ShapeCase{
+                          "mirrored box",
+                          [] {
+                              MeshData m;
+                              m.append(primitives::box({1, 1, 1}), glm::scale(glm::mat4(1.0f), {-1, 1, 1}));
+                              return m;
+                          },
+                          true},
+                      ShapeCase{"box with recomputed normals",
+                                [] {
+                                    MeshData m = primitives::box({2, 1, 1});
+                                    m.recalculateNormals();
+                                    return m;
+                                },
+                                true}),
     [](const auto& info) {
         std::string n = info.param.name;
         for (char& c : n)
@@ -117,7 +125,8 @@ TEST(MeshData, ValidateNamesWhatIsWrong) {
         {[](MeshData&) {}, ""},
         {[](MeshData& m) { m.indices.pop_back(); }, "index count is not a multiple of 3"},
         {[](MeshData& m) { m.indices[4] = 99; }, "an index names a vertex that does not exist"},
-        {[](MeshData& m) { m.vertices[1].position.y = std::nanf(""); }, "a vertex position is not a finite number"},
+        {[](MeshData& m) { m.vertices[1].position.y = std::nanf(""); },
+         "a vertex position is not a finite number"},
     };
     for (const Case& c : cases) {
         MeshData m = primitives::quad(1, 1);

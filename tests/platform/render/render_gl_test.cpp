@@ -23,13 +23,13 @@ struct Rgb {
     if (std::abs(got.r - want.r) <= tolerance && std::abs(got.g - want.g) <= tolerance &&
         std::abs(got.b - want.b) <= tolerance)
         return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "pixel (" << x << ", " << y << ") is " << int(got.r) << "," << int(got.g)
-                                         << "," << int(got.b) << ", expected " << want.r << "," << want.g << ","
-                                         << want.b;
+    return ::testing::AssertionFailure()
+           << "pixel (" << x << ", " << y << ") is " << int(got.r) << "," << int(got.g) << "," << int(got.b)
+           << ", expected " << want.r << "," << want.g << "," << want.b;
 }
 
 class RenderGl : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         window_ = testWindow(why_);
         if (!window_) GTEST_SKIP() << "no display: " << why_;
@@ -44,7 +44,8 @@ protected:
         return readFramebuffer(window_->width(), window_->height());
     }
     MeshRenderer* quad(const glm::vec3& at, float size, const MaterialPtr& m) {
-        return scene_.object("Quad", at)->addComponent<MeshRenderer>(makeMesh(primitives::quad(size, size)), m);
+        return scene_.object("Quad", at)
+            ->addComponent<MeshRenderer>(makeMesh(primitives::quad(size, size)), m);
     }
     glm::vec2 pixel(const glm::vec3& world) const { return glm::vec2(camera_->worldToScreenPoint(world)); }
 
@@ -123,9 +124,9 @@ TEST_F(RenderGl, FogFadesDistantSurfacesToTheFogColour) {
     rs.fogColor = {0, 1, 0};
     rs.fogStartDistance = 20;
     rs.fogEndDistance = 40;
-    quad({-1, 0, 10}, 1, makeMaterial({1, 0, 0, 1}, Shader::Unlit));   // before the fog starts
-    quad({0, 0, 30}, 2, makeMaterial({1, 0, 0, 1}, Shader::Unlit));    // half way
-    quad({5, 0, 60}, 4, makeMaterial({1, 0, 0, 1}, Shader::Unlit));    // past its end
+    quad({-1, 0, 10}, 1, makeMaterial({1, 0, 0, 1}, Shader::Unlit));  // before the fog starts
+    quad({0, 0, 30}, 2, makeMaterial({1, 0, 0, 1}, Shader::Unlit));   // half way
+    quad({5, 0, 60}, 4, makeMaterial({1, 0, 0, 1}, Shader::Unlit));   // past its end
     const Image image = draw();
     EXPECT_TRUE(near(image, pixel({-1, 0, 10}), {255, 0, 0}));
     EXPECT_TRUE(near(image, pixel({0, 0, 30}), {128, 128, 0}, 3));
@@ -138,8 +139,10 @@ TEST_F(RenderGl, SharedMeshAndMaterialDrawInOneCall) {
     const MaterialPtr red = makeMaterial({1, 0, 0, 1}, Shader::Unlit);
     for (int i = 0; i < 30; ++i)
         scene_.object("Coin", {-6.0f + 0.4f * i, -1, 15})->addComponent<MeshRenderer>(mesh, gold);
-    for (int i = 0; i < 5; ++i) scene_.object("Red", {-2.0f + i, 2, 15})->addComponent<MeshRenderer>(mesh, red);
-    for (int i = 0; i < 7; ++i) scene_.object("Behind", {0, 0, -10.0f - i})->addComponent<MeshRenderer>(mesh, red);
+    for (int i = 0; i < 5; ++i)
+        scene_.object("Red", {-2.0f + i, 2, 15})->addComponent<MeshRenderer>(mesh, red);
+    for (int i = 0; i < 7; ++i)
+        scene_.object("Behind", {0, 0, -10.0f - i})->addComponent<MeshRenderer>(mesh, red);
     const Image image = draw();
     const RenderStats& s = renderer_.stats();
     EXPECT_EQ(s.drawCalls, 2);
@@ -178,7 +181,8 @@ TEST_F(RenderGl, LiveParticlesAreDrawnAsRoundBillboardsInOneCall) {
     const Image image = draw();
     EXPECT_TRUE(near(image, pixel({-2, 0, 10}), {255, 0, 0}, 4));
     EXPECT_TRUE(near(image, pixel({2, 0, 10}), {255, 0, 0}, 4));
-    EXPECT_TRUE(near(image, pixel({2.95f, 0.95f, 10}), {0, 0, 255})) << "outside the round puff, inside its square";
+    EXPECT_TRUE(near(image, pixel({2.95f, 0.95f, 10}), {0, 0, 255}))
+        << "outside the round puff, inside its square";
     EXPECT_EQ(renderer_.stats().drawCalls, 1);
     EXPECT_EQ(renderer_.stats().instances, 2);
 }

@@ -76,10 +76,12 @@ Rgb at(const Image& image, glm::vec2 screen) {
     return {p.r, p.g, p.b};
 }
 
-bool same(Rgb a, Rgb b) { return std::abs(a.r - b.r) <= 2 && std::abs(a.g - b.g) <= 2 && std::abs(a.b - b.b) <= 2; }
+bool same(Rgb a, Rgb b) {
+    return std::abs(a.r - b.r) <= 2 && std::abs(a.g - b.g) <= 2 && std::abs(a.b - b.b) <= 2;
+}
 
 class SectionsGl : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         window_ = testWindow(why_);
         if (!window_) GTEST_SKIP() << "no display: " << why_;
@@ -94,7 +96,8 @@ protected:
         return readFramebuffer(window_->width(), window_->height());
     }
     MeshRenderer* cards(const MeshPtr& mesh, const glm::vec3& at = {}) {
-        return scene_.object("Cards", at)->addComponent<MeshRenderer>(mesh, makeMaterial({1, 1, 1, 1}, Shader::Unlit));
+        return scene_.object("Cards", at)
+            ->addComponent<MeshRenderer>(mesh, makeMaterial({1, 1, 1, 1}, Shader::Unlit));
     }
     glm::vec2 pixel(const glm::vec3& world) const { return glm::vec2(camera_->worldToScreenPoint(world)); }
 
@@ -172,7 +175,8 @@ TEST_F(SectionsGl, ABentBoxFarOutOfViewStaysCulled) {
     // that can bring into view, so the grown box must still miss the frustum.
     const MaterialPtr world = makeMaterial({1, 1, 1, 1}, Shader::WorldUnlit);
     world->setVector("_QOffset", {-20, 0, 0, 0});
-    scene_.object("Far", {400, 0, 50})->addComponent<MeshRenderer>(makeMesh(primitives::box({4, 4, 4})), world);
+    scene_.object("Far", {400, 0, 50})
+        ->addComponent<MeshRenderer>(makeMesh(primitives::box({4, 4, 4})), world);
     draw();
     EXPECT_EQ(renderer_.stats().drawCalls, 0);
     EXPECT_EQ(renderer_.stats().culled, 1);

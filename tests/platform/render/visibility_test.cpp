@@ -15,7 +15,9 @@ struct VisibilityCase {
     bool visible;
 };
 
-void PrintTo(const VisibilityCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const VisibilityCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class Visibility : public ::testing::TestWithParam<VisibilityCase> {};
 

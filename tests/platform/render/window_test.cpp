@@ -6,12 +6,12 @@
 #include <filesystem>
 #include <string>
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 #include <stb_image.h>
-#include <SDL.h>
 
-#include "platform/render/support/render_fixture.h"
 #include "platform/input/input_system.h"
+#include "platform/render/support/render_fixture.h"
 #include "platform/window/window_system.h"
 
 namespace kv::test {
@@ -42,18 +42,22 @@ RunResult run(const std::string& line) {
     return r;
 }
 
-bool haveDisplay() { return std::getenv("DISPLAY") && *std::getenv("DISPLAY"); }
+bool haveDisplay() {
+    return std::getenv("DISPLAY") && *std::getenv("DISPLAY");
+}
 
 TEST(WindowSystem, WritesTheScreenshotOfTheRequestedFrameBeforeTheSwap) {
     SceneFixture f(false);  // before the window, which sets the screen size
     std::string why;
-    auto window = Window::open(WindowConfig{.width = 320, .height = 180, .resizable = false, .vsync = false}, why);
+    auto window =
+        Window::open(WindowConfig{.width = 320, .height = 180, .resizable = false, .vsync = false}, why);
     if (!window) GTEST_SKIP() << "no display: " << why;
     WindowSystem& ws = WindowSystem::install(f.engine, std::move(window));
     Camera* cam = f.camera({0, 0, 0});
     cam->backgroundColor = {1, 0, 0, 1};
     f.object("Quad", {0, 0, 10})
-        ->addComponent<MeshRenderer>(makeMesh(primitives::quad(2, 2)), makeMaterial({0, 1, 0, 1}, Shader::Unlit));
+        ->addComponent<MeshRenderer>(makeMesh(primitives::quad(2, 2)),
+                                     makeMaterial({0, 1, 0, 1}, Shader::Unlit));
     const fs::path file = tmpDir() / "frame3.png";
     fs::remove(file);
     ws.requestScreenshot(file.string(), f.engine.time().frameCount() + 3);
@@ -69,7 +73,9 @@ TEST(WindowSystem, WritesTheScreenshotOfTheRequestedFrameBeforeTheSwap) {
     ASSERT_NE(px, nullptr);
     EXPECT_EQ(w, 320);
     EXPECT_EQ(h, 180);
-    auto at = [&](int x, int y) { return glm::ivec3(px[(y * w + x) * 4], px[(y * w + x) * 4 + 1], px[(y * w + x) * 4 + 2]); };
+    auto at = [&](int x, int y) {
+        return glm::ivec3(px[(y * w + x) * 4], px[(y * w + x) * 4 + 1], px[(y * w + x) * 4 + 2]);
+    };
     EXPECT_EQ(at(5, 5), glm::ivec3(0, 0, 255)) << "background of the third frame";
     EXPECT_EQ(at(160, 90), glm::ivec3(0, 255, 0)) << "the quad in the middle";
     stbi_image_free(px);
@@ -78,7 +84,8 @@ TEST(WindowSystem, WritesTheScreenshotOfTheRequestedFrameBeforeTheSwap) {
 TEST(WindowSystem, AnUnwritableScreenshotIsReportedWithItsPath) {
     SceneFixture f(false);  // before the window, which sets the screen size
     std::string why;
-    auto window = Window::open(WindowConfig{.width = 64, .height = 64, .resizable = false, .vsync = false}, why);
+    auto window =
+        Window::open(WindowConfig{.width = 64, .height = 64, .resizable = false, .vsync = false}, why);
     if (!window) GTEST_SKIP() << "no display: " << why;
     WindowSystem& ws = WindowSystem::install(f.engine, std::move(window));
     const std::string path = (tmpDir() / "no-such-dir" / "shot.png").string();
@@ -91,7 +98,8 @@ TEST(WindowSystem, AnUnwritableScreenshotIsReportedWithItsPath) {
 TEST(WindowSystem, CloseQuitsTakesTheScreenshotAndEveryListenerSeesEachEvent) {
     SceneFixture f(false);
     std::string why;
-    auto window = Window::open(WindowConfig{.width = 64, .height = 64, .resizable = false, .vsync = false}, why);
+    auto window =
+        Window::open(WindowConfig{.width = 64, .height = 64, .resizable = false, .vsync = false}, why);
     if (!window) GTEST_SKIP() << "no display: " << why;
     WindowSystem& ws = WindowSystem::install(f.engine, std::move(window));
     std::vector<uint32_t> first, second;
@@ -133,8 +141,8 @@ TEST(WindowSystem, AResizeReachesTheScreenAndTheInputLayer) {
 }
 
 TEST(GameBinary, WithoutADisplaySaysSoInOneLineAndExits2) {
-    const RunResult r = run("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER " + std::string(KESTROVA_BINARY) +
-                            " --frames 1");
+    const RunResult r = run("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER " +
+                            std::string(KESTROVA_BINARY) + " --frames 1");
     EXPECT_EQ(r.exitCode, 2) << r.out;
     EXPECT_NE(r.out.find("no display"), std::string::npos) << r.out;
     EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1) << r.out;
@@ -150,7 +158,8 @@ TEST(GameBinary, WindowedRunOfTheShowcaseWritesItsLastFrame) {
     if (!haveDisplay()) GTEST_SKIP() << "no display";
     const fs::path file = tmpDir() / "showcase.png";
     fs::remove(file);
-    const RunResult r = run(std::string(KESTROVA_BINARY) + " --scene Showcase --frames 5 --screenshot " + file.string());
+    const RunResult r =
+        run(std::string(KESTROVA_BINARY) + " --scene Showcase --frames 5 --screenshot " + file.string());
     ASSERT_EQ(r.exitCode, 0) << r.out;
     EXPECT_NE(r.out.find("\"frames\":5"), std::string::npos) << r.out;
     int w = 0, h = 0, n = 0;

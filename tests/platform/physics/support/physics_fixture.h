@@ -13,7 +13,7 @@ namespace kv::test {
 
 // Writes "<self> <event> <other>" for every contact its object hears.
 class ContactRecorder : public Component {
-public:
+  public:
     std::vector<std::string>* log = nullptr;
     std::vector<Collision> collisions;  // copies of what OnCollisionEnter received
 
@@ -26,14 +26,14 @@ public:
     }
     void OnCollisionExit(const Collision& c) override { write("unhit", *c.collider); }
 
-private:
+  private:
     void write(const char* what, Collider& other) {
         if (log) log->push_back(gameObject().name() + " " + what + " " + other.gameObject().name());
     }
 };
 
 class PhysicsFixture : public ::testing::Test {
-protected:
+  protected:
     Engine engine;
     PhysicsWorld& world = PhysicsWorld::install(engine);
     std::vector<std::string> log;

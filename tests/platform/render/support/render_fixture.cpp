@@ -21,7 +21,8 @@ Camera* SceneFixture::camera(const glm::vec3& position, const glm::vec3* lookAt)
     return o->addComponent<Camera>();
 }
 
-MeshRenderer* SceneFixture::box(const glm::vec3& position, const glm::vec3& size, const MaterialPtr& material) {
+MeshRenderer* SceneFixture::box(const glm::vec3& position, const glm::vec3& size,
+                                const MaterialPtr& material) {
     return object("Box", position)->addComponent<MeshRenderer>(makeMesh(primitives::box(size)), material);
 }
 
@@ -31,8 +32,12 @@ Window* testWindow(std::string& why) {
     static bool tried = false;
     if (!tried) {
         tried = true;
-        window = Window::open(WindowConfig{.title = "render test", .width = 1280, .height = 720, .resizable = false,
-                                           .vsync = false, .hidden = false},
+        window = Window::open(WindowConfig{.title = "render test",
+                                           .width = 1280,
+                                           .height = 720,
+                                           .resizable = false,
+                                           .vsync = false,
+                                           .hidden = false},
                               reason);
     }
     why = reason;

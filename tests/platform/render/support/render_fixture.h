@@ -33,9 +33,9 @@ struct SceneFixture {
 // display, in which case the calling test skips.
 Window* testWindow(std::string& why);
 
-#define KV_REQUIRE_WINDOW(window)                                      \
-    std::string whyNoWindow_;                                          \
-    ::kv::Window* window = ::kv::test::testWindow(whyNoWindow_);       \
+#define KV_REQUIRE_WINDOW(window)                                \
+    std::string whyNoWindow_;                                    \
+    ::kv::Window* window = ::kv::test::testWindow(whyNoWindow_); \
     if (!window) GTEST_SKIP() << "no display: " << whyNoWindow_
 
 }  // namespace kv::test
