@@ -4,8 +4,14 @@
 # The folder's .cpp files make the library; DEPS is the list of what the folder may use.
 function(kv_library target folder)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
-  # Sub-folders (scenes/game/) belong to their folder's library.
+  # Sub-folders (scenes/game/) belong to their folder's library, unless declared earlier as a
+  # library of their own (parking/board).
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/${folder}/*.cpp)
+  get_property(own_folders GLOBAL PROPERTY KV_LIBRARY_FOLDERS)
+  foreach(own ${own_folders})
+    list(FILTER sources EXCLUDE REGEX "^${PROJECT_SOURCE_DIR}/src/${own}/")
+  endforeach()
+  set_property(GLOBAL APPEND PROPERTY KV_LIBRARY_FOLDERS ${folder})
   if(sources)
     add_library(${target} STATIC ${sources})
     target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR}/src)

@@ -1,0 +1,53 @@
+// Level sets made from a seed: lots of rising difficulty, each proven solvable and unlike the others.
+#pragma once
+
+#include <cstdint>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "parking/board/level_file.h"
+#include "parking/board/solver.h"
+
+namespace parking {
+
+// What one level of a set should be.
+struct LevelPlan {
+    int width = 4, height = 4;
+    int cars = 1;
+    int hurdles = 0;
+    int par = 1;             // the exact par wanted
+    int maxFreeAtStart = 1;  // cars that may leave with the very first swipe
+};
+
+struct GeneratorSettings {
+    uint64_t seed = 1;
+    int count = 64;          // levels in the set
+    int finalCars = 12;      // cars in the last level
+    int finalExtra = 7;      // moves beyond one per car in the last level
+    int searchSteps = 4000;  // changes tried on one lot before starting again from a fresh one
+    SolveLimits limits{400'000};
+};
+
+// The plan of every level of a set: cars, lot, and a par that never falls from one level to the next.
+std::vector<LevelPlan> planLevelSet(const GeneratorSettings& settings);
+
+// The same number for every mirror image of a lot, and for any colours, styles or facings:
+// two levels with the same key are the same puzzle.
+std::string layoutKey(const Board& board);
+
+struct GeneratedLevel {
+    Level level;
+    int freeAtStart = 0;
+    size_t statesSeen = 0;
+    int lotsTried = 0;  // fresh lots the search started from
+};
+
+// A level that meets the plan exactly and whose layout is not among `taken`. Deterministic for
+// a seed. Cars face the way they finally leave.
+GeneratedLevel generateLevel(const LevelPlan& plan, uint64_t seed, const std::set<std::string>& taken,
+                             const GeneratorSettings& settings);
+
+std::vector<GeneratedLevel> generateLevelSet(const GeneratorSettings& settings);
+
+}  // namespace parking

@@ -1,0 +1,133 @@
+// Checking and writing whole level folders.
+#include "parking/board/level_set.h"
+
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <map>
+#include <regex>
+#include <string>
+
+namespace parking {
+
+namespace {
+
+int levelNumber(const std::filesystem::path& file) {
+    static const std::regex pattern("Level ([1-9][0-9]{0,5})\\.json");
+    std::smatch m;
+    const std::string name = file.filename().string();
+    if (!std::regex_match(name, m, pattern)) return 0;
+    return std::stoi(m[1].str());
+}
+
+}  // namespace
+
+std::vector<std::filesystem::path> levelFiles(const std::filesystem::path& folder) {
+    std::map<int, std::filesystem::path> found;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ec))
+        if (const int n = levelNumber(entry.path()); n > 0) found[n] = entry.path();
+    std::vector<std::filesystem::path> files;
+    if (!found.empty()) files.resize(found.rbegin()->first);
+    for (const auto& [n, path] : found) files[n - 1] = path;
+    return files;
+}
+
+int checkLevelSet(const std::filesystem::path& folder, std::ostream& out, std::ostream& err,
+                  SolveLimits limits) {
+    const auto started = std::chrono::steady_clock::now();
+    std::error_code ec;
+    if (!std::filesystem::is_directory(folder, ec)) {
+        err << folder.string() << ": not a folder\n";
+        return 1;
+    }
+    const std::vector<std::filesystem::path> files = levelFiles(folder);
+    if (files.empty()) {
+        err << folder.string() << ": no level files (\"Level 1.json\" onwards)\n";
+        return 1;
+    }
+    int faults = 0;
+    std::map<std::string, std::string> layouts;  // layout key -> file name
+    for (size_t i = 0; i < files.size(); ++i) {
+        const std::string name = levelResourceName(static_cast<int>(i)) + ".json";
+        if (files[i].empty()) {
+            err << (folder / name).string() << ": missing; levels must be numbered from 1 without a gap\n";
+            ++faults;
+            continue;
+        }
+        const LevelRead read = readLevelFile(files[i]);
+        if (!read) {
+            err << read.error << "\n";
+            ++faults;
+            continue;
+        }
+        const Level& level = *read.level;
+        const Solution solution = solve(level.board, limits);
+        if (solution.outcome == Solution::Outcome::GaveUp) {
+            err << files[i].string() << ": the solver gave up after " << solution.statesSeen
+                << " lot states\n";
+            ++faults;
+            continue;
+        }
+        if (!solution.solved()) {
+            err << files[i].string() << ": no way to drive every car out\n";
+            ++faults;
+            continue;
+        }
+        if (solution.par() != level.par) {
+            err << files[i].string() << ": par: is " << level.par << " but the fewest moves are "
+                << solution.par() << "\n";
+            ++faults;
+        }
+        const auto [it, fresh] = layouts.emplace(layoutKey(level.board), name);
+        if (!fresh) {
+            err << files[i].string() << ": the same lot as " << it->second << "\n";
+            ++faults;
+        }
+        out << levelResourceName(static_cast<int>(i)) << ": par " << solution.par() << ", cars "
+            << level.board.cars.size() << ", hurdles " << level.board.hurdles.size() << ", lot "
+            << level.board.width << " x " << level.board.height << ", states " << solution.statesSeen << "\n";
+    }
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    char took[32];
+    std::snprintf(took, sizeof took, "%.2f", seconds);
+    out << files.size() << " levels checked in " << took << " s, " << faults
+        << (faults == 1 ? " fault" : " faults") << "\n";
+    return faults;
+}
+
+bool writeLevelSet(const std::filesystem::path& folder, const std::vector<Level>& levels, std::ostream& err) {
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    if (ec) {
+        err << folder.string() << ": cannot be made: " << ec.message() << "\n";
+        return false;
+    }
+    for (size_t i = 0; i < levels.size(); ++i) {
+        const std::filesystem::path file = folder / (levelResourceName(static_cast<int>(i)) + ".json");
+        std::ofstream o(file, std::ios::binary | std::ios::trunc);
+        o << levelText(levels[i]);
+        o.close();
+        if (!o) {
+            err << file.string() << ": cannot be written\n";
+            return false;
+        }
+    }
+    // Levels past the new end would be played after the last new one: take them away.
+    const std::vector<std::filesystem::path> files = levelFiles(folder);
+    for (size_t i = levels.size(); i < files.size(); ++i)
+        if (!files[i].empty()) std::filesystem::remove(files[i], ec);
+    return true;
+}
+
+void printDifficultyTable(const std::vector<Level>& levels, std::ostream& out) {
+    out << "| level | cars | hurdles | lot | par | free at start |\n|---|---|---|---|---|---|\n";
+    for (size_t i = 0; i < levels.size(); ++i) {
+        const Level& l = levels[i];
+        out << "| " << i + 1 << " | " << l.board.cars.size() << " | " << l.board.hurdles.size() << " | "
+            << l.board.width << " x " << l.board.height << " | " << l.par << " | " << carsFreeToLeave(l.board)
+            << " |\n";
+    }
+}
+
+}  // namespace parking

@@ -1,0 +1,30 @@
+// A folder of level files "Level 1.json", "Level 2.json", ...: checked against the solver, or written.
+#pragma once
+
+#include <filesystem>
+#include <ostream>
+#include <vector>
+
+#include "parking/board/generator.h"
+
+namespace parking {
+
+// Reads every level of the folder, solves it and compares with its par. Prints one line per
+// level on `out` and one line per fault on `err`. Faults: no level files, a gap in the
+// numbering, a malformed file, a lot with no way out, a par other than the fewest moves, two
+// levels with the same layout. Returns the number of faults.
+int checkLevelSet(const std::filesystem::path& folder, std::ostream& out, std::ostream& err,
+                  SolveLimits limits = {});
+
+// Writes the levels as "Level 1.json" onwards and removes level files numbered beyond them.
+// False (with a line on `err`) when a file cannot be written.
+bool writeLevelSet(const std::filesystem::path& folder, const std::vector<Level>& levels, std::ostream& err);
+
+// The README table of a set: level, cars, hurdles, par, cars free at the first swipe.
+void printDifficultyTable(const std::vector<Level>& levels, std::ostream& out);
+
+// Level files of a folder by number: index 0 holds "Level 1.json" if present, and so on;
+// numbers that are missing leave an empty path.
+std::vector<std::filesystem::path> levelFiles(const std::filesystem::path& folder);
+
+}  // namespace parking

@@ -1,0 +1,105 @@
+// kestrova-levels: checks a folder of parking levels against the solver, solves one, or makes a set.
+#include <chrono>
+#include <cstdio>
+#include <iostream>
+#include <string>
+
+#include <CLI/CLI.hpp>
+
+#include "parking/board/board_picture.h"
+#include "parking/board/generator.h"
+#include "parking/board/level_set.h"
+
+namespace {
+
+int solveOne(const std::string& file) {
+    const parking::LevelRead read = parking::readLevelFile(file);
+    if (!read) {
+        std::cerr << read.error << "\n";
+        return 1;
+    }
+    parking::Board board = read.level->board;
+    const parking::Solution solution = parking::solve(board);
+    if (!solution.solved()) {
+        std::cerr << file
+                  << (solution.outcome == parking::Solution::Outcome::GaveUp
+                          ? ": the solver gave up\n"
+                          : ": no way to drive every car out\n");
+        return 1;
+    }
+    for (const std::string& row : parking::pictureOf(board)) std::cout << row << "\n";
+    for (size_t i = 0; i < solution.moves.size(); ++i) {
+        const parking::Move m = solution.moves[i];
+        const parking::Axis axis = board.cars[m.car].axis;
+        const parking::Slide s = parking::play(board, m);
+        std::cout << "\n"
+                  << i + 1 << ". car " << m.car << " towards " << parking::facingName(axis, m.direction)
+                  << (s.stop == parking::Stop::LeftLot
+                          ? std::string(", out through ") + std::string(parking::wallName(s.wall))
+                          : std::string())
+                  << "\n";
+        for (const std::string& row : parking::pictureOf(board)) std::cout << row << "\n";
+    }
+    std::cout << "\npar " << solution.par() << ", " << solution.statesSeen << " lot states\n";
+    return 0;
+}
+
+int generate(const parking::GeneratorSettings& settings, const std::string& folder, bool table) {
+    const auto started = std::chrono::steady_clock::now();
+    std::vector<parking::Level> levels;
+    try {
+        for (const parking::GeneratedLevel& g : parking::generateLevelSet(settings))
+            levels.push_back(g.level);
+    } catch (const std::exception& e) {
+        std::cerr << "generate: " << e.what() << "\n";
+        return 1;
+    }
+    if (!parking::writeLevelSet(folder, levels, std::cerr)) return 1;
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    std::printf("%zu levels written to %s in %.1f s\n", levels.size(), folder.c_str(), seconds);
+    if (table) parking::printDifficultyTable(levels, std::cout);
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    CLI::App app{"Parking levels: check a folder against the solver, solve one level, or generate a set"};
+    app.require_subcommand(1);
+
+    std::string checkFolder;
+    auto* check = app.add_subcommand("check", "solve every level of a folder; fails on any fault");
+    check->add_option("DIR", checkFolder, "folder holding \"Level 1.json\" onwards")->required();
+
+    std::string solveFile;
+    auto* solveCmd = app.add_subcommand("solve", "print a shortest solution of one level file");
+    solveCmd->add_option("FILE", solveFile, "level file")->required();
+
+    parking::GeneratorSettings settings;
+    std::string outFolder;
+    bool table = false;
+    auto* gen = app.add_subcommand("generate", "write a level set made from a seed");
+    gen->add_option("DIR", outFolder, "folder to write \"Level 1.json\" onwards into")->required();
+    gen->add_option("--seed", settings.seed, "seed of the set")->capture_default_str();
+    gen->add_option("--count", settings.count, "levels in the set")
+        ->capture_default_str()
+        ->check(CLI::Range(1, 999));
+    gen->add_option("--final-cars", settings.finalCars, "cars in the last level")
+        ->capture_default_str()
+        ->check(CLI::Range(3, 20));
+    gen->add_option("--final-extra", settings.finalExtra, "moves beyond one per car in the last level")
+        ->capture_default_str()
+        ->check(CLI::Range(0, 20));
+    gen->add_flag("--table", table, "print the difficulty table (markdown)");
+
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        if (e.get_exit_code() == 0) return app.exit(e);
+        std::cerr << "kestrova-levels: " << e.what() << "\n";
+        return 2;
+    }
+    if (*check) return parking::checkLevelSet(checkFolder, std::cout, std::cerr) == 0 ? 0 : 1;
+    if (*solveCmd) return solveOne(solveFile);
+    return generate(settings, outFolder, table);
+}
