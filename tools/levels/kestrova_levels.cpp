@@ -91,6 +91,8 @@ int main(int argc, char** argv) {
         ->capture_default_str()
         ->check(CLI::Range(0, 20));
     gen->add_flag("--table", table, "print the difficulty table (markdown)");
+    bool planOnly = false;
+    gen->add_flag("--plan", planOnly, "print what each level is to be, and write nothing");
 
     try {
         app.parse(argc, argv);
@@ -101,5 +103,13 @@ int main(int argc, char** argv) {
     }
     if (*check) return parking::checkLevelSet(checkFolder, std::cout, std::cerr) == 0 ? 0 : 1;
     if (*solveCmd) return solveOne(solveFile);
+    if (planOnly) {
+        const std::vector<parking::LevelPlan> plans = parking::planLevelSet(settings);
+        std::printf("| level | lot | cars | hurdles | par | free at start at most |\n|---|---|---|---|---|---|\n");
+        for (size_t i = 0; i < plans.size(); ++i)
+            std::printf("| %zu | %d x %d | %d | %d | %d | %d |\n", i + 1, plans[i].width, plans[i].height, plans[i].cars,
+                        plans[i].hurdles, plans[i].par, plans[i].maxFreeAtStart);
+        return 0;
+    }
     return generate(settings, outFolder, table);
 }

@@ -190,8 +190,8 @@ std::vector<LevelPlan> planLevelSet(const GeneratorSettings& settings) {
     // The first three teach: one car, then two and three that must leave in order.
     const LevelPlan intro[] = {
         {4, 4, 1, 0, 1, 1},
-        {4, 4, 2, 0, 2, 1},
-        {4, 4, 3, 0, 3, 1},
+        {4, 4, 2, 1, 2, 1},  // one car held by a hurdle until the other has gone
+        {5, 4, 3, 1, 3, 2},
     };
     for (int i = 0; i < n && i < 3; ++i) plans.push_back(intro[i]);
     const int rest = n - 3;
@@ -254,7 +254,11 @@ std::vector<GeneratedLevel> generateLevelSet(const GeneratorSettings& settings) 
     for (size_t i = 0; i < plans.size(); ++i) {
         // Each level has a seed of its own, so changing one plan leaves the others as they were.
         const uint64_t seed = settings.seed * 0x100000001B3ull + i * 0x9E3779B97F4A7C15ull;
-        levels.push_back(generateLevel(plans[i], seed, taken, settings));
+        try {
+            levels.push_back(generateLevel(plans[i], seed, taken, settings));
+        } catch (const std::runtime_error& e) {
+            throw std::runtime_error("level " + std::to_string(i + 1) + ": " + e.what());
+        }
         taken.insert(layoutKey(levels.back().level.board));
     }
     return levels;
