@@ -10,6 +10,7 @@
 #include "platform/anim/animator.h"
 #include "platform/input/input_system.h"
 #include "platform/physics/collider.h"
+#include "progress/tag_names.h"
 #include "runner/PlayerMovement.h"
 #include "runner/RunnerBodyVolume.h"
 #include "runner/TileManager2.h"
@@ -26,8 +27,9 @@ constexpr float kInfinity = std::numeric_limits<float>::infinity();
 constexpr float kGoodyRange = 40.0f;
 
 bool isGoody(const kv::GameObject& piece) {
-    return piece.compareTag("coin") || piece.compareTag("coin2") || piece.compareTag("magnet") ||
-           piece.compareTag("jetpack") || piece.compareTag("shield");
+    return piece.compareTag(tag_names::kCoin) || piece.compareTag(tag_names::kCoin2) ||
+           piece.compareTag(tag_names::kMagnet) || piece.compareTag(tag_names::kJetpack) ||
+           piece.compareTag(tag_names::kShield);
 }
 }  // namespace
 
@@ -54,7 +56,7 @@ void Autopilot::Start() {
 }
 
 void Autopilot::findRunner() {
-    kv::GameObject* player = engine().findWithTag("Player");
+    kv::GameObject* player = engine().findWithTag(tag_names::kPlayer);
     runner_ = player ? player->getComponent<PlayerMovement>() : nullptr;
     animator_ = player ? player->getComponent<kv::Animator>() : nullptr;
     track_ = engine().findObjectOfType<TileManager2>();
@@ -81,10 +83,11 @@ void Autopilot::gatherHazards(const PlayerMovement& runner) {
                     const int lane = static_cast<int>(std::lround(at.x / kLaneWidth));
                     if (ahead > 2.0f && ahead < kGoodyRange && lane >= -1 && lane <= 1)
                         goodies_[static_cast<size_t>(lane + 1)] +=
-                            (piece.compareTag("coin") ? 1.0f : 3.0f) * (1.0f - ahead / kGoodyRange);
+                            (piece.compareTag(tag_names::kCoin) ? 1.0f : 3.0f) * (1.0f - ahead / kGoodyRange);
                     continue;
                 }
-                if (!piece.compareTag("obstacle") && !piece.compareTag("Rikshaw")) continue;
+                if (!piece.compareTag(tag_names::kObstacle) && !piece.compareTag(tag_names::kRikshaw))
+                    continue;
                 const auto* box = piece.getComponent<kv::BoxCollider>();
                 if (!box) continue;
                 const glm::vec3 c = pieceT->transformPoint(box->center);

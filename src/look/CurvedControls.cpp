@@ -1,14 +1,12 @@
 // The drifting bend of the runner's world.
 #include "look/CurvedControls.h"
 
-#include "platform/prefs/prefs_store.h"
+#include "progress/chosen_character.h"
 #include "runner/PlayerMovement.h"
 
 void CurvedControls::Start() {
     prefstring = Strings{};
-    const int chosen = kv::PrefsStore::of(engine()).getInt(prefstring.Playerselected, 0);
-    // Only 1 names Avni; any other stored value plays Jan, the default character.
-    Player = chosen == 1 ? AvniGameObject : janGameObject;
+    Player = progress::chosenCharacter(engine()) == progress::kAvni ? AvniGameObject : janGameObject;
     mover_ = Player ? Player->getComponent<PlayerMovement>() : nullptr;
     applyOffset();
     holdCamera();

@@ -8,7 +8,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/render/material.h"
-#include "runner/Strings.h"
+#include "progress/Strings.h"
 
 class PlayerMovement;
 

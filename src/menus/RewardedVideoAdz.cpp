@@ -10,6 +10,7 @@
 #include "platform/prefs/prefs_store.h"
 #include "platform/ui/button.h"
 #include "platform/ui/text.h"
+#include "progress/wallet.h"
 #include "runflow/uiManager.h"
 #include "runner/PlayerMovement.h"
 
@@ -21,10 +22,9 @@ constexpr std::string_view kCoins = "Coins";
 constexpr std::string_view kPlayerSelection = "PlayerSelection";
 constexpr std::string_view kRevive = "Revive";
 
+// Unbounded like every reward, but saturating: 2000 more near the top of the int stops there.
 void addCoins(kv::Engine& engine) {
-    kv::PrefsStore& prefs = kv::PrefsStore::of(engine);
-    const Strings keys;
-    prefs.setInt(keys.coin, prefs.getInt(keys.coin, 0) + RewardedVideoAdz::kRewardCoins);
+    progress::Wallet::of(engine).credit(RewardedVideoAdz::kRewardCoins);
 }
 
 // The coin rewards need nothing of the scene that asked for them: one earned after its scene

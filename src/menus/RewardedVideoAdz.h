@@ -9,7 +9,7 @@
 #include "pickups/CoinRewardOffer.h"
 #include "platform/core/engine.h"
 #include "platform/core/single_instance.h"
-#include "runner/Strings.h"
+#include "progress/Strings.h"
 
 namespace kv {
 class Button;

@@ -12,6 +12,8 @@
 #include "platform/physics/character_controller.h"
 #include "platform/prefs/prefs_store.h"
 #include "platform/ui/image.h"
+#include "progress/chosen_character.h"
+#include "progress/tag_names.h"
 #include "runner/PlayerMovement.h"
 
 kv::InstanceSlot<BonusManager> BonusManager::instance;
@@ -39,16 +41,13 @@ void BonusManager::OnDestroy() {
 
 void BonusManager::Start() {
     prefstring = Strings{};
-    const int chosen = kv::PrefsStore::of(engine()).getInt(prefstring.Playerselected, 0);
-    if (chosen == 0 || chosen == 1) {
-        const bool jan = chosen == 0;
-        Magnet = jan ? JanMagnetHand : AvniMagnetHand;
-        Magnet_hand = Magnet;
-        PlaneFlare = jan ? JanFlare : AvniFlare;
-        Player = jan ? JanGameobject : AvniGameobject;
-        Shield = jan ? Janshield : AvniShield;
-        JanJetpack = jan ? JanRocket : AvniRocket;
-    }
+    const bool jan = progress::chosenCharacter(engine()) == progress::kJan;
+    Magnet = jan ? JanMagnetHand : AvniMagnetHand;
+    Magnet_hand = Magnet;
+    PlaneFlare = jan ? JanFlare : AvniFlare;
+    Player = jan ? JanGameobject : AvniGameobject;
+    Shield = jan ? Janshield : AvniShield;
+    JanJetpack = jan ? JanRocket : AvniRocket;
     hide(powerbar);
     hide(JanJetpack);
     hide(Magnet_hand);
@@ -128,7 +127,7 @@ void BonusManager::shieldcollected() {
 void BonusManager::reviveplayer() {
     kv::PrefsStore& prefs = kv::PrefsStore::of(engine());
     if (prefs.getInt(prefstring.FirstAid, 100) <= 0) return;
-    if (kv::GameObject* hudObject = engine().findWithTag("uiManager"))
+    if (kv::GameObject* hudObject = engine().findWithTag(tag_names::kUiManager))
         if (auto* hud = hudObject->getComponent<ReviveHud>()) hud->clearReviveLatch();
     prefs.setInt(prefstring.FirstAid, prefs.getInt(prefstring.FirstAid, 100) - 1);
     show(Shield);
@@ -233,9 +232,9 @@ void BonusManager::sweepOnce() {
     for (size_t i = 0; i < coins.size(); ++i) {
         kv::GameObject& coin = coins[i]->gameObject();
         if (!coin.activeInHierarchy()) continue;
-        const float reach = coin.compareTag("coin")    ? kGoldReach
-                            : coin.compareTag("coin2") ? kRedReach
-                                                       : 0.0f;
+        const float reach = coin.compareTag(tag_names::kCoin)    ? kGoldReach
+                            : coin.compareTag(tag_names::kCoin2) ? kRedReach
+                                                                 : 0.0f;
         if (reach > 0.0f && glm::distance(coin.transform().position(), centre) < reach)
             startRoutine(MoveAtSpeedCoroutine(kv::Ref<kv::GameObject>(&coin), kFlySpeed));
     }
@@ -286,9 +285,9 @@ kv::Routine BonusManager::MoveCoinsDown() {
     std::vector<kv::Ref<kv::GameObject>> red;
     for (CoinCollider* coin : CoinCollider::activeCoins()) {
         kv::GameObject& o = coin->gameObject();
-        if (o.compareTag("coin"))
+        if (o.compareTag(tag_names::kCoin))
             gold.emplace_back(&o);
-        else if (o.compareTag("coin2"))
+        else if (o.compareTag(tag_names::kCoin2))
             red.emplace_back(&o);
     }
     for (;;) {

@@ -5,12 +5,14 @@
 
 #include "pickups/BonusManager.h"
 #include "pickups/coin_bank.h"
+#include "progress/tag_names.h"
+#include "progress/wallet.h"
 
 std::vector<CoinCollider*> CoinCollider::active_;
 
 void CoinCollider::Start() {
-    Player = engine().findWithTag("Player");
-    kv::GameObject* manager = engine().findWithTag("BonusManager");
+    Player = engine().findWithTag(tag_names::kPlayer);
+    kv::GameObject* manager = engine().findWithTag(tag_names::kBonusManager);
     bonusmager = manager ? manager->getComponent<BonusManager>() : nullptr;
     play = true;
     checkMagnet();
@@ -59,7 +61,7 @@ void CoinCollider::checkMagnet() {
     if (d >= kPullReach) return;
     if (d < kBankReach && coin_bank::valueOf(gameObject()) > 0) {
         // Close enough to count as caught: one coin whatever its kind, and nothing on the run count.
-        coin_bank::addToWalletUnbounded(engine(), preferenceString, 1);
+        progress::Wallet::of(engine()).credit(1);
         gameObject().setActive(false);
         return;
     }

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "platform/core/engine.h"
-#include "runner/Strings.h"
+#include "progress/Strings.h"
 
 class BonusManager;
 

@@ -2,14 +2,15 @@
 #include "pickups/MagnetCollider.h"
 
 #include "pickups/BonusManager.h"
+#include "progress/tag_names.h"
 
 void MagnetCollider::Start() {
-    player = engine().findWithTag("Player");
+    player = engine().findWithTag(tag_names::kPlayer);
     engine().setTargetFrameRate(60);
 }
 
 void MagnetCollider::OnTriggerEnter(kv::Collider&) {
-    player = engine().findWithTag("Player");
+    player = engine().findWithTag(tag_names::kPlayer);
     // This route reaches the manager through the runner's own object; where the runner does not
     // carry one there is nothing to start, and the pickup is used up all the same.
     if (kv::GameObject* runner = player.get())

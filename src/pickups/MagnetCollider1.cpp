@@ -4,12 +4,14 @@
 #include "pickups/BonusManager.h"
 #include "pickups/coin_bank.h"
 #include "platform/physics/collider.h"
+#include "progress/tag_names.h"
+#include "progress/wallet.h"
 #include "runner/ScoreScript.h"
 
 void MagnetCollider1::Start() {
-    kv::GameObject* manager = engine().findWithTag("BonusManager");
+    kv::GameObject* manager = engine().findWithTag(tag_names::kBonusManager);
     bonusmanager = manager ? manager->getComponent<BonusManager>() : nullptr;
-    kv::GameObject* board = engine().findWithTag("ScoreBoard");
+    kv::GameObject* board = engine().findWithTag(tag_names::kScoreBoard);
     scorescript = board ? board->getComponent<ScoreScript>() : nullptr;
     gamesound.bindTo(gamesoundmanager.get());
     if (kv::GameObject* flare = magnetFlare.get()) flare->setActive(false);
@@ -22,7 +24,7 @@ void MagnetCollider1::OnTriggerEnter(kv::Collider& other) {
     startRoutine(MagnetFlash());
     coin.setActive(false);
     gamesound.CoinCollectSoundPlay();
-    coin_bank::addToWallet(engine(), preferenceString, value);
+    progress::Wallet::of(engine()).creditWhileBelow(value, coin_bank::kWalletCeiling);
     coin_bank::addToRunCount(scorescript.get(), value);
 }
 

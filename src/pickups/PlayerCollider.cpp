@@ -5,34 +5,36 @@
 #include "pickups/coin_bank.h"
 #include "platform/anim/animator.h"
 #include "platform/physics/collider.h"
+#include "progress/tag_names.h"
+#include "progress/wallet.h"
 #include "runner/PlayerMovement.h"
 #include "runner/ScoreScript.h"
 
 void PlayerCollider::Start() {
     preferenceString = Strings{};
-    kv::GameObject* manager = engine().findWithTag("BonusManager");
+    kv::GameObject* manager = engine().findWithTag(tag_names::kBonusManager);
     bonusmanager = manager ? manager->getComponent<BonusManager>() : nullptr;
-    kv::GameObject* board = engine().findWithTag("ScoreBoard");
+    kv::GameObject* board = engine().findWithTag(tag_names::kScoreBoard);
     scorescript = board ? board->getComponent<ScoreScript>() : nullptr;
-    gamesound.bindTo(engine().findWithTag("GameSound"));
+    gamesound.bindTo(engine().findWithTag(tag_names::kGameSound));
 }
 
 void PlayerCollider::OnTriggerEnter(kv::Collider& other) {
     BonusManager* manager = bonusmanager.get();
     if (!manager) return;
     kv::GameObject& o = other.gameObject();
-    if (o.compareTag("coin") || o.compareTag("coin2")) {
+    if (o.compareTag(tag_names::kCoin) || o.compareTag(tag_names::kCoin2)) {
         // With the magnet on, the hand and the pull do the counting; the coin still hides itself.
         if (!manager->ismagnet) bodyPickup(o, coin_bank::valueOf(o));
-    } else if (o.compareTag("obstacle") || o.compareTag("Rikshaw")) {
+    } else if (o.compareTag(tag_names::kObstacle) || o.compareTag(tag_names::kRikshaw)) {
         if (!manager->isshield) hit();
-    } else if (o.compareTag("shield")) {
+    } else if (o.compareTag(tag_names::kShield)) {
         o.setActive(false);
         manager->shieldcollected();
-    } else if (o.compareTag("jetpack")) {
+    } else if (o.compareTag(tag_names::kJetpack)) {
         o.setActive(false);
         manager->JetpackCollected();
-    } else if (o.compareTag("magnet")) {
+    } else if (o.compareTag(tag_names::kMagnet)) {
         o.setActive(false);
         manager->MagnetCollected();
     }
@@ -43,7 +45,7 @@ void PlayerCollider::bodyPickup(kv::GameObject& coin, int value) {
     manager->startRoutine(manager->BlinkFlre());
     coin.setActive(false);
     gamesound.CoinCollectSoundPlay();
-    coin_bank::addToWallet(engine(), preferenceString, value);
+    progress::Wallet::of(engine()).creditWhileBelow(value, coin_bank::kWalletCeiling);
     coin_bank::addToRunCount(scorescript.get(), value);
 }
 

@@ -4,7 +4,7 @@
 
 #include "pickups/PickupSounds.h"
 #include "platform/core/engine.h"
-#include "runner/Strings.h"
+#include "progress/Strings.h"
 
 class BonusManager;
 class ScoreScript;

@@ -4,7 +4,7 @@
 
 #include "platform/audio/audio_clip.h"
 #include "platform/core/engine.h"
-#include "runner/Strings.h"
+#include "progress/Strings.h"
 
 namespace kv {
 class AudioSource;

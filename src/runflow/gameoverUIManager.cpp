@@ -1,7 +1,9 @@
 // A fresh run by name, whatever scene this panel sits in.
 #include "runflow/gameoverUIManager.h"
 
+#include "progress/scene_names.h"
+
 void gameoverUIManager::startGame() {
     engine().setTargetFrameRate(kFrameRate);
-    engine().loadScene("Game");
+    engine().loadScene(scene_names::kGame);
 }

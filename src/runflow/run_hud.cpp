@@ -9,11 +9,12 @@
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
+#include "progress/Strings.h"
+#include "progress/tag_names.h"
 #include "runflow/gameoverUIManager.h"
 #include "runflow/hud_widgets.h"
 #include "runflow/uiManager.h"
 #include "runner/PlayerMovement.h"
-#include "runner/Strings.h"
 
 namespace runflow {
 namespace {
@@ -230,7 +231,7 @@ RunHud buildRunHud(kv::Scene& scene, kv::GameObject* jan, kv::GameObject* avni) 
     engine.beginBuild();
     RunHud hud;
     kv::GameObject* root = scene.createObject("RunHud");
-    root->setTag("uiManager");
+    root->setTag(tag_names::kUiManager);
     hud.root = root;
     hud.canvas = root->addComponent<kv::Canvas>();
     hud.canvas->sortingOrder = 10;

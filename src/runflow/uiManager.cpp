@@ -14,8 +14,11 @@
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
+#include "progress/HomeReturnCounter.h"
+#include "progress/chosen_character.h"
+#include "progress/scene_names.h"
+#include "progress/tag_names.h"
 #include "runflow/hud_widgets.h"
-#include "runner/HomeReturnCounter.h"
 #include "runner/PlayerMovement.h"
 #include "runner/ScoreScript.h"
 
@@ -24,7 +27,6 @@ kv::InstanceSlot<uiManager> uiManager::instance;
 namespace {
 
 constexpr const char* kPausedHeader = "Game Paused";
-constexpr const char* kHomeScene = "ModeSelection";
 
 // Panel figures can run to nine digits; they shrink to their box rather than spill out of it.
 void showFigure(kv::Text* text, long long value) {
@@ -60,11 +62,10 @@ void uiManager::Start() {
     mediation = ads::findAdService(engine());
     preferenceString = Strings();
     prefstring = Strings();
-    const int chosen = kv::PrefsStore::of(engine()).getInt(preferenceString.Playerselected, 0);
-    Player = chosen == 0 ? janGameObject : chosen == 1 ? AvniGameObject : kv::Ref<kv::GameObject>();
+    Player = progress::chosenCharacter(engine()) == progress::kAvni ? AvniGameObject : janGameObject;
     kv::GameObject* player = Player.get();
     playerscript = player ? player->getComponent<PlayerMovement>() : nullptr;
-    kv::GameObject* board = engine().findWithTag("ScoreBoard");
+    kv::GameObject* board = engine().findWithTag(tag_names::kScoreBoard);
     scorescript = board ? board->getComponent<ScoreScript>() : nullptr;
     if (kv::Image* look = pauseLook()) pauseButtonNormal_ = look->sprite();
     if (kv::Button* swipe = SwipeButton.get())
@@ -212,7 +213,7 @@ void uiManager::showPausedMenu() {
 
 void uiManager::fillScoreTexts(kv::Text* high, kv::Text* score, kv::Text* coins) {
     showFigure(high, kv::PrefsStore::of(engine()).getInt(preferenceString.High_Score, 0));
-    kv::GameObject* board = engine().findWithTag("ScoreBoard");
+    kv::GameObject* board = engine().findWithTag(tag_names::kScoreBoard);
     ScoreScript* scores = board ? board->getComponent<ScoreScript>() : nullptr;
     if (!scores) return;
     showFigure(score, scores->currentScore);
@@ -355,7 +356,7 @@ void uiManager::HomeButtonPressed() {
     HomeReturnCounter::countReturn(
         kv::PrefsStore::of(engine()), pressedAt,
         offer ? std::function<void()>([offer] { offer->ShowRewarded(); }) : std::function<void()>());
-    engine().loadScene(kHomeScene);
+    engine().loadScene(scene_names::kModeSelection);
 }
 
 void uiManager::loadinterstail_AD() {

@@ -10,7 +10,7 @@
 #include "platform/core/single_instance.h"
 #include "platform/device/clock.h"
 #include "platform/ui/sprite.h"
-#include "runner/Strings.h"
+#include "progress/Strings.h"
 
 namespace kv {
 class Button;

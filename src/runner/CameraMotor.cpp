@@ -3,13 +3,13 @@
 
 #include <algorithm>
 
-#include "platform/prefs/prefs_store.h"
+#include "progress/chosen_character.h"
 
 void CameraMotor::Start() {
     engine().setTargetFrameRate(60);
     prefstring = Strings();
-    const int chosen = kv::PrefsStore::of(engine()).getInt(prefstring.Playerselected, 0);
-    lookAt = chosen == 1 ? AvniGameObject : janGameObject;
+    const int chosen = progress::chosenCharacter(engine());
+    lookAt = chosen == progress::kAvni ? AvniGameObject : janGameObject;
     if (kv::GameObject* target = lookAt.get())
         StartOffset = transform().position() - target->transform().position();
 }

@@ -4,7 +4,7 @@
 #include <glm/glm.hpp>
 
 #include "platform/core/engine.h"
-#include "runner/Strings.h"
+#include "progress/Strings.h"
 
 class CameraMotor : public kv::Component {
   public:

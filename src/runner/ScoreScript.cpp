@@ -5,6 +5,7 @@
 
 #include "platform/prefs/prefs_store.h"
 #include "platform/ui/text.h"
+#include "progress/chosen_character.h"
 #include "runner/PlayerMovement.h"
 
 namespace {
@@ -19,9 +20,8 @@ void showNumber(kv::Text* text, int value) {
 
 void ScoreScript::Start() {
     prefstring = Strings();
-    const int chosen = kv::PrefsStore::of(engine()).getInt(prefstring.Playerselected, 0);
-    kv::GameObject* runner = (chosen == 1 ? AvniGameObject : janGameObject).get();
-    if (chosen != 0 && chosen != 1) runner = nullptr;
+    const int chosen = progress::chosenCharacter(engine());
+    kv::GameObject* runner = (chosen == progress::kAvni ? AvniGameObject : janGameObject).get();
     motor = runner ? runner->getComponent<PlayerMovement>() : nullptr;
     startRoutine(Myclock());
 }

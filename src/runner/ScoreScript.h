@@ -2,7 +2,7 @@
 #pragma once
 
 #include "platform/core/engine.h"
-#include "runner/Strings.h"
+#include "progress/Strings.h"
 
 namespace kv {
 class Text;

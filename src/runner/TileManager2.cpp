@@ -5,6 +5,7 @@
 
 #include "platform/core/prototypes.h"
 #include "platform/log/log.h"
+#include "progress/tag_names.h"
 #include "runner/TrafficVehicle.h"
 
 const std::string TileManager2::kNoTemplate;
@@ -34,7 +35,7 @@ void TileManager2::Start() {
     coinindex = engine().random().range(bonusintantiateafter, bonusintanitatebefore);
     activeTile.clear();
     activeTile.reserve(static_cast<size_t>(amountOftilesOnScreen) + 4);
-    if (kv::GameObject* player = engine().findWithTag("Player")) PlayerTransform = player;
+    if (kv::GameObject* player = engine().findWithTag(tag_names::kPlayer)) PlayerTransform = player;
     for (int i = 0; i < amountOftilesOnScreen; ++i) startRoutine(spawntile(i == 0 ? 0 : -1));
     startRoutine(MoveTile());
 }
@@ -164,7 +165,8 @@ kv::Routine TileManager2::resetposition(kv::GameObject* first, std::string secon
         const auto& to = first->transform().children();
         for (size_t i = 0; i < to.size() && i < from.size(); ++i) {
             kv::GameObject& child = to[i]->gameObject();
-            if (child.compareTag("coin") || child.compareTag("coin2") || child.compareTag("obstacle")) {
+            if (child.compareTag(tag_names::kCoin) || child.compareTag(tag_names::kCoin2) ||
+                child.compareTag(tag_names::kObstacle)) {
                 to[i]->setLocalPosition(from[i]->localPosition());
                 to[i]->setLocalRotation(from[i]->localRotation());
             }
@@ -182,7 +184,7 @@ kv::Routine TileManager2::DeleteTile() {
         auto& children = tile->transform().children();
         if (i >= children.size()) break;
         kv::GameObject& child = children[i]->gameObject();
-        if (child.compareTag("obstaclepack")) {
+        if (child.compareTag(tag_names::kObstaclePack)) {
             for (kv::Transform* part : child.transform().children()) {
                 kv::GameObject& piece = part->gameObject();
                 if (!piece.activeSelf()) piece.setActive(true);

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/core/engine.h"
-#include "runner/Strings.h"
+#include "progress/Strings.h"
 
 class TileManager2 : public kv::Component {
   public:

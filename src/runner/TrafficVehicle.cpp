@@ -5,6 +5,7 @@
 #include "platform/physics/collider.h"
 #include "platform/prefs/prefs_store.h"
 #include "platform/render/mesh_renderer.h"
+#include "progress/tag_names.h"
 #include "runner/PlayerMovement.h"
 
 namespace {
@@ -33,7 +34,7 @@ void TrafficVehicle::Start() {
 void TrafficVehicle::RickshawMovetowwardPlayer() {
     start = inView(gameObject());
     if (!start) return;
-    kv::GameObject* player = engine().findWithTag("Player");
+    kv::GameObject* player = engine().findWithTag(tag_names::kPlayer);
     const PlayerMovement* runner = player ? player->getComponent<PlayerMovement>() : nullptr;
     if (!runner || !runner->isAlive || runner->ispause || currentspeed <= 0.0f) return;
     kv::AudioSource* audio = source.get();
@@ -48,7 +49,7 @@ void TrafficVehicle::RickshawMovetowwardPlayer() {
 }
 
 void TrafficVehicle::OnTriggerEnter(kv::Collider& other) {
-    if (other.gameObject().compareTag("obstacle")) currentspeed = 0.0f;
+    if (other.gameObject().compareTag(tag_names::kObstacle)) currentspeed = 0.0f;
 }
 
 void TrafficVehicle::stopRickshawsound() {

@@ -5,7 +5,7 @@
 #include <glm/glm.hpp>
 
 #include "platform/core/engine.h"
-#include "runner/Strings.h"
+#include "progress/Strings.h"
 
 namespace kv {
 class AudioSource;

@@ -2,6 +2,7 @@
 #include "scenes/scene_registry.h"
 
 #include "platform/core/engine.h"
+#include "progress/scene_names.h"
 #include "scenes/game/game_scene.h"
 #include "scenes/game/run_summary.h"
 #include "scenes/sandbox_scene.h"
@@ -10,14 +11,14 @@
 namespace scenes {
 
 void registerAll(kv::Engine& engine) {
-    engine.registerScene("Game", game::buildGameScene);
-    engine.registerScene("Sandbox", buildSandbox);
+    engine.registerScene(scene_names::kGame, game::buildGameScene);
+    engine.registerScene(scene_names::kSandbox, buildSandbox);
     // Tool scenes stay at the end of the list, so the game's build indices do not move.
-    engine.registerScene("Showcase", buildShowcase);
+    engine.registerScene(scene_names::kShowcase, buildShowcase);
 }
 
 const char* launchSceneName() {
-    return "Game";
+    return scene_names::kGame;
 }
 
 void fillSummary(kv::Engine& engine, nlohmann::json& summary) {

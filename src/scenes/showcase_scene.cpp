@@ -14,6 +14,7 @@
 #include "platform/render/mesh.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/primitives.h"
+#include "progress/tag_names.h"
 
 namespace scenes {
 namespace {
@@ -123,7 +124,7 @@ void buildShowcase(kv::Scene& scene) {
     const kv::Bounds area = grid.bounds(kShowcaseCell);
 
     kv::GameObject* cam = scene.createObject("Main Camera");
-    cam->setTag("MainCamera");
+    cam->setTag(tag_names::kMainCamera);
     kv::Camera* camera = cam->addComponent<kv::Camera>();
     camera->backgroundColor = {0.55f, 0.72f, 0.88f, 1.0f};
     // Framed as if the grid were a third wider, so the widget panel on the right covers no model.

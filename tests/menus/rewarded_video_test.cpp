@@ -2,6 +2,7 @@
 // the confirm panel's countdown and flow, and the video revive of a fallen runner.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 #include <thread>
 
@@ -14,10 +15,10 @@
 #include "platform/prefs/prefs_store.h"
 #include "platform/ui/button.h"
 #include "platform/ui/text.h"
+#include "progress/Strings.h"
 #include "runflow/support/run_scene.h"
 #include "runflow/uiManager.h"
 #include "runner/PlayerMovement.h"
-#include "runner/Strings.h"
 
 namespace {
 
@@ -83,6 +84,22 @@ TEST_F(Rewarded, EachRewardPaysOnceEvenWhenReportedTwice) {
     earn();
     EXPECT_EQ(w.coins(), 4000);
     EXPECT_EQ(ads().calls.loadRewarded, 2);
+}
+
+TEST_F(Rewarded, CoinRewardsNearTheTopOfTheWalletStopThereInsteadOfWrapping) {
+    struct Case {
+        int before;
+        int after;
+    };
+    const Case cases[] = {{INT_MAX - 2000, INT_MAX}, {INT_MAX - 1, INT_MAX}, {INT_MAX, INT_MAX}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.before);
+        w.prefs->setInt(keys.coin, c.before);
+        ads().rewardedLoaded = true;
+        offers().ShowRewarded();
+        earn();
+        EXPECT_EQ(w.coins(), c.after);
+    }
 }
 
 TEST_F(Rewarded, RewardFromTheSdkThreadWaitsForTheMainLoop) {

@@ -132,7 +132,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(PowerUps, SelectionPicksTheStoredCharactersObjects) {
-    for (const int chosen : {0, 1, 2}) {
+    for (const int chosen : {0, 1, 2, -1, 7}) {
         PickupWorld w;
         w.prefs->setInt("Player", chosen);
         w.engine.beginBuild();
@@ -149,13 +149,8 @@ TEST(PowerUps, SelectionPicksTheStoredCharactersObjects) {
         m->AvniShield = avni[3], m->AvniRocket = avni[4];
         w.engine.endBuild();
         w.frames(1);
-        kv::GameObject* const* picked = chosen == 0 ? jan : avni;
-        if (chosen == 2) {
-            EXPECT_FALSE(m->Player);
-            EXPECT_FALSE(m->Magnet_hand);
-            EXPECT_FALSE(m->Shield);
-            continue;
-        }
+        // A stored value that names no character plays Jan, as every other reader of the run does.
+        kv::GameObject* const* picked = chosen == 1 ? avni : jan;
         EXPECT_EQ(m->Magnet.get(), picked[0]) << chosen;
         EXPECT_EQ(m->Magnet_hand.get(), picked[0]) << chosen;
         EXPECT_EQ(m->PlaneFlare.get(), picked[1]) << chosen;

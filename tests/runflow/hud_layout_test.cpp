@@ -14,10 +14,10 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_system.h"
+#include "progress/Strings.h"
 #include "runflow/support/run_scene.h"
 #include "runflow/uiManager.h"
 #include "runner/ScoreScript.h"
-#include "runner/Strings.h"
 
 namespace {
 

@@ -9,10 +9,10 @@
 #include "platform/prefs/prefs_store.h"
 #include "platform/ui/button.h"
 #include "platform/ui/text.h"
+#include "progress/Strings.h"
 #include "runflow/support/run_scene.h"
 #include "runflow/uiManager.h"
 #include "runner/PlayerMovement.h"
-#include "runner/Strings.h"
 
 namespace {
 

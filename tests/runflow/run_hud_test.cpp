@@ -20,13 +20,13 @@
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
+#include "progress/Strings.h"
 #include "runflow/gameoverUIManager.h"
 #include "runflow/run_hud.h"
 #include "runflow/support/run_scene.h"
 #include "runflow/uiManager.h"
 #include "runner/PlayerMovement.h"
 #include "runner/ScoreScript.h"
-#include "runner/Strings.h"
 
 namespace {
 

@@ -2,10 +2,13 @@
 
 #include "pickups/BonusManager.h"
 #include "platform/physics/collider.h"
+#include "progress/tag_names.h"
 
 void HitCounter::OnTriggerEnter(kv::Collider& other) {
     // The same rule as the body's contact handler: under the shield a contact is no hit.
     const BonusManager* bonus = BonusManager::instance.get();
     if (bonus && bonus->isshield) return;
-    if (other.gameObject().compareTag("obstacle") || other.gameObject().compareTag("Rikshaw")) ++hits;
+    if (other.gameObject().compareTag(tag_names::kObstacle) ||
+        other.gameObject().compareTag(tag_names::kRikshaw))
+        ++hits;
 }

@@ -27,6 +27,9 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/sprite.h"
 #include "platform/ui/text.h"
+#include "progress/Strings.h"
+#include "progress/chosen_character.h"
+#include "progress/tag_names.h"
 #include "runflow/Gamesounds.h"
 #include "runflow/SoundManagerScript.h"
 #include "runflow/run_hud.h"
@@ -37,7 +40,6 @@
 #include "runner/RunnerAnimation.h"
 #include "runner/RunnerBodyVolume.h"
 #include "runner/ScoreScript.h"
-#include "runner/Strings.h"
 #include "runner/TileManager2.h"
 #include "runner/TruckMovement.h"
 #include "scenes/game/CharacterRig.h"
@@ -82,7 +84,7 @@ void addCoins(kv::GameObject& pack, const Placement& p, Environment e) {
     const Art art = pieceArt(p.piece, e);
     for (int i = 0; i < p.count; ++i) {
         kv::GameObject* coin = pack.scene().createObject(red ? "Red coin" : "Coin", &pack);
-        coin->setTag(red ? "coin2" : "coin");
+        coin->setTag(red ? tag_names::kCoin2 : tag_names::kCoin);
         float y = 1.0f;
         if (p.piece == Piece::CoinArc && p.count > 1)
             y += content::kJumpRise *
@@ -102,7 +104,7 @@ void addCoins(kv::GameObject& pack, const Placement& p, Environment e) {
 void addVehicle(kv::GameObject& pack, const Placement& p, Environment e) {
     const bool rickshaw = p.piece == Piece::Rickshaw;
     kv::GameObject* car = pack.scene().createObject(rickshaw ? "Rickshaw" : "Truck", &pack);
-    car->setTag("Rikshaw");
+    car->setTag(tag_names::kRikshaw);
     car->setLayer(kVehicleLayer);
     car->transform().setLocalPosition({p.lane * kLaneWidth, 0.0f, p.z});
     addArt(*car, pieceArt(p.piece, e));
@@ -134,7 +136,7 @@ void addPickup(kv::GameObject& pack, const Placement& p, Environment e) {
 }
 
 void buildPack(kv::GameObject& root, const PackLayout& layout, Environment e) {
-    root.setTag("obstaclepack");
+    root.setTag(tag_names::kObstaclePack);
     for (const Placement& p : layout.items) {
         switch (p.piece) {
             case Piece::Coins:
@@ -153,7 +155,7 @@ void buildPack(kv::GameObject& root, const PackLayout& layout, Environment e) {
                 break;
             default: {
                 kv::GameObject* piece = root.scene().createObject("Obstacle", &root);
-                piece->setTag("obstacle");
+                piece->setTag(tag_names::kObstacle);
                 piece->transform().setLocalPosition({p.lane * kLaneWidth, 0.0f, p.z});
                 addArt(*piece, pieceArt(p.piece, e));
                 addVolume(*piece, p.piece);
@@ -201,7 +203,7 @@ struct RunnerParts {
 
 RunnerParts buildCharacter(kv::Scene& scene, const char* name, int index) {
     kv::GameObject* runner = scene.createObject(name);
-    runner->setTag("Player");
+    runner->setTag(tag_names::kPlayer);
     runner->setLayer(kMoverLayer);
     auto* mover = runner->addComponent<kv::CharacterController>();
     mover->height = 1.8f;
@@ -301,11 +303,10 @@ void buildGameScene(kv::Scene& scene) {
     const RunnerParts avniParts = buildCharacter(scene, "Avni", 1);
     kv::GameObject* jan = janParts.runner;
     kv::GameObject* avni = avniParts.runner;
-    const int chosen = kv::PrefsStore::of(engine).getInt(Strings().Playerselected, 0);
-    (chosen == 1 ? jan : avni)->setActive(false);
+    (progress::chosenCharacter(engine) == progress::kAvni ? jan : avni)->setActive(false);
 
     kv::GameObject* bonusObject = scene.createObject("BonusManager");
-    bonusObject->setTag("BonusManager");
+    bonusObject->setTag(tag_names::kBonusManager);
     auto* bonus = bonusObject->addComponent<BonusManager>();
     bonus->JanGameobject = jan;
     bonus->AvniGameobject = avni;
@@ -319,7 +320,7 @@ void buildGameScene(kv::Scene& scene) {
     bonus->AvniRocket = avniParts.rocket;
 
     kv::GameObject* camera = scene.createObject("Main Camera");
-    camera->setTag("MainCamera");
+    camera->setTag(tag_names::kMainCamera);
     camera->transform().setPosition({0.0f, 4.6f, -7.0f});
     camera->transform().setEulerAngles({14.0f, 0.0f, 0.0f});
     auto* lens = camera->addComponent<kv::Camera>();
@@ -360,7 +361,7 @@ void buildGameScene(kv::Scene& scene) {
     hud->addComponent<kv::Canvas>();
     hud->addComponent<kv::RectTransform>()->stretchToParent();
     kv::GameObject* board = scene.createObject("ScoreBoard");
-    board->setTag("ScoreBoard");
+    board->setTag(tag_names::kScoreBoard);
     auto* score = board->addComponent<ScoreScript>();
     score->janGameObject = jan;
     score->AvniGameObject = avni;
@@ -384,7 +385,7 @@ void buildGameScene(kv::Scene& scene) {
     bonus->Bar = bar;
 
     kv::GameObject* sounds = scene.createObject("GameSound");
-    sounds->setTag("GameSound");
+    sounds->setTag(tag_names::kGameSound);
     sounds->addComponent<kv::AudioSource>()->playOnAwake = false;
     auto* effects = sounds->addComponent<Gamesounds>();
     effects->coincollectsound = clip(sound::CoinGold);
@@ -393,7 +394,7 @@ void buildGameScene(kv::Scene& scene) {
     janParts.collector->gamesoundmanager = sounds;
     avniParts.collector->gamesoundmanager = sounds;
     kv::GameObject* music = scene.createObject("MusicManager");
-    music->setTag("MusicManager");
+    music->setTag(tag_names::kMusicManager);
     music->addComponent<kv::AudioSource>()->playOnAwake = false;
     music->addComponent<SoundManagerScript>()->backgroundmusic = clip(sound::Music);
 

@@ -3,10 +3,11 @@
 #include "pickups/BonusManager.h"
 #include "platform/core/engine.h"
 #include "platform/prefs/prefs_store.h"
+#include "progress/Strings.h"
+#include "progress/tag_names.h"
 #include "runflow/run_hud.h"
 #include "runner/PlayerMovement.h"
 #include "runner/ScoreScript.h"
-#include "runner/Strings.h"
 #include "runner/TileManager2.h"
 #include "scenes/game/HitCounter.h"
 
@@ -15,7 +16,7 @@ namespace game {
 void fillRunSummary(kv::Engine& engine, nlohmann::json& summary) {
     ScoreScript* score = engine.findObjectOfType<ScoreScript>();
     if (!score) return;
-    kv::GameObject* player = engine.findWithTag("Player");
+    kv::GameObject* player = engine.findWithTag(tag_names::kPlayer);
     PlayerMovement* runner = player ? player->getComponent<PlayerMovement>() : nullptr;
     summary["score"] = score->currentScore;
     summary["level"] = static_cast<int>(score->currentlevel);

@@ -12,13 +12,13 @@
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/ui_system.h"
+#include "progress/Strings.h"
 #include "runflow/Gamesounds.h"
 #include "runflow/SoundManagerScript.h"
 #include "runflow/uiManager.h"
 #include "runner/PlayerMovement.h"
 #include "runner/RunnerAnimation.h"
 #include "runner/ScoreScript.h"
-#include "runner/Strings.h"
 
 namespace {
 

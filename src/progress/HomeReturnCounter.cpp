@@ -1,12 +1,12 @@
 // The daily home-return counter: the offer test reads the count as it stood before this return.
-#include "runner/HomeReturnCounter.h"
+#include "progress/HomeReturnCounter.h"
 
 #include <limits>
 #include <string>
 
 #include "platform/device/clock.h"
 #include "platform/prefs/prefs_store.h"
-#include "runner/Strings.h"
+#include "progress/Strings.h"
 
 void HomeReturnCounter::countReturn(kv::PrefsStore& store, const kv::Clock& clock,
                                     const std::function<void()>& showRewardedVideo) {

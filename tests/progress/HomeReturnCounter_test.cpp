@@ -1,6 +1,6 @@
 // The daily home-return counter: reset on a new day, count within a day, and the offer decided
 // on the count as it stood before the return.
-#include "runner/HomeReturnCounter.h"
+#include "progress/HomeReturnCounter.h"
 
 #include <climits>
 #include <optional>
@@ -12,7 +12,7 @@
 
 #include "platform/device/clock.h"
 #include "platform/prefs/prefs_store.h"
-#include "runner/Strings.h"
+#include "progress/Strings.h"
 
 namespace {
 

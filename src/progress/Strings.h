@@ -1,4 +1,4 @@
-// The names of the saved keys that the runner's components read and write; each component keeps its own copy.
+// The names of the saved keys; each component that touches the store keeps its own copy.
 #pragma once
 
 #include <string>
