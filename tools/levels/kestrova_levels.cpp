@@ -105,10 +105,11 @@ int main(int argc, char** argv) {
     if (*solveCmd) return solveOne(solveFile);
     if (planOnly) {
         const std::vector<parking::LevelPlan> plans = parking::planLevelSet(settings);
-        std::printf("| level | lot | cars | hurdles | par | free at start at most |\n|---|---|---|---|---|---|\n");
+        std::printf(
+            "| level | lot | cars | hurdles | par | free at start at most |\n|---|---|---|---|---|---|\n");
         for (size_t i = 0; i < plans.size(); ++i)
-            std::printf("| %zu | %d x %d | %d | %d | %d | %d |\n", i + 1, plans[i].width, plans[i].height, plans[i].cars,
-                        plans[i].hurdles, plans[i].par, plans[i].maxFreeAtStart);
+            std::printf("| %zu | %d x %d | %d | %d | %d | %d |\n", i + 1, plans[i].width, plans[i].height,
+                        plans[i].cars, plans[i].hurdles, plans[i].par, plans[i].maxFreeAtStart);
         return 0;
     }
     return generate(settings, outFolder, table);
