@@ -7,11 +7,11 @@
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
-#include "runflow/hud_widgets.h"
+#include "widgets/looks.h"
 
 namespace menus {
 
-using namespace runflow;
+using namespace widgets;
 
 RewardedOfferPanels buildRewardedOfferPanels(kv::GameObject& canvasRoot, kv::Button* reviveVideo) {
     kv::Engine& engine = canvasRoot.engine();

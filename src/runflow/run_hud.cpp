@@ -12,11 +12,14 @@
 #include "progress/Strings.h"
 #include "progress/tag_names.h"
 #include "runflow/gameoverUIManager.h"
-#include "runflow/hud_widgets.h"
 #include "runflow/uiManager.h"
 #include "runner/PlayerMovement.h"
+#include "widgets/looks.h"
 
 namespace runflow {
+
+using namespace widgets;
+
 namespace {
 
 using kv::SpriteIcon;

@@ -18,9 +18,9 @@
 #include "progress/chosen_character.h"
 #include "progress/scene_names.h"
 #include "progress/tag_names.h"
-#include "runflow/hud_widgets.h"
 #include "runner/PlayerMovement.h"
 #include "runner/ScoreScript.h"
+#include "widgets/looks.h"
 
 kv::InstanceSlot<uiManager> uiManager::instance;
 
@@ -32,7 +32,7 @@ constexpr const char* kPausedHeader = "Game Paused";
 void showFigure(kv::Text* text, long long value) {
     if (!text) return;
     text->setNumber(value);
-    runflow::fitWidth(*text);
+    widgets::fitWidth(*text);
 }
 
 bool shown(const kv::Ref<kv::GameObject>& panel) {

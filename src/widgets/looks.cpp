@@ -1,6 +1,6 @@
 // Widget makers. Decorations (rims, icons, labels, shadows) never take clicks, so a press always
 // reaches the button under them.
-#include "runflow/hud_widgets.h"
+#include "widgets/looks.h"
 
 #include <string>
 
@@ -9,7 +9,7 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 
-namespace runflow {
+namespace widgets {
 
 kv::GameObject& makeRect(kv::GameObject& parent, std::string_view name, glm::vec2 anchor, glm::vec2 size,
                          glm::vec2 position) {
@@ -127,4 +127,4 @@ void fitWidth(kv::Text& text) {
     text.fontSize *= width / natural;
 }
 
-}  // namespace runflow
+}  // namespace widgets

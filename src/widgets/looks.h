@@ -1,5 +1,5 @@
-// The look shared by the run's panels and the offer panels: colours, and makers for panels, texts
-// and buttons with an icon and a label, sized in canvas units of a 720-unit-tall canvas.
+// The look every screen shares (the run's HUD and panels, the menus, the parking screens): colours,
+// and makers for panels, texts and buttons with an icon and a label, in units of a 720-tall canvas.
 #pragma once
 
 #include <string_view>
@@ -17,7 +17,7 @@ class Image;
 class Text;
 }  // namespace kv
 
-namespace runflow {
+namespace widgets {
 
 namespace palette {
 inline constexpr glm::vec4 dim = kv::colors::hex(0x0B1020, 0.62f);
@@ -86,4 +86,4 @@ inline kv::Sprite buttonLook(glm::vec4 color) {
     return kv::Sprite::roundedRect(kButtonCorner, color);
 }
 
-}  // namespace runflow
+}  // namespace widgets
