@@ -11,8 +11,8 @@ if ! command -v sox >/dev/null; then
   echo "sound_check: sox is not installed (it is listed in tools/deps.txt; run tools/setup.sh)" >&2
   exit 1
 fi
-cmake --build "$build" --target test_content_sound_output_test
-KESTROVA_SOUND_WAV="$wav" "$build/tests/test_content_sound_output_test" --gtest_brief=1
+cmake --build "$build" --target test_runflow_sound_output_test
+KESTROVA_SOUND_WAV="$wav" "$build/tests/test_runflow_sound_output_test" --gtest_brief=1
 # The test plays the chime as soon as the device opens and unmutes the music once the chime is over.
 echo "== $wav: whole file"
 sox "$wav" -n stat

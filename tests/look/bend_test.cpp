@@ -113,12 +113,35 @@ TEST(BendComponent, BendsItsOwnCopyOnceAndRecomputesTheBounds) {
     EXPECT_EQ(renderer->sharedMesh->version(), version) << "bent once, at scene start";
 }
 
-TEST(BendComponent, WithoutAMeshNothingHappens) {
-    kv::Engine engine;
-    engine.registerScene("Bare", [](kv::Scene& s) { s.createObject("Bent")->addComponent<Bend>(); });
-    engine.loadSceneNow("Bare");
-    engine.runFrame(1.0 / 60.0);
-    SUCCEED();
+// An object with no renderer, or a renderer with no mesh: no mesh is made up for it, and the
+// bend of its neighbour in the same scene start still happens.
+TEST(BendComponent, WithoutAMeshLeavesTheObjectAsItIs) {
+    for (const bool withRenderer : {false, true}) {
+        SCOPED_TRACE(withRenderer ? "renderer without a mesh" : "no renderer");
+        kv::Engine engine;
+        const kv::MeshPtr shared = kv::makeMesh(kv::primitives::plane(1, 4, 4));
+        kv::GameObject* bare = nullptr;
+        kv::MeshRenderer* neighbour = nullptr;
+        engine.registerScene("Bare", [&](kv::Scene& s) {
+            bare = s.createObject("Bent");
+            if (withRenderer) bare->addComponent<kv::MeshRenderer>();
+            bare->addComponent<Bend>();
+            kv::GameObject* other = s.createObject("Neighbour");
+            neighbour = other->addComponent<kv::MeshRenderer>(shared, kv::makeMaterial(glm::vec4(1.0f)));
+            other->addComponent<Bend>()->axis = Bend::BendAxis::Y;
+        });
+        engine.loadSceneNow("Bare");
+        engine.runFrame(1.0 / 60.0);
+        kv::MeshRenderer* renderer = bare->getComponent<kv::MeshRenderer>();
+        if (withRenderer) {
+            ASSERT_NE(renderer, nullptr);
+            EXPECT_EQ(renderer->sharedMesh, nullptr);
+        } else {
+            EXPECT_EQ(renderer, nullptr) << "no renderer is added";
+        }
+        EXPECT_NE(neighbour->sharedMesh, shared) << "the neighbour is bent all the same";
+        EXPECT_GT(neighbour->sharedMesh->bounds().size().y, 0.5f);
+    }
 }
 
 }  // namespace

@@ -1,14 +1,12 @@
-// The runner body's contacts: hits and the shields that stop them, pickup tags, and the sound
-// handle bound to the real game sounds.
+// The runner body's contacts: hits and the shields that stop them, pickup tags, and what an unbound
+// sound handle still does.
 #include <gtest/gtest.h>
 
 #include "pickups/BonusManager.h"
 #include "pickups/PlayerCollider.h"
 #include "pickups/support/pickup_world.h"
 #include "platform/anim/animator.h"
-#include "platform/audio/audio_source.h"
 #include "platform/prefs/prefs_store.h"
-#include "runflow/Gamesounds.h"
 #include "runner/PlayerMovement.h"
 #include "runner/ScoreScript.h"
 
@@ -128,27 +126,6 @@ TEST(Contacts, SecondMagnetPickupWhileOnStartsASecondCountdown) {
     EXPECT_NEAR(w.manager->currCountdownValue, 10.0f, 1e-5f);
     w.seconds(6.0);
     EXPECT_FALSE(w.manager->ismagnet) << "two countdowns on one value end early";
-}
-
-TEST(Contacts, SoundHandleDrivesTheRealGameSounds) {
-    PickupWorld w;
-    w.engine.beginBuild();
-    kv::GameObject* board = w.engine.createObject("Real sounds");
-    auto* source = board->addComponent<kv::AudioSource>();
-    source->playOnAwake = false;
-    auto* game = board->addComponent<Gamesounds>();
-    w.engine.endBuild();
-    w.frames(1);
-    w.collider->gamesound = PickupSounds::of(game);
-    ASSERT_TRUE(w.collider->gamesound.bound());
-    touch(w, "obstacle");
-    // The hit's one-shot leaves the source higher and quieter for the rest of the scene.
-    EXPECT_FLOAT_EQ(source->pitch(), 1.5f);
-    EXPECT_FLOAT_EQ(source->volume(), 0.5f);
-    w.engine.destroy(board);
-    w.frames(1);
-    EXPECT_FALSE(w.collider->gamesound.bound());
-    w.collider->gamesound.playerhitsoundPlay();  // a dead handle plays nothing and does not crash
 }
 
 TEST(Contacts, UnboundSoundsStillCountTheCoin) {

@@ -132,6 +132,9 @@ void SqlitePrefsStore::loadFrom(SQLite::Database& db) {
 int SqlitePrefsStore::checkpointCount() const {
     return checkpointer_ ? checkpointer_->checkpoints() : 0;
 }
+bool SqlitePrefsStore::waitForCheckpoints(int count, std::chrono::milliseconds bound) {
+    return checkpointer_ && checkpointer_->waitForCheckpoints(count, bound);
+}
 
 const SqlitePrefsStore::Entry* SqlitePrefsStore::find(std::string_view key) const {
     const auto it = entries_.find(key);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <filesystem>
@@ -53,6 +54,8 @@ class SqlitePrefsStore final : public PrefsStore {
     int commitCount() const override { return commitCount_.load(); }
     // Checkpoints the background thread has finished (for tests and benchmarks).
     int checkpointCount() const;
+    // Waits, at most `bound`, until `count` checkpoints are finished; true if they are.
+    bool waitForCheckpoints(int count, std::chrono::milliseconds bound);
     // Called on the writer thread after each transaction it commits, with durableCount() as it
     // now is (for tests: to see where commits run, or to hold the writer back). Set it before
     // the first write; it must not touch the store.

@@ -68,11 +68,19 @@ void WalCheckpointer::run() {
         int logFrames = 0, copied = 0;
         const int result = sqlite3_wal_checkpoint_v2(db_->getHandle(), nullptr, SQLITE_CHECKPOINT_PASSIVE,
                                                      &logFrames, &copied);
-        if (result == SQLITE_OK && copied > 0) ++checkpoints_;
         lock.lock();
+        if (result == SQLITE_OK && copied > 0) {
+            ++checkpoints_;
+            checkpointed_.notify_all();
+        }
         // Commits made meanwhile are copied straight away, so that the writer can start the log over.
         if (result == SQLITE_OK && copied < logFrames) wanted_ = true;
     }
+}
+
+bool WalCheckpointer::waitForCheckpoints(int count, std::chrono::milliseconds bound) {
+    std::unique_lock lock(mutex_);
+    return checkpointed_.wait_for(lock, bound, [&] { return checkpoints_.load() >= count; });
 }
 
 }  // namespace kv

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <filesystem>
 #include <memory>
@@ -29,6 +30,8 @@ class WalCheckpointer {
 
     // Checkpoints that copied pages into the file so far (for tests and benchmarks).
     int checkpoints() const { return checkpoints_.load(); }
+    // Waits until `count` checkpoints have copied pages, at most `bound`; true if they have.
+    bool waitForCheckpoints(int count, std::chrono::milliseconds bound);
 
   private:
     // SQLite's hook after every commit of the writer, on the main thread: only wakes the thread.
@@ -38,7 +41,7 @@ class WalCheckpointer {
     sqlite3* writer_;
     std::unique_ptr<SQLite::Database> db_;
     std::mutex mutex_;
-    std::condition_variable wake_;
+    std::condition_variable wake_, checkpointed_;
     bool wanted_ = false;
     bool stopping_ = false;
     std::atomic<int> checkpoints_{0};

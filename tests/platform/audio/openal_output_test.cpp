@@ -8,7 +8,6 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <thread>
 #include <vector>
 
 #include "platform/audio/audio_clip.h"
@@ -16,6 +15,7 @@
 #include "platform/audio/audio_system.h"
 #include "platform/core/engine.h"
 #include "platform/log/log.h"
+#include "support/wait_for_file.h"
 
 namespace kv {
 namespace {
@@ -95,10 +95,7 @@ TEST(OpenAlOutput, ToneReachesTheWaveDriverAtItsVolume) {
 
         // The driver mixes on its own thread at the pace of a real device; wait until it has written
         // a quarter of a second (the bound only keeps a broken driver from hanging the test).
-        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        std::error_code ec;
-        while (std::chrono::steady_clock::now() < giveUp && (fs::file_size(wav, ec) < 44 + 22050 / 2 || ec))
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        test_support::waitForFileSize(wav, 44 + 22050 / 2, std::chrono::seconds(20));
     }  // the engine closes the device, which completes the file's header
 
     size_t frames = 0;

@@ -8,7 +8,6 @@
 #include <optional>
 #include <ostream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include <SQLiteCpp/Database.h>
@@ -202,10 +201,8 @@ TEST_F(PrefsStoreTest, LongLogIsCheckpointedIntoTheFile) {
         store->setString("key " + std::to_string(n), std::string(3000, 'a' + n % 26));
         store->commit();
     }
-    // A wait for the thread, not a timing: it only bounds a hang.
-    for (int i = 0; i < 6000 && store->checkpointCount() == 0; ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    ASSERT_GT(store->checkpointCount(), 0);
+    // A wait for the thread, not a timing: the bound only stops a hang.
+    ASSERT_TRUE(store->waitForCheckpoints(1, std::chrono::seconds(60)));
     EXPECT_GE(fs::file_size(file), before + 250 * 4096);
     store.reset();
     EXPECT_EQ(integrityCheck(file), "ok");

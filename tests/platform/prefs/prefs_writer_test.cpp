@@ -89,7 +89,18 @@ class PrefsWriterTest : public testing::Test {
     void runFrames(int n) {
         for (int i = 0; i < n; ++i) engine->runFrame(1.0 / 60.0);
     }
+    // A writer far behind the frames: held after its commit of the first frame while `frames` - 1
+    // more are handed over, until the test opens slowWriter just before it waits for the writer.
+    void fallBehind(int frames) {
+        sqlite->onWriterCommitted([this](uint64_t) { slowWriter.pass(); });
+        runFrames(1);
+        slowWriter.waitForWriter();
+        runFrames(frames - 1);
+    }
+    bool writerBehind() const { return store->durableCount() < store->handOverCount(); }
 
+    // Before the engine, so that it outlives the writer thread that may still pass it.
+    Gate slowWriter;
     fs::path file;
     std::unique_ptr<kv::Engine> engine;
     kv::SqlitePrefsStore* sqlite = nullptr;
@@ -159,16 +170,12 @@ TEST_F(PrefsWriterTest, BurstOfFramesOnOneKeyEndsWithTheLastValue) {
     }
 }
 
-// A slow writer: frames are handed over far faster than it commits them.
-void slowDown(kv::SqlitePrefsStore& store) {
-    store.onWriterCommitted([](uint64_t) { std::this_thread::sleep_for(std::chrono::milliseconds(20)); });
-}
-
 TEST_F(PrefsWriterTest, SceneChangeCommitsWhileTheEngineWaits) {
     engine->loadSceneNow("Run");
-    slowDown(*sqlite);
-    runFrames(10);
+    fallBehind(10);
+    ASSERT_TRUE(writerBehind());
     store->setInt("coin", 7);  // outside any frame: the unload must not leave it behind
+    slowWriter.open();
     engine->loadSceneNow("Home");
     EXPECT_EQ(onDisk(file, "High Score"), 10);
     EXPECT_EQ(onDisk(file, "coin"), 7);
@@ -190,8 +197,9 @@ TEST_F(PrefsWriterTest, QuitWaitsForEverythingHandedOver) {
     int seenAtShutdown = -1;
     engine->addSystem(std::make_unique<ShutdownReader>(file, seenAtShutdown));
     engine->loadSceneNow("Run");
-    slowDown(*sqlite);
-    runFrames(40);
+    fallBehind(40);
+    ASSERT_TRUE(writerBehind());
+    slowWriter.open();
     engine->quit();
     engine.reset();
     EXPECT_EQ(seenAtShutdown, 40);

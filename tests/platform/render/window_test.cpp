@@ -1,6 +1,7 @@
 // The window's frame hooks and the game binary's windowed run: screenshots, errors, no display.
 #include <sys/wait.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -129,9 +130,11 @@ TEST(WindowSystem, AResizeReachesTheScreenAndTheInputLayer) {
     WindowSystem& ws = WindowSystem::install(f.engine, std::move(window));
     EXPECT_EQ(input.screenWidth(), 640);
     SDL_SetWindowSize(ws.window().sdlWindow(), 800, 480);
-    // The window manager (or the X server) answers in its own time; give it a few frames.
-    for (int i = 0; i < 50 && Screen::width() != 800; ++i) {
-        SDL_Delay(10);
+    // The window manager (or the X server) answers in its own time: each frame starts once the next
+    // event has come, and the bound only stops a server that never answers from hanging the test.
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (Screen::width() != 800 && std::chrono::steady_clock::now() < giveUp) {
+        SDL_WaitEventTimeout(nullptr, 1000);
         f.engine.runFrame(1.0 / 60.0);
     }
     EXPECT_EQ(Screen::width(), 800);

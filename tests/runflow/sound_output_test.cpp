@@ -10,7 +10,6 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <thread>
 #include <vector>
 
 #include "content/sounds/game_sounds.h"
@@ -22,6 +21,7 @@
 #include "platform/prefs/prefs_system.h"
 #include "runflow/Gamesounds.h"
 #include "runflow/SoundManagerScript.h"
+#include "support/wait_for_file.h"
 
 namespace {
 
@@ -66,11 +66,8 @@ double rms(std::span<const int16_t> s) {
 // Waits, at most a generous bound that only stops a broken driver from hanging the run, until the
 // driver (which mixes at the pace of a real device) has written `seconds` of output.
 void waitForOutput(const fs::path& wav, double seconds) {
-    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    const uintmax_t wanted = 44 + static_cast<uintmax_t>(seconds * kRate) * 2;
-    std::error_code ec;
-    while (std::chrono::steady_clock::now() < giveUp && (fs::file_size(wav, ec) < wanted || ec))
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    test_support::waitForFileSize(wav, 44 + static_cast<uintmax_t>(seconds * kRate) * 2,
+                                  std::chrono::seconds(30));
 }
 
 TEST(SoundOutput, TheCoinChimeAndTheMusicReachTheDevice) {

@@ -1,2 +1,0 @@
-// The run scene fixture of the run-flow tests, compiled into this folder's tests.
-#include "runflow/support/run_scene.cpp"

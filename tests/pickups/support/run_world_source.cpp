@@ -1,2 +1,0 @@
-// The runner tests' headless world, compiled into the pickup tests as well.
-#include "runner/support/run_world.cpp"
