@@ -5,14 +5,11 @@
 #include <memory>
 
 #include "ads/ad_call_guard.h"
-#include "pickups/BonusManager.h"
 #include "platform/log/log.h"
 #include "platform/prefs/prefs_store.h"
 #include "platform/ui/button.h"
 #include "platform/ui/text.h"
 #include "progress/wallet.h"
-#include "runflow/uiManager.h"
-#include "runner/PlayerMovement.h"
 
 kv::InstanceSlot<RewardedVideoAdz> RewardedVideoAdz::instance;
 
@@ -138,29 +135,7 @@ RewardUserDelegate RewardedVideoAdz::confirmedDelegate() {
 
 void RewardedVideoAdz::GiveRewardedCoins() {
     if (payCoinsByType(engine(), rewardType)) return;
-    if (rewardType == kRevive) reviveRunner();
-}
-
-void RewardedVideoAdz::reviveRunner() {
-    uiManager* hud = uiManager::instance.get();
-    if (!hud) return;
-    PlayerMovement* runner = hud->playerscript.get();
-    // A runner already back on its feet has nothing to revive: no first aid spent, no pause.
-    if (runner && runner->isAlive) return;
-    if (BonusManager* bonus = BonusManager::instance.get()) {
-        kv::PrefsStore& prefs = kv::PrefsStore::of(engine());
-        // The video is the first aid: with the stock empty it pays the one the revive spends.
-        if (prefs.getInt(preferencestring.FirstAid, uiManager::kFirstAidDefault) <= 0)
-            prefs.setInt(preferencestring.FirstAid, 1);
-        bonus->reviveplayer();
-    }
-    if (runner && !runner->isAlive) {
-        // Nothing could revive the runner: the offer comes back rather than a countdown over a
-        // fallen runner with no panel to leave by.
-        hud->showrevivemenu();
-        return;
-    }
-    hud->unPause();
+    if (rewardType == kRevive && reviveRunner) reviveRunner();
 }
 
 void RewardedVideoAdz::CancelLoading() {

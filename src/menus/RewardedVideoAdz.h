@@ -2,11 +2,11 @@
 // the reward when the service reports it earned — 2000 coins, or a revive of the fallen runner.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
 #include "ads/MediationHandler.h"
-#include "pickups/CoinRewardOffer.h"
 #include "platform/core/engine.h"
 #include "platform/core/single_instance.h"
 #include "progress/Strings.h"
@@ -16,7 +16,7 @@ class Button;
 class Text;
 }  // namespace kv
 
-class RewardedVideoAdz : public kv::Component, public CoinRewardOffer {
+class RewardedVideoAdz : public kv::Component {
   public:
     // The most recently created offer component.
     static kv::InstanceSlot<RewardedVideoAdz> instance;
@@ -30,6 +30,9 @@ class RewardedVideoAdz : public kv::Component, public CoinRewardOffer {
     kv::Ref<kv::Button> CnfrmBtn;
     // Optional: the confirm panel's line saying what the video pays.
     kv::Ref<kv::Text> CnfrmMessage;
+    // What a "Revive" reward does in this scene (the run's video revive), set by the scene
+    // builder; empty where there is no run to revive.
+    std::function<void()> reviveRunner;
 
     static constexpr int kRewardCoins = 2000;
     static constexpr float kShowDelay = 7.0f;
@@ -39,7 +42,7 @@ class RewardedVideoAdz : public kv::Component, public CoinRewardOffer {
 
     // The direct way: under the ad-call guard, shows the loaded rewarded advert; 2000 coins
     // once its reward is earned.
-    void ShowRewarded() override;
+    void ShowRewarded();
     // The direct way's reward: 2000 coins, then the next rewarded load (service present).
     void GiveReward();
 
@@ -59,7 +62,6 @@ class RewardedVideoAdz : public kv::Component, public CoinRewardOffer {
   private:
     RewardUserDelegate directDelegate();
     RewardUserDelegate confirmedDelegate();
-    void reviveRunner();
 
     bool confirmBound_ = false;
 };

@@ -4,8 +4,6 @@
 #include <algorithm>
 
 #include "pickups/CoinCollider.h"
-#include "pickups/CoinRewardOffer.h"
-#include "pickups/ReviveHud.h"
 #include "pickups/coin_bank.h"
 #include "platform/anim/animator.h"
 #include "platform/audio/audio_source.h"
@@ -127,19 +125,18 @@ void BonusManager::shieldcollected() {
 void BonusManager::reviveplayer() {
     kv::PrefsStore& prefs = kv::PrefsStore::of(engine());
     if (prefs.getInt(prefstring.FirstAid, 100) <= 0) return;
-    if (kv::GameObject* hudObject = engine().findWithTag(tag_names::kUiManager))
-        if (auto* hud = hudObject->getComponent<ReviveHud>()) hud->clearReviveLatch();
+    if (ReviveHud* hud = uimanager.get()) hud->clearReviveLatch();
     prefs.setInt(prefstring.FirstAid, prefs.getInt(prefstring.FirstAid, 100) - 1);
     show(Shield);
     if (kv::Animator* a = animator()) a->setTrigger("revive");
     if (PlayerMovement* m = motor()) m->isAlive = true;
     isshield = true;
-    if (auto* hud = dynamic_cast<ReviveHud*>(uimanager.get())) hud->hideRevivePanel();
+    if (ReviveHud* hud = uimanager.get()) hud->hideRevivePanel();
     startRoutine(StartShieldreviveCountdown(kReviveShieldSeconds));
 }
 
 void BonusManager::showvedioads() {
-    if (auto* offer = engine().findObjectOfType<CoinRewardOffer>()) offer->ShowRewarded();
+    if (showRewardedVideo) showRewardedVideo();
 }
 
 // ---- countdowns ---------------------------------------------------------------------------

@@ -3,11 +3,14 @@
 // blink and the revive after a hit.
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include <glm/glm.hpp>
 
+#include "pickups/ReviveHud.h"
 #include "platform/core/engine.h"
+#include "platform/core/link.h"
 #include "platform/core/single_instance.h"
 #include "progress/Strings.h"
 
@@ -52,8 +55,10 @@ class BonusManager : public kv::Component {
     kv::Ref<kv::GameObject> JanRocket;
     kv::Ref<kv::GameObject> AvniRocket;
     Strings prefstring;
-    // The run's HUD; the revive hides its panel through it when the component is a ReviveHud.
-    kv::Ref<kv::Component> uimanager;
+    // The run's HUD as the revive needs it, set by the scene; empty skips those steps.
+    kv::Link<ReviveHud> uimanager;
+    // Shows the scene's 2000-coin rewarded video, set by the scene; empty does nothing.
+    std::function<void()> showRewardedVideo;
 
     // Fixed lengths in seconds.
     static constexpr float kLandingShieldSeconds = 2.0f;
@@ -77,7 +82,7 @@ class BonusManager : public kv::Component {
     // The revive after a hit: costs one "firstaid" (default 100) and does nothing at 0 or less;
     // otherwise revives the runner at once with the shield visual on for 7 seconds.
     void reviveplayer();
-    // Video button: asks a live CoinRewardOffer of the scene for a 2000-coin rewarded video.
+    // Video button: asks for the scene's 2000-coin rewarded video (showRewardedVideo).
     void showvedioads();
 
     // Countdown routines (start them with startRoutine on this manager).

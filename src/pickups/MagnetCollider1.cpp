@@ -13,7 +13,6 @@ void MagnetCollider1::Start() {
     bonusmanager = manager ? manager->getComponent<BonusManager>() : nullptr;
     kv::GameObject* board = engine().findWithTag(tag_names::kScoreBoard);
     scorescript = board ? board->getComponent<ScoreScript>() : nullptr;
-    gamesound.bindTo(gamesoundmanager.get());
     if (kv::GameObject* flare = magnetFlare.get()) flare->setActive(false);
 }
 
@@ -23,7 +22,7 @@ void MagnetCollider1::OnTriggerEnter(kv::Collider& other) {
     if (value == 0) return;
     startRoutine(MagnetFlash());
     coin.setActive(false);
-    gamesound.CoinCollectSoundPlay();
+    if (PickupSounds* sounds = gamesound.get()) sounds->CoinCollectSoundPlay();
     progress::Wallet::of(engine()).creditWhileBelow(value, coin_bank::kWalletCeiling);
     coin_bank::addToRunCount(scorescript.get(), value);
 }

@@ -4,6 +4,7 @@
 
 #include "pickups/PickupSounds.h"
 #include "platform/core/engine.h"
+#include "platform/core/link.h"
 #include "progress/Strings.h"
 
 class BonusManager;
@@ -13,8 +14,8 @@ class MagnetCollider1 : public kv::Component {
   public:
     kv::Ref<BonusManager> bonusmanager;
     kv::Ref<ScoreScript> scorescript;
-    // Bound at Start to the sound component on `gamesoundmanager`; the scene gives its type.
-    PickupSounds gamesound;
+    // The one-shot sounds on `gamesoundmanager`, set by the scene; empty plays nothing.
+    kv::Link<PickupSounds> gamesound;
     kv::Ref<kv::GameObject> gamesoundmanager;
     kv::Ref<kv::GameObject> magnetFlare;
     Strings preferenceString;

@@ -16,7 +16,6 @@ void PlayerCollider::Start() {
     bonusmanager = manager ? manager->getComponent<BonusManager>() : nullptr;
     kv::GameObject* board = engine().findWithTag(tag_names::kScoreBoard);
     scorescript = board ? board->getComponent<ScoreScript>() : nullptr;
-    gamesound.bindTo(engine().findWithTag(tag_names::kGameSound));
 }
 
 void PlayerCollider::OnTriggerEnter(kv::Collider& other) {
@@ -44,13 +43,13 @@ void PlayerCollider::bodyPickup(kv::GameObject& coin, int value) {
     BonusManager* manager = bonusmanager.get();
     manager->startRoutine(manager->BlinkFlre());
     coin.setActive(false);
-    gamesound.CoinCollectSoundPlay();
+    if (PickupSounds* sounds = gamesound.get()) sounds->CoinCollectSoundPlay();
     progress::Wallet::of(engine()).creditWhileBelow(value, coin_bank::kWalletCeiling);
     coin_bank::addToRunCount(scorescript.get(), value);
 }
 
 void PlayerCollider::hit() {
-    gamesound.playerhitsoundPlay();
+    if (PickupSounds* sounds = gamesound.get()) sounds->playerhitsoundPlay();
     kv::GameObject* runner = Player.get();
     if (!runner) return;
     if (auto* movement = runner->getComponent<PlayerMovement>()) movement->isAlive = false;

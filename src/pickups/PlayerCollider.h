@@ -4,6 +4,7 @@
 
 #include "pickups/PickupSounds.h"
 #include "platform/core/engine.h"
+#include "platform/core/link.h"
 #include "progress/Strings.h"
 
 class BonusManager;
@@ -16,8 +17,8 @@ class PlayerCollider : public kv::Component {
     Strings preferenceString;
     kv::Ref<BonusManager> bonusmanager;
     kv::Ref<ScoreScript> scorescript;
-    // Bound at Start to the sound component on the "GameSound" object; the scene gives its type.
-    PickupSounds gamesound;
+    // The one-shot sounds of the "GameSound" object, set by the scene; empty plays nothing.
+    kv::Link<PickupSounds> gamesound;
 
     static constexpr float kHitSetBack = 2.0f;
 

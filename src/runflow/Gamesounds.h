@@ -2,6 +2,7 @@
 // "GameSound" object, muted at scene start unless the "Sound" setting is on.
 #pragma once
 
+#include "pickups/PickupSounds.h"
 #include "platform/audio/audio_clip.h"
 #include "platform/core/engine.h"
 #include "progress/Strings.h"
@@ -10,7 +11,7 @@ namespace kv {
 class AudioSource;
 }
 
-class Gamesounds : public kv::Component {
+class Gamesounds : public kv::Component, public PickupSounds {
   public:
     kv::AudioClipRef coincollectsound;
     kv::AudioClipRef LevelUp;
@@ -21,10 +22,10 @@ class Gamesounds : public kv::Component {
 
     void Start() override;
     // Each plays its clip once over whatever the source already plays, with looping off.
-    void CoinCollectSoundPlay();
+    void CoinCollectSoundPlay() override;
     void LevelUpSoundPlay();
     // Leaves the source at pitch 1.5 and volume 0.5 for every later one-shot of this scene.
-    void playerhitsoundPlay();
+    void playerhitsoundPlay() override;
 
   private:
     void playOnce(const kv::AudioClipRef& clip);

@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "ads/ad_call_guard.h"
-#include "pickups/CoinRewardOffer.h"
+#include "pickups/BonusManager.h"
 #include "platform/anim/animator.h"
 #include "platform/audio/audio_source.h"
 #include "platform/device/device.h"
@@ -352,10 +352,7 @@ void uiManager::HomeButtonPressed() {
     if (time().timeScale() == 0.0f) time().setTimeScale(1.0f);
     // The counter dates this return by the moment the button was pressed.
     const kv::FixedClock pressedAt(dt);
-    CoinRewardOffer* offer = engine().findObjectOfType<CoinRewardOffer>();
-    HomeReturnCounter::countReturn(
-        kv::PrefsStore::of(engine()), pressedAt,
-        offer ? std::function<void()>([offer] { offer->ShowRewarded(); }) : std::function<void()>());
+    HomeReturnCounter::countReturn(kv::PrefsStore::of(engine()), pressedAt, showRewardedVideo);
     engine().loadScene(scene_names::kModeSelection);
 }
 
@@ -364,6 +361,26 @@ void uiManager::loadinterstail_AD() {
 }
 
 // ---- revive offer ------------------------------------------------------------------------
+
+void uiManager::reviveByVideo() {
+    PlayerMovement* runner = playerscript.get();
+    // A runner already back on its feet has nothing to revive: no first aid spent, no pause.
+    if (runner && runner->isAlive) return;
+    if (BonusManager* bonus = BonusManager::instance.get()) {
+        kv::PrefsStore& prefs = kv::PrefsStore::of(engine());
+        // The video is the first aid: with the stock empty it pays the one the revive spends.
+        if (prefs.getInt(preferenceString.FirstAid, kFirstAidDefault) <= 0)
+            prefs.setInt(preferenceString.FirstAid, 1);
+        bonus->reviveplayer();
+    }
+    if (runner && !runner->isAlive) {
+        // Nothing could revive the runner: the offer comes back rather than a countdown over a
+        // fallen runner with no panel to leave by.
+        showrevivemenu();
+        return;
+    }
+    unPause();
+}
 
 void uiManager::showrevivemenu() {
     if (shown(revivepanel) && shown(GameOverPanel)) return;

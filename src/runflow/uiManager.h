@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include "ads/MediationHandler.h"
 #include "pickups/ReviveHud.h"
@@ -80,6 +81,8 @@ class uiManager : public kv::Component, public ReviveHud {
     // The image on the pause button that carries its pause or play look; the button's own image
     // when unset.
     kv::Ref<kv::Image> pauseButtonIcon;
+    // Shows the scene's 2000-coin rewarded video, set by the scene; empty when it has no offers.
+    std::function<void()> showRewardedVideo;
 
     static constexpr float kResumeSeconds = 3.0f;
     static constexpr float kReviveOfferDelay = 1.0f;
@@ -118,6 +121,11 @@ class uiManager : public kv::Component, public ReviveHud {
     void showrevivemenu();
     void NoThanks();
     kv::Routine StartreviveCountdown(float countdownValue);
+
+    // What a rewarded video's revive does: nothing while the runner is up; otherwise the power-up
+    // manager's revive (the video pays the first aid it spends when none is left), then the resume
+    // countdown, or the offer again when the runner could not be revived.
+    void reviveByVideo();
 
     // ReviveHud, for the power-up manager's revive.
     void clearReviveLatch() override { k = 0; }

@@ -130,7 +130,7 @@ TEST(Contacts, SecondMagnetPickupWhileOnStartsASecondCountdown) {
 
 TEST(Contacts, UnboundSoundsStillCountTheCoin) {
     PickupWorld w;
-    w.collider->gamesound = PickupSounds();
+    w.collider->gamesound = nullptr;
     w.coin("coin", w.runnerAt() + glm::vec3(0.0f, 0.9f, 0.0f));
     w.frames(3);
     EXPECT_EQ(w.wallet(), 1);

@@ -1,5 +1,5 @@
-// The pickups' sound handle bound to the run's real game sounds: a hit plays through it, and once
-// the sound board is gone the handle comes loose instead of dangling.
+// The pickups' sound link set to the run's real game sounds: a hit plays through it, and once
+// the sound board is gone the link reads empty instead of dangling.
 #include <gtest/gtest.h>
 
 #include "pickups/PlayerCollider.h"
@@ -25,16 +25,16 @@ TEST(PickupSounds, HandleDrivesTheRealGameSoundsAndComesLooseWithThem) {
     auto* game = board->addComponent<Gamesounds>();
     w.engine.endBuild();
     w.frames(1);
-    w.collider->gamesound = PickupSounds::of(game);
-    ASSERT_TRUE(w.collider->gamesound.bound());
+    w.collider->gamesound = game;
+    ASSERT_TRUE(w.collider->gamesound);
     touch(w, "obstacle");
     // The hit's one-shot leaves the source higher and quieter for the rest of the scene.
     EXPECT_FLOAT_EQ(source->pitch(), 1.5f);
     EXPECT_FLOAT_EQ(source->volume(), 0.5f);
     w.engine.destroy(board);
     w.frames(1);
-    EXPECT_FALSE(w.collider->gamesound.bound());
-    w.collider->gamesound.playerhitsoundPlay();  // a dead handle plays nothing and does not crash
+    EXPECT_FALSE(w.collider->gamesound) << "a link to a destroyed component reads as empty";
+    touch(w, "obstacle");  // and the hit goes on without its sound
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 // The run scene's objects and their field values; templates for every tile and pack.
 #include "scenes/game/game_scene.h"
 
+#include "scenes/game/run_links.h"
+
 #include "content/character_pose.h"
 #include "content/pickup_models.h"
 #include "content/sounds/game_sounds.h"
@@ -199,6 +201,7 @@ struct RunnerParts {
     kv::GameObject* shield;
     kv::GameObject* rocket;
     MagnetCollider1* collector;
+    PlayerCollider* contacts;
 };
 
 RunnerParts buildCharacter(kv::Scene& scene, const char* name, int index) {
@@ -238,7 +241,6 @@ RunnerParts buildCharacter(kv::Scene& scene, const char* name, int index) {
     addArt(*hand,
            {kv::makeMesh(content::buildMagnetHand().merged(), "Magnet hand"), worldMaterials().front()});
     auto* collector = hand->addComponent<MagnetCollider1>();
-    collector->gamesound = PickupSounds::ofType<Gamesounds>();
     kv::GameObject* flare = scene.createObject("Flare", runner);
     flare->transform().setLocalPosition({0.0f, 1.2f, 0.3f});
     addArt(*flare, {kv::makeMesh(content::buildCoinFlare().merged(), "Flare"),
@@ -270,9 +272,8 @@ RunnerParts buildCharacter(kv::Scene& scene, const char* name, int index) {
     body->addComponent<RunnerBodyVolume>()->animator = animator;
     auto* contacts = body->addComponent<PlayerCollider>();
     contacts->Player = runner;
-    contacts->gamesound = PickupSounds::ofType<Gamesounds>();
     body->addComponent<HitCounter>();
-    return {runner, hand, flare, shield, rocket, collector};
+    return {runner, hand, flare, shield, rocket, collector, contacts};
 }
 
 kv::Text* addLabel(kv::GameObject& canvas, const char* name, glm::vec2 anchor, kv::TextAnchor align) {
@@ -391,8 +392,11 @@ void buildGameScene(kv::Scene& scene) {
     effects->coincollectsound = clip(sound::CoinGold);
     effects->LevelUp = clip(sound::LevelUp);
     effects->hitsound = clip(sound::Hit);
-    janParts.collector->gamesoundmanager = sounds;
-    avniParts.collector->gamesoundmanager = sounds;
+    for (const RunnerParts* parts : {&janParts, &avniParts}) {
+        parts->collector->gamesoundmanager = sounds;
+        parts->collector->gamesound = effects;
+        parts->contacts->gamesound = effects;
+    }
     kv::GameObject* music = scene.createObject("MusicManager");
     music->setTag(tag_names::kMusicManager);
     music->addComponent<kv::AudioSource>()->playOnAwake = false;
@@ -410,7 +414,9 @@ void buildGameScene(kv::Scene& scene) {
 
     const runflow::RunHud runHud = runflow::buildRunHud(scene, jan, avni);
     bonus->uimanager = runHud.ui;
-    menus::buildRewardedOfferPanels(*runHud.root, runHud.reviveVideo);
+    const menus::RewardedOfferPanels offers =
+        menus::buildRewardedOfferPanels(*runHud.root, runHud.reviveVideo);
+    linkRunToOffers(runHud.ui, bonus, offers.offers);
 }
 
 }  // namespace game

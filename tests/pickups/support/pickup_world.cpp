@@ -30,7 +30,6 @@ PickupWorld::PickupWorld(bool standStill) {
     rigid->setUseGravity(false);
     collider = body->addComponent<PlayerCollider>();
     collider->Player = &player;
-    collider->gamesound = PickupSounds::ofType<CountingSounds>();
 
     hand = engine.createObject("Magnet hand", &player);
     hand->transform().setLocalPosition(kHandOffset);
@@ -56,8 +55,9 @@ PickupWorld::PickupWorld(bool standStill) {
     kv::GameObject* soundBoard = engine.createObject("GameSound");
     soundBoard->setTag("GameSound");
     sounds = soundBoard->addComponent<CountingSounds>();
-    collector->gamesound = PickupSounds::ofType<CountingSounds>();
+    collector->gamesound = sounds;
     collector->gamesoundmanager = soundBoard;
+    collider->gamesound = sounds;
 
     kv::GameObject* board = engine.createObject("ScoreBoard");
     board->setTag("ScoreBoard");

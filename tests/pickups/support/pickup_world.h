@@ -7,6 +7,7 @@
 
 #include <glm/glm.hpp>
 
+#include "pickups/PickupSounds.h"
 #include "pickups/ReviveHud.h"
 #include "platform/core/engine.h"
 #include "runner/support/run_world.h"
@@ -20,12 +21,12 @@ class Image;
 }  // namespace kv
 
 // Stands in for the game sounds: counts what the pickups ask for.
-class CountingSounds : public kv::Component {
+class CountingSounds : public kv::Component, public PickupSounds {
   public:
     int coins = 0;
     int hits = 0;
-    void CoinCollectSoundPlay() { ++coins; }
-    void playerhitsoundPlay() { ++hits; }
+    void CoinCollectSoundPlay() override { ++coins; }
+    void playerhitsoundPlay() override { ++hits; }
 };
 
 // Stands in for the HUD's side of the revive.
