@@ -15,5 +15,7 @@ inline constexpr char kParkingJam[] = "QV_ParkingJam";
 // Tool scenes, kept at the end of the build list so the game's build indices never move.
 inline constexpr char kSandbox[] = "Sandbox";
 inline constexpr char kShowcase[] = "Showcase";
+// The pickups that start their power-up on any contact, on a walker that carries its own manager.
+inline constexpr char kPickupObjects[] = "PickupObjects";
 
 }  // namespace scene_names

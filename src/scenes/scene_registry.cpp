@@ -5,6 +5,7 @@
 #include "progress/scene_names.h"
 #include "scenes/game/game_scene.h"
 #include "scenes/game/run_summary.h"
+#include "scenes/pickup_objects_scene.h"
 #include "scenes/sandbox_scene.h"
 #include "scenes/showcase_scene.h"
 
@@ -15,6 +16,7 @@ void registerAll(kv::Engine& engine) {
     engine.registerScene(scene_names::kSandbox, buildSandbox);
     // Tool scenes stay at the end of the list, so the game's build indices do not move.
     engine.registerScene(scene_names::kShowcase, buildShowcase);
+    engine.registerScene(scene_names::kPickupObjects, buildPickupObjects);
 }
 
 const char* launchSceneName() {

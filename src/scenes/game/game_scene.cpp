@@ -39,11 +39,13 @@
 #include "runner/CameraMotor.h"
 #include "runner/PlayerMovement.h"
 #include "runner/RickshawMovement.h"
+#include "runner/RickshawSound.h"
 #include "runner/RunnerAnimation.h"
 #include "runner/RunnerBodyVolume.h"
 #include "runner/ScoreScript.h"
 #include "runner/TileManager2.h"
 #include "runner/TruckMovement.h"
+#include "runner/towardCamera.h"
 #include "scenes/game/CharacterRig.h"
 #include "scenes/game/HitCounter.h"
 #include "scenes/game/PoolPrewarm.h"
@@ -120,13 +122,20 @@ void addVehicle(kv::GameObject& pack, const Placement& p, Environment e) {
         auto* drive = car->addComponent<RickshawMovement>();
         drive->Horn = clip(sound::RickshawHorn);
         drive->RickshawPlay = clip(sound::RickshawEngine);
+        // The rickshaw's sound-only handlers, on the same source, for whatever the scene binds to
+        // them; the drive sounds its engine and horn on its own.
+        auto* voice = car->addComponent<RickshawSound>();
+        voice->Horn = drive->Horn;
+        voice->RickshawPlay = drive->RickshawPlay;
     } else {
         car->addComponent<TruckMovement>()->TruckMovementSound = clip(sound::TruckEngine);
     }
 }
 
 void addPickup(kv::GameObject& pack, const Placement& p, Environment e) {
-    const char* tag = p.piece == Piece::Magnet ? "magnet" : p.piece == Piece::Jetpack ? "jetpack" : "shield";
+    const char* tag = p.piece == Piece::Magnet    ? tag_names::kMagnet
+                      : p.piece == Piece::Jetpack ? tag_names::kJetpack
+                                                  : tag_names::kShield;
     kv::GameObject* pickup = pack.scene().createObject(tag, &pack);
     pickup->setTag(tag);
     pickup->transform().setLocalPosition({p.lane * kLaneWidth, 0.0f, p.z});
@@ -331,6 +340,9 @@ void buildGameScene(kv::Scene& scene) {
     auto* motor = camera->addComponent<CameraMotor>();
     motor->janGameObject = jan;
     motor->AvniGameObject = avni;
+    // The coin flare is a flat star: it turns to the chase camera so it never shows edge-on.
+    for (const RunnerParts* parts : {&janParts, &avniParts})
+        parts->flare->addComponent<towardCamera>()->camera = camera;
 
     kv::GameObject* sun = scene.createObject("Sun");
     sun->transform().setEulerAngles({50.0f, -30.0f, 0.0f});
