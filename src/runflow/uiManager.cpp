@@ -249,26 +249,26 @@ void uiManager::SettingCLoseButtonPressed() {
 void uiManager::soundOnPressed() {
     kv::PrefsStore::of(engine()).setInt(preferenceString.sound, 1);
     if (PlayerMovement* runner = playerscript.get()) runner->SetAudioMute(false);
-    muteTagged("GameSound", false);
+    muteTagged(tag_names::kGameSound, false);
     selectToggle(SoundOnButton, SoundOffButton);
 }
 
 void uiManager::soundoffpressed() {
     kv::PrefsStore::of(engine()).setInt(preferenceString.sound, 0);
     if (PlayerMovement* runner = playerscript.get()) runner->SetAudioMute(true);
-    muteTagged("GameSound", true);
+    muteTagged(tag_names::kGameSound, true);
     selectToggle(SoundOffButton, SoundOnButton);
 }
 
 void uiManager::musicOnPressed() {
     kv::PrefsStore::of(engine()).setInt(preferenceString.music, 1);
-    muteTagged("MusicManager", false);
+    muteTagged(tag_names::kMusicManager, false);
     selectToggle(MusicOnButton, MusicoffButton);
 }
 
 void uiManager::musicOffPressed() {
     kv::PrefsStore::of(engine()).setInt(preferenceString.music, 0);
-    muteTagged("MusicManager", true);
+    muteTagged(tag_names::kMusicManager, true);
     selectToggle(MusicoffButton, MusicOnButton);
 }
 
