@@ -6,6 +6,7 @@
 #include "app/options.h"
 #include "app/services_setup.h"
 #include "autopilot/Autopilot.h"
+#include "autopilot/ParkingPilot.h"
 #include "platform/core/engine.h"
 #include "platform/log/log.h"
 #include "scenes/scene_registry.h"
@@ -30,10 +31,16 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "kestrova: %s\n", error.c_str());
         return 2;
     }
+    if (!scenes::checkSceneData(engine, sceneName, error)) {
+        std::fprintf(stderr, "kestrova: %s\n", error.c_str());
+        return 2;
+    }
     engine.loadSceneNow(sceneName);
     if (options.autoplay) {
         // Kept across scene loads: it finds the runner again in each new run.
         engine.persistentScene().createObject("Autopilot")->addComponent<Autopilot>();
+        // Idle outside the parking mode; in it, it plays through the screens and the cars.
+        engine.persistentScene().createObject("ParkingPilot")->addComponent<ParkingPilot>();
     }
     if (options.headless) return kv::app::runHeadless(engine, options);
     return kv::app::runWindowed(engine, options);

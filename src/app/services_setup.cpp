@@ -13,6 +13,7 @@
 #include "platform/input/input_timeline_file.h"
 #include "platform/particles/particle_effect_system.h"
 #include "platform/physics/physics_world.h"
+#include "platform/pick/pointer_pick.h"
 #include "platform/prefs/prefs_store.h"
 #include "platform/prefs/prefs_system.h"
 #include "platform/render/screen.h"
@@ -83,6 +84,8 @@ bool installServices(Engine& engine, const Options& options, std::string& error)
         std::make_unique<Device>(DeviceConfig{.offline = options.offline, .recordUrls = options.headless}));
     // Steps in the fixed steps, after FixedUpdate; colliders find it in the services.
     PhysicsWorld::install(engine);
+    // Taps on scene objects, looked up at the start of each frame once input has been read.
+    PointerPick::install(engine);
     // After Update, in this order: tweens move objects, animators read the frame's parameters, particles
     // follow.
     installTweens(engine);

@@ -1,0 +1,36 @@
+// The hint: lights the car and the direction of the next move of a shortest way out of the lot as
+// it stands, and hides again once a car is launched or the level changes.
+#pragma once
+
+#include <optional>
+
+#include "parking/board/board.h"
+#include "platform/core/component.h"
+#include "platform/core/object.h"
+
+namespace kv {
+class GameObject;
+}
+class LevelManagers;
+
+class ParkingHint : public kv::Component {
+  public:
+    // A glowing arrow laid over the hinted car; its +Z is turned along the move.
+    kv::Ref<kv::GameObject> arrow;
+
+    // Works out and shows the hint; false when the lot has no way out left (nothing shown).
+    bool Show();
+    void Hide();
+    // The move shown now, if any.
+    const std::optional<parking::Move>& shown() const { return move_; }
+    int hintsShown() const { return count_; }
+
+    void Update() override;
+
+  private:
+    std::optional<parking::Move> move_;
+    kv::Ref<LevelManagers> level_;
+    int movesAtShow_ = 0;
+    int count_ = 0;
+    float clock_ = 0.0f;
+};

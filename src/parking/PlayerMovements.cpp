@@ -1,0 +1,81 @@
+#include "parking/PlayerMovements.h"
+
+#include <cmath>
+
+#include "parking/Car.h"
+#include "parking/LevelManagers.h"
+#include "platform/core/engine.h"
+#include "platform/input/input_system.h"
+#include "platform/render/camera.h"
+#include "progress/tag_names.h"
+
+kv::InstanceSlot<PlayerMovements> PlayerMovements::instance;
+
+void PlayerMovements::Awake() {
+    instance.claim(this, kv::InstancePolicy::KeepFirst);
+}
+void PlayerMovements::OnDestroy() {
+    instance.release(this);
+}
+
+glm::vec3 PlayerMovements::worldPoint(glm::vec2 screen) const {
+    const kv::Camera* camera = kv::Camera::main();
+    if (!camera) return glm::vec3(0.0f);
+    const glm::vec3 local = cam ? cam->transform().localPosition() : glm::vec3(0.0f);
+    return camera->screenToWorldPoint({screen.x - local.x, screen.y - local.y, 0.0f - local.z});
+}
+
+void PlayerMovements::Update() {
+    if (!play) return;
+    const kv::InputSystem& input = kv::InputSystem::of(engine());
+    if (input.getMouseButtonDown(0) && !input.isPointerOverUi()) {
+        startPosition = worldPoint(input.mousePosition());
+        endPosition = glm::vec3(0.0f);
+    }
+    if (input.getMouseButtonUp(0) && !input.isPointerOverUi())
+        endPosition = worldPoint(input.mousePosition());
+    evaluate();
+}
+
+void PlayerMovements::evaluate() {
+    const glm::vec3 zero(0.0f);
+    if (startPosition == zero || endPosition == zero) return;
+    if (startPosition != endPosition) {
+        const float dx = std::fabs(endPosition.x - startPosition.x);
+        const float dy = std::fabs(endPosition.y - startPosition.y);
+        if (dx > dy) {
+            if (dx > kSwipeThreshold)
+                StarMove(endPosition.x > startPosition.x ? 1 : -1);
+            else
+                cancel();
+        } else {
+            if (dy > kSwipeThreshold)
+                StarMove(endPosition.y > startPosition.y ? 1 : -1);
+            else
+                cancel();
+        }
+    } else {
+        cancel();
+    }
+    startPosition = zero;
+    endPosition = zero;
+}
+
+void PlayerMovements::cancel() {
+    if (kv::GameObject* car = CurrentCar.get()) car->setTag(tag_names::kDraggable);
+    CurrentCar.reset();
+}
+
+void PlayerMovements::StarMove(int dir) {
+    startPosition = glm::vec3(0.0f);
+    endPosition = glm::vec3(0.0f);
+    kv::GameObject* object = CurrentCar.get();
+    if (!object) return;
+    if (Car* car = object->getComponent<Car>(); car && !car->drive) {
+        car->setEnabled(true);
+        car->direction = dir;
+        car->StartMoving();
+        if (LevelManagers* level = LevelManagers::instance.get()) ++level->moves;
+    }
+    CurrentCar.reset();
+}

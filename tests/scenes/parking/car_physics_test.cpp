@@ -1,0 +1,89 @@
+// The cars in the physics world end where the board model says: moves played on both, compared
+// cell by cell after each one.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "parking/Car.h"
+#include "parking/LotGrid.h"
+#include "parking/board/board.h"
+#include "scenes/parking/support/parking_world.h"
+
+namespace {
+
+using parking::Axis;
+
+parking::BoardCar car(int x, int y, Axis axis, int length, int facing) {
+    parking::BoardCar c;
+    c.x = x;
+    c.y = y;
+    c.axis = axis;
+    c.length = length;
+    c.facing = facing;
+    return c;
+}
+
+struct Case {
+    const char* name;
+    parking::Board board;
+    std::vector<parking::Move> moves;
+};
+
+std::string describe(const parking::Board& b) {
+    std::string s;
+    for (const auto& c : b.cars)
+        s += c.gone ? "[gone] " : "[" + std::to_string(c.x) + "," + std::to_string(c.y) + "] ";
+    return s;
+}
+
+std::vector<Case> cases() {
+    std::vector<Case> all;
+    {
+        parking::Board b{.width = 6, .height = 6};
+        b.cars = {car(0, 2, Axis::Horizontal, 2, 1), car(3, 1, Axis::Vertical, 3, 1)};
+        all.push_back({"car into a crossing car, then both out", b, {{0, 1}, {1, 1}, {0, 1}}});
+    }
+    {
+        parking::Board b{.width = 5, .height = 6};
+        b.cars = {car(2, 0, Axis::Vertical, 2, 1)};
+        b.hurdles = {{2, 4, 0}};
+        all.push_back({"car into a hurdle, then backwards out", b, {{0, 1}, {0, -1}}});
+    }
+    {
+        parking::Board b{.width = 7, .height = 4};
+        b.cars = {car(0, 1, Axis::Horizontal, 2, 1), car(3, 1, Axis::Horizontal, 2, -1),
+                  car(6, 0, Axis::Vertical, 3, -1)};
+        all.push_back({"cars in one row: up to the next, a swipe into a touching car, out both ways",
+                       b,
+                       {{0, 1}, {1, -1}, {2, -1}, {1, 1}, {0, 1}}});
+    }
+    {
+        parking::Board b{.width = 6, .height = 6};
+        b.cars = {car(0, 0, Axis::Vertical, 2, 1), car(1, 3, Axis::Horizontal, 3, -1),
+                  car(4, 3, Axis::Vertical, 2, -1), car(2, 5, Axis::Horizontal, 2, 1)};
+        all.push_back({"a lot with four cars", b, {{2, -1}, {1, 1}, {0, 1}, {3, 1}, {1, -1}}});
+    }
+    return all;
+}
+
+TEST(CarPhysics, CarsEndWhereTheBoardModelSays) {
+    for (const Case& c : cases()) {
+        SCOPED_TRACE(c.name);
+        ParkingWorld world;
+        world.load(levelOf(c.board));
+        parking::Board model = c.board;
+        for (size_t i = 0; i < c.moves.size(); ++i) {
+            const parking::Move move = c.moves[i];
+            SCOPED_TRACE("move " + std::to_string(i + 1));
+            parking::play(model, move);
+            world.swipe(move.car, move.direction);
+            ASSERT_TRUE(world.settle());
+            const parking::Board seen = world.grid().current();
+            ASSERT_EQ(describe(seen), describe(model));
+        }
+        EXPECT_TRUE(world.grid().current().cleared() == model.cleared());
+    }
+}
+
+}  // namespace
