@@ -1,25 +1,25 @@
-// The service's main-loop hand-over; the formats themselves belong to the implementation.
+// The service's hand-over to the main loop; the formats themselves belong to the implementation.
 #include "ads/MediationHandler.h"
 
-MediationHandler::MediationHandler() : mainLoop_(std::make_shared<ads::MainLoopQueue>()) {}
+#include "platform/core/object.h"
+
+MediationHandler::MediationHandler() = default;
 
 MediationHandler::~MediationHandler() = default;
 
-void MediationHandler::Update() {
-    mainLoop_->drain();
-}
-
 void MediationHandler::queueToNextFrame(std::function<void()> step) {
-    mainLoop_->post(std::move(step));
+    if (!step) return;
+    // The reference is read on the main loop only, where the step runs. A service already being
+    // destroyed counts as gone, as it does for the ad-call guard.
+    engine().mainLoop().post([self = kv::Ref<MediationHandler>(this), step = std::move(step)] {
+        if (self && !self->gameObject().isDestroyPending()) step();
+    });
 }
 
 size_t MediationHandler::queuedSteps() const {
-    return mainLoop_->pending();
+    return engine().mainLoop().pending();
 }
 
-void MediationHandler::resetStatuses() {
-    for (auto* status : {&iAdStatus, &smallBannerStatus, &smallAdaptiveBannerStatus, &smallSmartBannerStatus,
-                         &mediumBannerStatus, &vAdStatus, &rAdStatus, &riAdStatus})
-        status->store(AdLoadingStatus::NotLoaded);
-    adsStatus.store(AdType::NoAds);
+std::shared_ptr<kv::MainLoopQueue> MediationHandler::mainLoop() const {
+    return engine().sharedMainLoop();
 }

@@ -11,24 +11,25 @@
 #include "ads/AdPosition.h"
 #include "ads/AdType.h"
 #include "ads/RewardUserDelegate.h"
-#include "ads/main_loop_queue.h"
 #include "platform/core/engine.h"
+#include "platform/core/main_loop_queue.h"
 
 // Callers reach it only through the ad-call guard (ads/ad_call_guard.h). Every operation returns
 // at once and reports nothing; callers that need to know poll the Is...Ready operations or the
 // statuses below.
 class MediationHandler : public kv::Component {
   public:
-    // Process-wide, written whole from SDK callbacks and read on the main loop.
-    static inline std::atomic<AdLoadingStatus> iAdStatus{AdLoadingStatus::NotLoaded};
-    static inline std::atomic<AdLoadingStatus> smallBannerStatus{AdLoadingStatus::NotLoaded};
-    static inline std::atomic<AdLoadingStatus> smallAdaptiveBannerStatus{AdLoadingStatus::NotLoaded};
-    static inline std::atomic<AdLoadingStatus> smallSmartBannerStatus{AdLoadingStatus::NotLoaded};
-    static inline std::atomic<AdLoadingStatus> mediumBannerStatus{AdLoadingStatus::NotLoaded};
-    static inline std::atomic<AdLoadingStatus> vAdStatus{AdLoadingStatus::NotLoaded};
-    static inline std::atomic<AdLoadingStatus> rAdStatus{AdLoadingStatus::NotLoaded};
-    static inline std::atomic<AdLoadingStatus> riAdStatus{AdLoadingStatus::NotLoaded};
-    static inline std::atomic<AdType> adsStatus{AdType::NoAds};
+    // Where each format stands, for this service alone (two engines in one process keep their own).
+    // Written whole by the event handlers on the main loop; atomic so that an SDK thread may read.
+    std::atomic<AdLoadingStatus> iAdStatus{AdLoadingStatus::NotLoaded};
+    std::atomic<AdLoadingStatus> smallBannerStatus{AdLoadingStatus::NotLoaded};
+    std::atomic<AdLoadingStatus> smallAdaptiveBannerStatus{AdLoadingStatus::NotLoaded};
+    std::atomic<AdLoadingStatus> smallSmartBannerStatus{AdLoadingStatus::NotLoaded};
+    std::atomic<AdLoadingStatus> mediumBannerStatus{AdLoadingStatus::NotLoaded};
+    std::atomic<AdLoadingStatus> vAdStatus{AdLoadingStatus::NotLoaded};
+    std::atomic<AdLoadingStatus> rAdStatus{AdLoadingStatus::NotLoaded};
+    std::atomic<AdLoadingStatus> riAdStatus{AdLoadingStatus::NotLoaded};
+    std::atomic<AdType> adsStatus{AdType::NoAds};
 
     MediationHandler();
     ~MediationHandler() override;
@@ -55,23 +56,12 @@ class MediationHandler : public kv::Component {
     void hideSmallBanner() { HideSmallBannerEvent(); }
     void hideMediumBanner() { HideMediumBannerEvent(); }
 
-    // Runs the steps queued from other threads. An implementation that has its own Update calls
-    // MediationHandler::Update() first.
-    void Update() override;
-
-    // Thread-safe: `step` runs on the main loop at this service's next frame tick. SDK callbacks
-    // that touch game state (above all rewards) come in through here. Steps still queued when
-    // the service is destroyed are dropped.
+    // Thread-safe: `step` runs on the main loop at the engine's next frame tick, while this service
+    // still lives (steps still queued when it is destroyed are dropped). SDK callbacks that touch
+    // game state (above all rewards) come in through here.
     void queueToNextFrame(std::function<void()> step);
     size_t queuedSteps() const;
-    // The queue itself, for SDK callbacks that may outlive this component: they post into it
+    // The engine's queue, for SDK threads that may outlive this component: they post into it
     // without touching the component.
-    std::shared_ptr<ads::MainLoopQueue> mainLoop() const { return mainLoop_; }
-
-    // Puts every status back to NotLoaded and adsStatus to NoAds (a fresh process; for tests).
-    static void resetStatuses();
-
-  private:
-    // Shared so that an SDK thread still holding it after the service is gone posts harmlessly.
-    std::shared_ptr<ads::MainLoopQueue> mainLoop_;
+    std::shared_ptr<kv::MainLoopQueue> mainLoop() const;
 };

@@ -11,7 +11,6 @@
 #include "ads/AdmobGA_Helper.h"
 #include "ads/Logging.h"
 #include "ads/ad_call_guard.h"
-#include "ads/main_loop_queue.h"
 #include "ads/support/fake_ad_service.h"
 #include "platform/core/engine.h"
 #include "platform/device/device.h"
@@ -110,50 +109,40 @@ TEST(AdMainLoop, SdkCallbacksRunAtTheNextFrameTickOnTheMainThread) {
     EXPECT_EQ(service.queuedSteps(), 0u);
 }
 
-TEST(AdMainLoop, AStepQueuedByAStepWaitsForTheFollowingFrame) {
-    ads::MainLoopQueue queue;
-    int runs = 0;
-    queue.post([&] {
-        ++runs;
-        queue.post([&] { ++runs; });
-    });
-    EXPECT_EQ(queue.drain(), 1u);
-    EXPECT_EQ(runs, 1);
-    EXPECT_EQ(queue.drain(), 1u);
-    EXPECT_EQ(runs, 2);
-    queue.post({});
-    EXPECT_EQ(queue.pending(), 0u) << "an empty step is dropped";
-}
-
-TEST(AdMainLoop, ManyThreadsPostingLoseNothing) {
-    ads::MainLoopQueue queue;
-    int runs = 0;
-    std::vector<std::thread> sdk;
-    for (int t = 0; t < 4; ++t)
-        sdk.emplace_back([&] {
-            for (int i = 0; i < 500; ++i) queue.post([&] { ++runs; });
-        });
-    size_t drained = 0;
-    while (drained < 2000) drained += queue.drain();
-    for (std::thread& thread : sdk) thread.join();
-    drained += queue.drain();
-    EXPECT_EQ(drained, 2000u);
-    EXPECT_EQ(runs, 2000);
-}
-
 TEST(AdMainLoop, CallbacksForAServiceThatIsGoneAreDropped) {
     AdWorld world;
     FakeAdService& service = world.persistentService();
-    std::shared_ptr<ads::MainLoopQueue> queue = service.mainLoop();
+    std::shared_ptr<kv::MainLoopQueue> queue = service.mainLoop();
     bool ran = false;
     service.queueToNextFrame([&] { ran = true; });
     world.engine.destroy(&service.gameObject());
     world.engine.runFrame(1.0 / 60.0);
     world.engine.runFrame(1.0 / 60.0);
-    // The SDK still holds the queue and may post into it without harm.
+    EXPECT_FALSE(ran);
+    // The SDK still holds the engine's queue and may post into it without harm.
     queue->post([&] { ran = true; });
     world.engine.runFrame(1.0 / 60.0);
-    EXPECT_FALSE(ran);
+    EXPECT_TRUE(ran) << "the queue itself is the engine's, not the service's";
+}
+
+TEST(AdStatuses, TwoEnginesInOneProcessKeepTheirOwn) {
+    AdWorld first;
+    AdWorld second;
+    FakeAdService& a = first.persistentService();
+    FakeAdService& b = second.persistentService();
+    a.rAdStatus = AdLoadingStatus::Loaded;
+    a.adsStatus = AdType::Ads;
+    EXPECT_EQ(b.rAdStatus.load(), AdLoadingStatus::NotLoaded);
+    EXPECT_EQ(b.adsStatus.load(), AdType::NoAds);
+    // Each engine drains only its own queue.
+    int ranA = 0, ranB = 0;
+    a.queueToNextFrame([&] { ++ranA; });
+    b.queueToNextFrame([&] { ++ranB; });
+    second.engine.runFrame(1.0 / 60.0);
+    EXPECT_EQ(ranA, 0);
+    EXPECT_EQ(ranB, 1);
+    first.engine.runFrame(1.0 / 60.0);
+    EXPECT_EQ(ranA, 1);
 }
 
 TEST(AdLog, LinesStartWithTheAdPrefixAndJoinTheSdkText) {

@@ -180,6 +180,10 @@ void Engine::runFrame(double realSeconds) {
     runPendingStarts();
 
     phase_ = FramePhase::Update;
+    // Other threads' posts come in on the unscaled clock: adverts and consent forms run on while
+    // the game is paused.
+    mainLoop_->advance(time_.unscaledTime());
+    mainLoop_->drain();
     {
         const size_t n = updateList_.size();
         for (size_t i = 0; i < n; ++i) {

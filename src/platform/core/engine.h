@@ -16,6 +16,7 @@
 #include "platform/core/component.h"
 #include "platform/core/engine_system.h"
 #include "platform/core/game_object.h"
+#include "platform/core/main_loop_queue.h"
 #include "platform/core/object_pool.h"
 #include "platform/core/random.h"
 #include "platform/core/resources.h"
@@ -65,6 +66,10 @@ class Engine {
     TemplateLibrary& templates() { return templates_; }
     ObjectPool& pool() { return pool_; }
     Resources& resources() { return resources_; }
+    // Where other threads hand work to this engine's main loop; drained every frame before Update.
+    MainLoopQueue& mainLoop() { return *mainLoop_; }
+    // The same queue, for a thread that may outlive the engine: its posts then go nowhere.
+    std::shared_ptr<MainLoopQueue> sharedMainLoop() const { return mainLoop_; }
     FramePhase phase() const { return phase_; }
     GuiPass guiPass() const { return guiPass_; }
 
@@ -208,6 +213,7 @@ class Engine {
     Services services_;
     TemplateLibrary templates_;
     Resources resources_;
+    std::shared_ptr<MainLoopQueue> mainLoop_ = std::make_shared<MainLoopQueue>();
     ObjectPool pool_;
     std::vector<std::unique_ptr<EngineSystem>> systems_;
 

@@ -121,7 +121,6 @@ RunScene::RunScene(RunSceneOptions chosen) : options(chosen) {
         ads = holder->addComponent<FakeAdService>();
         engine.dontDestroyOnLoad(holder);
     }
-    MediationHandler::resetStatuses();
 }
 
 RunScene::~RunScene() = default;
