@@ -1,0 +1,67 @@
+// The worker sleeps until the published clock passes its earliest job; jobs run outside the lock.
+#include "platform/core/clocked_worker.h"
+
+#include <utility>
+
+namespace kv {
+
+ClockedWorker::ClockedWorker(std::shared_ptr<MainLoopQueue> queue) : queue_(std::move(queue)) {
+    clock_ = queue_->now();
+    listener_ = queue_->addClockListener([this](double now) {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            clock_ = now;
+        }
+        wake_.notify_one();
+    });
+    thread_ = std::thread([this] { loop(); });
+}
+
+ClockedWorker::~ClockedWorker() {
+    queue_->removeClockListener(listener_);
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        stop_ = true;
+    }
+    wake_.notify_one();
+    thread_.join();
+    while (!jobs_.empty()) {
+        queue_->keep(jobs_.top().promise);
+        jobs_.pop();
+    }
+}
+
+void ClockedWorker::at(double due, std::function<void()> job) {
+    if (!job) return;
+    const MainLoopQueue::Promise promise = queue_->promise(due);
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        jobs_.push({due, nextSeq_++, promise, std::move(job)});
+    }
+    wake_.notify_one();
+}
+
+void ClockedWorker::after(double seconds, std::function<void()> job) {
+    at(now() + seconds, std::move(job));
+}
+
+double ClockedWorker::now() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return clock_;
+}
+
+void ClockedWorker::loop() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    for (;;) {
+        wake_.wait(lock, [&] { return stop_ || (!jobs_.empty() && jobs_.top().due <= clock_); });
+        if (stop_) return;
+        Job job = std::move(const_cast<Job&>(jobs_.top()));  // popped at once, so moving out is safe
+        jobs_.pop();
+        lock.unlock();
+        job.run();
+        queue_->keep(job.promise);
+        lock.lock();
+    }
+}
+
+}  // namespace kv
