@@ -79,6 +79,17 @@ double ConsentService::draw(double low, double high) {
     return std::uniform_real_distribution<double>(low, high)(random_);
 }
 
+void ConsentService::failNext(Operation operation, std::string message) {
+    injected_ = std::make_pair(operation, FormError{kInternal, std::move(message)});
+}
+
+std::optional<FormError> ConsentService::takeInjected(Operation operation) {
+    if (!injected_ || injected_->first != operation) return std::nullopt;
+    FormError error = injected_->second;
+    injected_.reset();
+    return error;
+}
+
 void ConsentService::requestConsentInfoUpdate(const ConsentRequestParameters& parameters,
                                               UpdateCallback done) {
     const double latency = draw(timings_.updateMin, timings_.updateMax);
@@ -88,12 +99,12 @@ void ConsentService::requestConsentInfoUpdate(const ConsentRequestParameters& pa
         if (parameters.debugSettings.geography == DebugGeography::EEA) region = ConsentRegion::Required;
         if (parameters.debugSettings.geography == DebugGeography::NotEEA) region = ConsentRegion::NotRequired;
     }
-    std::optional<FormError> error;
-    if (region == ConsentRegion::Error)
+    std::optional<FormError> error = takeInjected(Operation::Update);
+    if (!error && region == ConsentRegion::Error)
         error = FormError{kInternal,
                           "Consent information could not be updated: the consent server answered "
                           "with an internal error"};
-    else if (config_.online && !config_.online())
+    if (!error && config_.online && !config_.online())
         error = FormError{kNetwork, "Consent information could not be updated: the network is unreachable"};
     ConsentStatus status = ConsentStatus::NotRequired;
     bool available = false;
@@ -114,10 +125,10 @@ void ConsentService::requestConsentInfoUpdate(const ConsentRequestParameters& pa
 
 void ConsentService::loadConsentForm(LoadCallback done) {
     const double latency = draw(timings_.loadMin, timings_.loadMax);
-    std::optional<FormError> error;
-    if (!updated_)
+    std::optional<FormError> error = takeInjected(Operation::LoadForm);
+    if (!error && !updated_)
         error = FormError{kMisuse, "No consent form: the consent information has not been updated yet"};
-    else if (!formAvailable_.load())
+    if (!error && !formAvailable_.load())
         error = FormError{kUnavailable, "No consent form is available for this player"};
     std::shared_ptr<ConsentForm> form;
     if (!error) form.reset(new ConsentForm(*this));
@@ -127,8 +138,10 @@ void ConsentService::loadConsentForm(LoadCallback done) {
 }
 
 void ConsentForm::show(DismissCallback dismissed) {
-    if (used_) {
-        auto error = FormError{kMisuse, "This consent form was already shown; load a new one"};
+    std::optional<FormError> injected = service_->takeInjected(ConsentService::Operation::ShowForm);
+    if (used_ || injected) {
+        auto error =
+            injected ? *injected : FormError{kMisuse, "This consent form was already shown; load a new one"};
         service_->worker_->after(0.0, [error, dismissed = std::move(dismissed)] {
             if (dismissed) dismissed(&error);
         });

@@ -7,8 +7,10 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <random>
 #include <string>
+#include <utility>
 
 #include "platform/consent/consent_record.h"
 #include "platform/consent/consent_types.h"
@@ -92,9 +94,14 @@ class ConsentService {
     const ConsentRecord& record() const { return record_; }
     void setTimings(const ConsentTimings& timings) { timings_ = timings; }
 
+    // For tests of the callers' error paths: the next call of `operation` fails with `message`.
+    enum class Operation { Update, LoadForm, ShowForm };
+    void failNext(Operation operation, std::string message);
+
   private:
     friend class ConsentForm;
     double draw(double low, double high);
+    std::optional<FormError> takeInjected(Operation operation);
     void present(DismissCallback dismissed);
     void finish(bool answered, bool personalised);
     void buildOverlay();
@@ -110,6 +117,7 @@ class ConsentService {
     std::mt19937_64 random_;
     Ref<GameObject> overlay_;
     DismissCallback dismissed_;
+    std::optional<std::pair<Operation, FormError>> injected_;
     // Last: its thread stops before anything it may touch goes.
     std::unique_ptr<ClockedWorker> worker_;
 };
