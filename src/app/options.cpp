@@ -22,6 +22,10 @@ ParseResult parseOptions(int argc, char** argv) {
     cli.add_flag("--autoplay", o.autoplay, "The built-in pilot plays");
     cli.add_option("--ads", o.ads, "Behaviour of the local ad network")
         ->check(CLI::IsMember({"fill", "nofill", "fail", "slow"}));
+    cli.add_option("--consent", o.consent,
+                   "Where the local consent service places the player: required (a form until answered), "
+                   "not-required, or error (every update fails)")
+        ->check(CLI::IsMember({"required", "not-required", "error"}));
     cli.add_option("--screenshot", o.screenshot, "Write a PNG of the last frame");
     cli.add_flag("--fps-label", o.fpsLabel, "Show the frame-rate label");
     cli.add_option("--record", o.recordPath, "Record the input timeline of this session to a JSON file");

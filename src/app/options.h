@@ -16,6 +16,8 @@ struct Options {
     bool offline = false;
     bool autoplay = false;
     std::string ads = "fill";
+    std::string consent =
+        "required";  // the local consent service: required (until answered), not-required, error
     std::string screenshot;
     bool fpsLabel = false;
     std::string recordPath;

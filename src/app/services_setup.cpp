@@ -7,6 +7,7 @@
 #include "diagnostics/FPSDisplay.h"
 #include "platform/anim/animator_system.h"
 #include "platform/audio/audio_system.h"
+#include "platform/consent/consent_service.h"
 #include "platform/core/engine.h"
 #include "platform/device/device.h"
 #include "platform/input/input_system.h"
@@ -50,6 +51,21 @@ bool installInput(Engine& engine, const Options& options, std::string& error) {
         input.startRecording(file);
     }
     return true;
+}
+
+void installConsent(Engine& engine, const Options& options) {
+    using namespace consent;
+    ConsentConfig config;
+    config.region = options.consent == "error"          ? ConsentRegion::Error
+                    : options.consent == "not-required" ? ConsentRegion::NotRequired
+                                                        : ConsentRegion::Required;
+    // The player's answer lives beside the store, so a fresh --prefs file means a fresh player.
+    const PrefsStore& prefs = PrefsStore::of(engine);
+    config.recordPath =
+        prefs.persistent() ? ConsentRecord::besidePrefs(prefs.path().string()) : std::string();
+    config.seed = options.seed;
+    config.online = [&engine] { return Device::of(engine).networkReachable(); };
+    ConsentService::install(engine, std::move(config));
 }
 
 }  // namespace
@@ -96,6 +112,7 @@ bool installServices(Engine& engine, const Options& options, std::string& error)
     content::registerGameSounds(installAudio(engine, options.headless).clips());
     // Last, so that its end-of-frame commit follows every other system's frame.
     installPrefs(engine, PrefsStore::open(prefsFile));
+    installConsent(engine, options);
     // Kept across scene changes, so the label stays over every scene of the session.
     if (options.fpsLabel) engine.persistentScene().createObject("FPS Display")->addComponent<FPSDisplay>();
     return true;

@@ -1,6 +1,7 @@
 // The build list: the order here gives each scene its build index.
 #include "scenes/scene_registry.h"
 
+#include "platform/consent/consent_service.h"
 #include "platform/core/engine.h"
 #include "progress/scene_names.h"
 #include "scenes/game/game_scene.h"
@@ -45,6 +46,8 @@ bool checkSceneData(kv::Engine& engine, std::string_view scene, std::string& err
 void fillSummary(kv::Engine& engine, nlohmann::json& summary) {
     game::fillRunSummary(engine, summary);
     parking_scene::fillParkingSummary(engine, summary);
+    if (const auto* consent = kv::consent::ConsentService::of(engine))
+        summary["consent"] = kv::consent::statusName(consent->consentStatus());
 }
 
 }  // namespace scenes
