@@ -26,6 +26,9 @@ ParseResult parseOptions(int argc, char** argv) {
                    "Where the local consent service places the player: required (a form until answered), "
                    "not-required, or error (every update fails)")
         ->check(CLI::IsMember({"required", "not-required", "error"}));
+    cli.add_option("--device-memory", o.deviceMemoryMb,
+                   "Memory the device reports, in MB (default: the machine's)")
+        ->check(CLI::Range(1, 1 << 24));
     cli.add_option("--screenshot", o.screenshot, "Write a PNG of the last frame");
     cli.add_flag("--fps-label", o.fpsLabel, "Show the frame-rate label");
     cli.add_option("--record", o.recordPath, "Record the input timeline of this session to a JSON file");

@@ -17,7 +17,8 @@ struct Options {
     bool autoplay = false;
     std::string ads = "fill";
     std::string consent =
-        "required";  // the local consent service: required (until answered), not-required, error
+        "required";           // the local consent service: required (until answered), not-required, error
+    int deviceMemoryMb = -1;  // -1: the machine's real memory
     std::string screenshot;
     bool fpsLabel = false;
     std::string recordPath;

@@ -5,6 +5,8 @@
 
 #include "content/sounds/game_sounds.h"
 #include "diagnostics/FPSDisplay.h"
+#include "platform/adnetwork/ad_network.h"
+#include "platform/adnetwork/ad_overlay.h"
 #include "platform/anim/animator_system.h"
 #include "platform/audio/audio_system.h"
 #include "platform/consent/consent_service.h"
@@ -96,8 +98,17 @@ bool installServices(Engine& engine, const Options& options, std::string& error)
     if (!installInput(engine, options, error)) return false;
     // Widgets answer the input layer's pointer-over-UI and raycast questions from here on.
     UiSystem::install(engine);
-    engine.services().provide(
+    Device& device = engine.services().provide(
         std::make_unique<Device>(DeviceConfig{.offline = options.offline, .recordUrls = options.headless}));
+    if (options.deviceMemoryMb > 0) device.setSystemMemoryMb(options.deviceMemoryMb);
+    // Headless and autopiloted runs watch every full-screen advert to its end; a player closes them.
+    adnet::AdNetworkConfig ads{.seed = options.seed, .watchToEnd = options.headless || options.autoplay};
+    adnet::parseFillMode(options.ads, ads.mode);
+    ads.online = [&device] { return device.networkReachable(); };
+    adnet::AdNetwork::install(engine, std::move(ads));
+    // Above every scene, so the adverts it draws stay up across scene changes.
+    if (!options.headless)
+        engine.persistentScene().createObject("Ad Overlay")->addComponent<adnet::AdOverlay>();
     // Steps in the fixed steps, after FixedUpdate; colliders find it in the services.
     PhysicsWorld::install(engine);
     // Taps on scene objects, looked up at the start of each frame once input has been read.

@@ -45,7 +45,7 @@ void AudioSystem::detach(AudioListener& listener) {
 }
 
 float AudioSystem::listenerGain() const {
-    return listeners_.empty() ? 1.0f : std::clamp(listeners_.front()->volume, 0.0f, 1.0f);
+    return (listeners_.empty() ? 1.0f : std::clamp(listeners_.front()->volume, 0.0f, 1.0f)) * duck_;
 }
 
 void AudioSystem::silence(AudioSource& source) {
@@ -84,6 +84,10 @@ void AudioSystem::render(AudioSource& source) {
     };
     sync(source.main_, source.loop_);
     for (auto& v : source.oneShots_) sync(v, false);
+}
+
+void AudioSystem::setDuck(float factor) {
+    duck_ = std::clamp(factor, 0.0f, 1.0f);
 }
 
 void AudioSystem::endFrame(Engine&) {

@@ -41,11 +41,19 @@ class AudioSystem : public EngineSystem {
     void render(AudioSource& source);
     void silence(AudioSource& source);
 
+    // Everything is heard this much quieter (0..1) until set back to 1: a full-screen advert ducks
+    // the game's sound while it is up. Sources keep their own volumes.
+    void setDuck(float factor);
+    float duck() const { return duck_; }
+    // The gain the output is given: the listener's volume times the duck.
+    float outputGain() const { return listenerGain(); }
+
   private:
     float listenerGain() const;
 
     std::unique_ptr<AudioBackend> backend_;
     bool hasDevice_ = false;
+    float duck_ = 1.0f;
     AudioClipLibrary clips_;
     std::vector<AudioSource*> sources_;
     std::vector<AudioListener*> listeners_;

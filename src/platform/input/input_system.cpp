@@ -285,27 +285,32 @@ const Touch& InputSystem::getTouch(int index) const {
     return touches_[static_cast<size_t>(index)];
 }
 
+const Touch& InputSystem::rawTouch(int index) const {
+    if (index < 0 || index >= rawTouchCount()) return kNoTouch;
+    return touches_[static_cast<size_t>(index)];
+}
+
 bool InputSystem::getMouseButtonDown(int button) const {
-    return button >= 0 && button < kMouseButtons && mouseDown_[static_cast<size_t>(button)];
+    return !grabbed_ && button >= 0 && button < kMouseButtons && mouseDown_[static_cast<size_t>(button)];
 }
 bool InputSystem::getMouseButton(int button) const {
-    return button >= 0 && button < kMouseButtons && mouseHeld_[static_cast<size_t>(button)];
+    return !grabbed_ && button >= 0 && button < kMouseButtons && mouseHeld_[static_cast<size_t>(button)];
 }
 bool InputSystem::getMouseButtonUp(int button) const {
-    return button >= 0 && button < kMouseButtons && mouseUp_[static_cast<size_t>(button)];
+    return !grabbed_ && button >= 0 && button < kMouseButtons && mouseUp_[static_cast<size_t>(button)];
 }
 
 bool InputSystem::getKeyDown(Key key) const {
     const auto k = static_cast<size_t>(key);
-    return k < keyDown_.size() && keyDown_[k];
+    return !grabbed_ && k < keyDown_.size() && keyDown_[k];
 }
 bool InputSystem::getKey(Key key) const {
     const auto k = static_cast<size_t>(key);
-    return k < keyHeld_.size() && keyHeld_[k];
+    return !grabbed_ && k < keyHeld_.size() && keyHeld_[k];
 }
 bool InputSystem::getKeyUp(Key key) const {
     const auto k = static_cast<size_t>(key);
-    return k < keyUp_.size() && keyUp_[k];
+    return !grabbed_ && k < keyUp_.size() && keyUp_[k];
 }
 
 void InputSystem::setScreenSize(int width, int height) {

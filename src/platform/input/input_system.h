@@ -59,7 +59,7 @@ class InputSystem final : public EngineSystem {
     uint64_t nextFrame() const { return frame_; }
 
     // Touches of this frame, in the order they began.
-    int touchCount() const { return static_cast<int>(touches_.size()); }
+    int touchCount() const { return grabbed_ ? 0 : rawTouchCount(); }
     // The i-th touch; i outside [0, touchCount()) gives a default Touch.
     const Touch& getTouch(int index) const;
 
@@ -75,9 +75,17 @@ class InputSystem final : public EngineSystem {
     bool getKeyUp(Key key) const;
 
     // The accelerometer in g; lying flat reads (0, 0, -1); x > 0 when tilted to the right.
-    glm::vec3 acceleration() const { return acceleration_; }
+    glm::vec3 acceleration() const { return grabbed_ ? baseAcceleration_ : acceleration_; }
     // The back key (or Escape) went down this frame.
-    bool backPressed() const { return backPressed_; }
+    bool backPressed() const { return !grabbed_ && backPressed_; }
+
+    // While grabbed (a full-screen advert is up) the game sees no touches, mouse buttons, keys,
+    // tilt or back key; the grabber reads the touches and the back key through the raw readers.
+    void setGrabbed(bool grabbed) { grabbed_ = grabbed; }
+    bool grabbed() const { return grabbed_; }
+    int rawTouchCount() const { return static_cast<int>(touches_.size()); }
+    const Touch& rawTouch(int index) const;
+    bool rawBackPressed() const { return backPressed_; }
 
     int screenWidth() const { return screenWidth_; }
     int screenHeight() const { return screenHeight_; }
@@ -164,6 +172,7 @@ class InputSystem final : public EngineSystem {
     glm::vec3 baseAcceleration_{0.0f, 0.0f, -1.0f};
     glm::vec3 acceleration_{0.0f, 0.0f, -1.0f};
     bool backPressed_ = false;
+    bool grabbed_ = false;
     int screenWidth_ = 1280;
     int screenHeight_ = 720;
     std::function<void(int, int)> screenListener_;

@@ -392,6 +392,11 @@ void UiSystem::pointerCancel(int pointerId) {
 
 void UiSystem::feedInput() {
     if (!input_) return;
+    // Input taken over (a full-screen advert): a press held from before clicks nothing.
+    if (input_->grabbed()) {
+        while (!presses_.empty()) releasePress(presses_.size() - 1);
+        return;
+    }
     const int count = input_->touchCount();
     for (int i = 0; i < count; ++i) {
         const Touch& touch = input_->getTouch(i);
