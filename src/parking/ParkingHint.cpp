@@ -27,6 +27,15 @@ bool ParkingHint::Show() {
         a->transform().setEulerAngles({0.0f, yaw, 0.0f});
         a->setActive(true);
     }
+    if (kv::GameObject* r = ring.get()) {
+        const parking::BoardCar& car = now.cars[static_cast<size_t>(move_->car)];
+        glm::vec3 at = grid->worldCentre(move_->car);
+        at.y = 0.03f;
+        r->transform().setPosition(at);
+        r->transform().setEulerAngles({0.0f, car.axis == parking::Axis::Horizontal ? 90.0f : 0.0f, 0.0f});
+        r->transform().setLocalScale({1.0f, 1.0f, static_cast<float>(car.length) * grid->cell});
+        r->setActive(true);
+    }
     clock_ = 0.0f;
     return true;
 }
@@ -34,6 +43,7 @@ bool ParkingHint::Show() {
 void ParkingHint::Hide() {
     move_.reset();
     if (kv::GameObject* a = arrow.get()) a->setActive(false);
+    if (kv::GameObject* r = ring.get()) r->setActive(false);
 }
 
 void ParkingHint::Update() {

@@ -17,6 +17,8 @@ class ParkingHint : public kv::Component {
   public:
     // A glowing arrow laid over the hinted car; its +Z is turned along the move.
     kv::Ref<kv::GameObject> arrow;
+    // A frame laid round the hinted car, one unit long along its +Z (stretched to the car).
+    kv::Ref<kv::GameObject> ring;
 
     // Works out and shows the hint; false when the lot has no way out left (nothing shown).
     bool Show();

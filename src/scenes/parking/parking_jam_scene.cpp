@@ -51,11 +51,25 @@ kv::GameObject& screenLayer(kv::GameObject& canvas, const char* name) {
     return layer;
 }
 
+constexpr glm::vec4 kHintColour{1.0f, 0.78f, 0.12f, 1.0f};
+
 kv::MeshData arrowMesh() {
     content::MeshBuilder b;
-    b.color(content::pal::lampGlow);
-    b.boxMinMax({-0.35f, 0.0f, -1.6f}, {0.35f, 0.25f, 0.4f});
-    b.wedge({0.0f, 0.125f, 1.0f}, {1.6f, 0.25f, 1.2f});
+    b.color(kHintColour);
+    b.boxMinMax({-0.45f, 0.0f, -1.8f}, {0.45f, 0.3f, 0.5f});
+    b.triangleFacing({-1.2f, 0.3f, 0.5f}, {0.0f, 0.3f, 2.1f}, {1.2f, 0.3f, 0.5f}, {0, 1, 0});
+    return b.take();
+}
+
+// A frame one unit long (it is stretched to the car) and as wide as a cell.
+kv::MeshData ringMesh() {
+    content::MeshBuilder b;
+    b.color(kHintColour);
+    const float w = 1.25f, t = 0.16f;
+    b.boxMinMax({-w, 0.0f, -0.5f}, {-w + t, 0.03f, 0.5f});
+    b.boxMinMax({w - t, 0.0f, -0.5f}, {w, 0.03f, 0.5f});
+    b.boxMinMax({-w, 0.0f, -0.5f}, {w, 0.03f, -0.46f});
+    b.boxMinMax({-w, 0.0f, 0.46f}, {w, 0.03f, 0.5f});
     return b.take();
 }
 
@@ -242,6 +256,11 @@ void buildParkingJam(kv::Scene& scene) {
                                           kv::makeMaterial(glm::vec4(1.0f), kv::Shader::Unlit, "Hint"));
     arrow->setActive(false);
     hint->arrow = arrow;
+    kv::GameObject* ring = scene.createObject("Hint ring");
+    ring->addComponent<kv::MeshRenderer>(kv::makeMesh(ringMesh(), "hint ring"),
+                                         kv::makeMaterial(glm::vec4(1.0f), kv::Shader::Unlit, "Hint ring"));
+    ring->setActive(false);
+    hint->ring = ring;
     buildScreens(scene, *gm, *hint);
 }
 
