@@ -48,7 +48,13 @@ int generate(const parking::GeneratorSettings& settings, const std::string& fold
     const auto started = std::chrono::steady_clock::now();
     std::vector<parking::Level> levels;
     try {
-        for (const parking::GeneratedLevel& g : parking::generateLevelSet(settings))
+        const auto progress = [&](int i, const parking::GeneratedLevel& g) {
+            const double at =
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+            std::fprintf(stderr, "level %d: %zu cars, par %d, %d lots tried, %.1f s\n", i + 1,
+                         g.level.board.cars.size(), g.level.par, g.lotsTried, at);
+        };
+        for (const parking::GeneratedLevel& g : parking::generateLevelSet(settings, progress))
             levels.push_back(g.level);
     } catch (const std::exception& e) {
         std::cerr << "generate: " << e.what() << "\n";
@@ -86,10 +92,10 @@ int main(int argc, char** argv) {
         ->check(CLI::Range(1, 999));
     gen->add_option("--final-cars", settings.finalCars, "cars in the last level")
         ->capture_default_str()
-        ->check(CLI::Range(3, 20));
-    gen->add_option("--final-extra", settings.finalExtra, "moves beyond one per car in the last level")
+        ->check(CLI::Range(3, 24));
+    gen->add_option("--final-knots", settings.finalKnots, "knots (rings of four cars) in the last levels")
         ->capture_default_str()
-        ->check(CLI::Range(0, 20));
+        ->check(CLI::Range(0, 3));
     gen->add_flag("--table", table, "print the difficulty table (markdown)");
     bool planOnly = false;
     gen->add_flag("--plan", planOnly, "print what each level is to be, and write nothing");
@@ -106,10 +112,12 @@ int main(int argc, char** argv) {
     if (planOnly) {
         const std::vector<parking::LevelPlan> plans = parking::planLevelSet(settings);
         std::printf(
-            "| level | lot | cars | hurdles | par | free at start at most |\n|---|---|---|---|---|---|\n");
+            "| level | lot | cars | knots | hurdles | par | free at start at most "
+            "|\n|---|---|---|---|---|---|---|\n");
         for (size_t i = 0; i < plans.size(); ++i)
-            std::printf("| %zu | %d x %d | %d | %d | %d | %d |\n", i + 1, plans[i].width, plans[i].height,
-                        plans[i].cars, plans[i].hurdles, plans[i].par, plans[i].maxFreeAtStart);
+            std::printf("| %zu | %d x %d | %d | %d | %d | %d | %d |\n", i + 1, plans[i].width,
+                        plans[i].height, plans[i].cars, plans[i].knots, plans[i].hurdles, plans[i].par,
+                        plans[i].maxFreeAtStart);
         return 0;
     }
     return generate(settings, outFolder, table);

@@ -1,4 +1,5 @@
-// Level generation: random lots improved step by step until the solver's par is the one planned.
+// Level generation: knots planted, the other cars placed at random, then changed step by step
+// until the solver's par is the one planned.
 #include "parking/board/generator.h"
 
 #include <algorithm>
@@ -6,6 +7,8 @@
 #include <sstream>
 #include <stdexcept>
 #include <tuple>
+
+#include "parking/board/board_picture.h"
 
 namespace parking {
 
@@ -28,17 +31,46 @@ class Random {
     uint64_t state_;
 };
 
-bool fits(const Board& board, const BoardCar& car, int ignore) {
-    const Occupancy occupancy(board);
-    for (int k = 0; k < car.length; ++k) {
-        const int x = car.x + (car.axis == Axis::Horizontal ? k : 0);
-        const int y = car.y + (car.axis == Axis::Vertical ? k : 0);
-        if (!board.inside(x, y)) return false;
+// The knot: no car can leave. A slides right against the hurdle, which lets C out downwards;
+// then K leaves right, L up, and A, moved twice, left. '+' cells are kept free for those ways.
+const std::vector<std::string_view> kKnot = {
+    ".+.#...",  //
+    "#KKC+++",  //
+    ".L.C...",  //
+    "+LAA++#",  //
+    ".#.+...",  //
+};
+constexpr int kKnotCars = 4;
+// The way each car of the knot (A, C, K, L) finally leaves; no hurdle may stand on it.
+constexpr std::pair<int, int> kKnotWayOut[kKnotCars] = {{-1, 0}, {0, -1}, {1, 0}, {0, 1}};
+
+// A lot being made: the cars and hurdles of the knots come first and stay where they are.
+struct Lot {
+    Board board;
+    std::vector<char> reserved;  // cells kept free for a knot's ways
+    std::vector<char> noHurdle;  // cells on the way out of a knot's car, out to the wall
+    int fixedCars = 0;
+    int fixedHurdles = 0;
+
+    bool freeCell(int x, int y, const Occupancy& occupancy, int ignoreCar, int ignoreHurdle) const {
+        if (!board.inside(x, y) || reserved[y * board.width + x]) return false;
         const int what = occupancy.at(x, y);
-        if (what != Occupancy::kEmpty && what != ignore) return false;
+        return what == Occupancy::kEmpty || (ignoreCar >= 0 && what == ignoreCar) ||
+               (ignoreHurdle >= 0 && what == Occupancy::kHurdleBase - ignoreHurdle);
     }
-    return true;
-}
+    bool hurdleMayStand(int x, int y, int ignoreHurdle) const {
+        return freeCell(x, y, Occupancy(board), -1, ignoreHurdle) && !noHurdle[y * board.width + x];
+    }
+    bool fits(const BoardCar& car, int ignore) const {
+        const Occupancy occupancy(board);
+        for (int k = 0; k < car.length; ++k) {
+            const int x = car.x + (car.axis == Axis::Horizontal ? k : 0);
+            const int y = car.y + (car.axis == Axis::Vertical ? k : 0);
+            if (!freeCell(x, y, occupancy, ignore, -1)) return false;
+        }
+        return true;
+    }
+};
 
 BoardCar randomCar(const Board& board, Random& random) {
     BoardCar car;
@@ -48,69 +80,153 @@ BoardCar randomCar(const Board& board, Random& random) {
     const int spanY = car.axis == Axis::Vertical ? board.height - car.length + 1 : board.height;
     car.x = random.below(std::max(1, spanX));
     car.y = random.below(std::max(1, spanY));
-    car.colour = random.below(8);
-    car.style = car.length == 3 ? 3 : random.below(3);
     return car;
 }
 
-bool hurdleFits(const Board& board, int x, int y, int ignore) {
-    const Occupancy occupancy(board);
-    const int what = occupancy.at(x, y);
-    return what == Occupancy::kEmpty || (ignore >= 0 && what == Occupancy::kHurdleBase - ignore);
+// Cell (x, y) of a w x h box seen through one of its eight mirror images and turns.
+std::pair<int, int> turned(int x, int y, int w, int h, int turn) {
+    if (turn & 1) x = w - 1 - x;
+    if (turn & 2) y = h - 1 - y;
+    if (turn & 4) std::swap(x, y);
+    return {x, y};
 }
 
-// Places the cars and hurdles of the plan at random; false when the lot will not take them.
-bool randomLot(const LevelPlan& plan, Random& random, Board& board) {
-    board = Board{};
-    board.width = plan.width;
-    board.height = plan.height;
+bool plantKnot(Lot& lot, Random& random) {
+    static const Board knot = [] {
+        std::vector<std::string> rows(kKnot.begin(), kKnot.end());
+        for (std::string& row : rows) std::replace(row.begin(), row.end(), '+', '.');
+        return boardFromPicture(std::vector<std::string_view>(rows.begin(), rows.end()));
+    }();
+    const int w = knot.width, h = knot.height;
+    for (int tries = 0; tries < 60; ++tries) {
+        const int turn = random.below(8);
+        const int bw = turn & 4 ? h : w, bh = turn & 4 ? w : h;
+        if (bw > lot.board.width || bh > lot.board.height) continue;
+        const int ox = random.below(lot.board.width - bw + 1), oy = random.below(lot.board.height - bh + 1);
+        auto place = [&](int x, int y) {
+            const auto [tx, ty] = turned(x, y, w, h, turn);
+            return std::pair{tx + ox, ty + oy};
+        };
+        const Occupancy occupancy(lot.board);
+        bool clear = true;
+        std::vector<std::pair<int, int>> keep;  // '+' cells of this knot
+        for (int r = 0; r < h; ++r) {
+            for (int x = 0; x < w; ++x) {
+                const char mark = kKnot[r][x];
+                if (mark == '.') continue;
+                const auto [px, py] = place(x, h - 1 - r);
+                if (mark == '+') {
+                    // Another knot's car or hurdle may not stand on this knot's ways.
+                    if (occupancy.at(px, py) != Occupancy::kEmpty) clear = false;
+                    keep.push_back({px, py});
+                } else if (!lot.freeCell(px, py, occupancy, -1, -1)) {
+                    clear = false;
+                }
+            }
+        }
+        // The knot's hurdles keep off the ways out of other knots, and its own ways are clear.
+        for (const Hurdle& k : knot.hurdles) {
+            const auto [px, py] = place(k.x, k.y);
+            if (lot.noHurdle[py * lot.board.width + px]) clear = false;
+        }
+        std::vector<std::pair<int, int>> ways;
+        for (int c = 0; c < kKnotCars && clear; ++c) {
+            const BoardCar& k = knot.cars[c];
+            const auto [x0, y0] = place(k.x, k.y);
+            const auto [x1, y1] = place(k.x + kKnotWayOut[c].first, k.y + kKnotWayOut[c].second);
+            const int dx = x1 - x0, dy = y1 - y0;
+            for (int x = x0, y = y0; lot.board.inside(x, y); x += dx, y += dy) {
+                const int what = occupancy.at(x, y);
+                if (what <= Occupancy::kHurdleBase) clear = false;
+                ways.push_back({x, y});
+            }
+        }
+        if (!clear) continue;
+        for (const auto& [x, y] : ways) lot.noHurdle[y * lot.board.width + x] = 1;
+        for (const Hurdle& k : knot.hurdles) {
+            const auto [px, py] = place(k.x, k.y);
+            lot.board.hurdles.push_back({px, py, random.below(3)});
+        }
+        for (const BoardCar& k : knot.cars) {
+            const auto [ax, ay] = place(k.x, k.y);
+            const int ex = k.axis == Axis::Horizontal ? k.x + k.length - 1 : k.x;
+            const int ey = k.axis == Axis::Vertical ? k.y + k.length - 1 : k.y;
+            const auto [bx, by] = place(ex, ey);
+            BoardCar car = k;
+            car.x = std::min(ax, bx);
+            car.y = std::min(ay, by);
+            car.axis = ax == bx ? Axis::Vertical : Axis::Horizontal;
+            lot.board.cars.push_back(car);
+        }
+        for (const auto& [px, py] : keep) lot.reserved[py * lot.board.width + px] = 1;
+        return true;
+    }
+    return false;
+}
+
+// Plants the knots, then places the other cars and hurdles at random; false when the lot will
+// not take them.
+bool randomLot(const LevelPlan& plan, Random& random, Lot& lot) {
+    lot = Lot{};
+    lot.board.width = plan.width;
+    lot.board.height = plan.height;
+    lot.reserved.assign(plan.width * plan.height, 0);
+    lot.noHurdle.assign(plan.width * plan.height, 0);
+    for (int k = 0; k < plan.knots; ++k)
+        if (!plantKnot(lot, random)) return false;
+    lot.fixedCars = static_cast<int>(lot.board.cars.size());
+    lot.fixedHurdles = static_cast<int>(lot.board.hurdles.size());
     for (int h = 0; h < plan.hurdles; ++h) {
         for (int tries = 0;; ++tries) {
             if (tries > 200) return false;
             const int x = random.below(plan.width), y = random.below(plan.height);
-            if (!hurdleFits(board, x, y, -1)) continue;
-            board.hurdles.push_back({x, y, random.below(3)});
+            if (!lot.hurdleMayStand(x, y, -1)) continue;
+            lot.board.hurdles.push_back({x, y, random.below(3)});
             break;
         }
     }
-    for (int c = 0; c < plan.cars; ++c) {
+    while (static_cast<int>(lot.board.cars.size()) < plan.cars) {
         for (int tries = 0;; ++tries) {
             if (tries > 400) return false;
-            const BoardCar car = randomCar(board, random);
-            if (!fits(board, car, -1)) continue;
-            board.cars.push_back(car);
+            const BoardCar car = randomCar(lot.board, random);
+            if (!lot.fits(car, -1)) continue;
+            lot.board.cars.push_back(car);
             break;
         }
     }
     return true;
 }
 
-// One small change: a car or a hurdle put somewhere else.
-Board changed(const Board& board, Random& random) {
-    Board next = board;
-    if (!next.hurdles.empty() && random.chance(15)) {
-        const int h = random.below(static_cast<int>(next.hurdles.size()));
+// One small change to a car or hurdle that is not part of a knot.
+Lot changed(const Lot& lot, Random& random) {
+    Lot next = lot;
+    Board& b = next.board;
+    const int looseHurdles = static_cast<int>(b.hurdles.size()) - lot.fixedHurdles;
+    const int looseCars = static_cast<int>(b.cars.size()) - lot.fixedCars;
+    if (looseHurdles > 0 && (looseCars == 0 || random.chance(15))) {
+        const int h = lot.fixedHurdles + random.below(looseHurdles);
         for (int tries = 0; tries < 50; ++tries) {
-            const int x = random.below(next.width), y = random.below(next.height);
-            if (!hurdleFits(next, x, y, h)) continue;
-            next.hurdles[h].x = x;
-            next.hurdles[h].y = y;
+            const int x = random.below(b.width), y = random.below(b.height);
+            if (!next.hurdleMayStand(x, y, h)) continue;
+            b.hurdles[h].x = x;
+            b.hurdles[h].y = y;
             break;
         }
         return next;
     }
-    const int c = random.below(static_cast<int>(next.cars.size()));
+    if (looseCars == 0) return next;
+    const int c = lot.fixedCars + random.below(looseCars);
     for (int tries = 0; tries < 50; ++tries) {
-        BoardCar car = next.cars[c];
+        BoardCar car = b.cars[c];
         if (random.chance(50)) {
-            car = randomCar(next, random);  // anywhere, any shape
+            car = randomCar(b, random);  // anywhere, any shape
         } else {
             // A nudge along or across its axis.
             const int step = random.chance(50) ? 1 : -1;
             (random.chance(50) ? car.x : car.y) += step;
         }
-        if (!fits(next, car, c)) continue;
-        next.cars[c] = car;
+        if (!next.fits(car, c)) continue;
+        b.cars[c] = car;
         break;
     }
     return next;
@@ -131,8 +247,13 @@ Score score(const Board& board, const LevelPlan& plan, const SolveLimits& limits
     return s;
 }
 
-// Each car drives out nose first: it faces the way of its last move.
-void faceTheWayOut(Board& board, const Solution& solution) {
+// Colours and bodies at random; vans are the long cars. Each car drives out nose first: it faces
+// the way of its last move.
+void dress(Board& board, const Solution& solution, Random& random) {
+    for (BoardCar& car : board.cars) {
+        car.colour = random.below(8);
+        car.style = car.length == 3 ? 3 : random.below(3);
+    }
     for (const Move& m : solution.moves) board.cars[m.car].facing = m.direction;
 }
 
@@ -159,25 +280,18 @@ std::string layoutKey(const Board& board) {
     // Mirror x, mirror y, and (for square lots) swap the axes.
     const int turns = board.width == board.height ? 8 : 4;
     for (int t = 0; t < turns; ++t) {
-        const bool flipX = t & 1, flipY = t & 2, swap = t & 4;
+        const bool swap = t & 4;
         Placed p{swap ? board.height : board.width, swap ? board.width : board.height, {}, {}};
         for (const BoardCar& c : board.cars) {
             if (c.gone) continue;
-            int x = c.x, y = c.y;
-            const int dx = c.axis == Axis::Horizontal ? c.length - 1 : 0;
-            const int dy = c.axis == Axis::Vertical ? c.length - 1 : 0;
-            if (flipX) x = board.width - 1 - (x + dx);
-            if (flipY) y = board.height - 1 - (y + dy);
-            int axis = c.axis == Axis::Horizontal ? 0 : 1;
-            if (swap) std::swap(x, y), axis = 1 - axis;
-            p.cars.emplace_back(x, y, axis, c.length);
+            const int ex = c.axis == Axis::Horizontal ? c.x + c.length - 1 : c.x;
+            const int ey = c.axis == Axis::Vertical ? c.y + c.length - 1 : c.y;
+            const auto [ax, ay] = turned(c.x, c.y, board.width, board.height, t);
+            const auto [bx, by] = turned(ex, ey, board.width, board.height, t);
+            p.cars.emplace_back(std::min(ax, bx), std::min(ay, by), ax == bx ? 1 : 0, c.length);
         }
-        for (const Hurdle& h : board.hurdles) {
-            int x = flipX ? board.width - 1 - h.x : h.x;
-            int y = flipY ? board.height - 1 - h.y : h.y;
-            if (swap) std::swap(x, y);
-            p.hurdles.emplace_back(x, y);
-        }
+        for (const Hurdle& h : board.hurdles)
+            p.hurdles.push_back(turned(h.x, h.y, board.width, board.height, t));
         const std::string key = keyText(std::move(p));
         if (best.empty() || key < best) best = key;
     }
@@ -189,28 +303,38 @@ std::vector<LevelPlan> planLevelSet(const GeneratorSettings& settings) {
     const int n = std::max(1, settings.count);
     // The first three teach: one car, then two and three that must leave in order.
     const LevelPlan intro[] = {
-        {4, 4, 1, 0, 1, 1},
-        {4, 4, 2, 1, 2, 1},  // one car held by a hurdle until the other has gone
-        {5, 4, 3, 1, 3, 2},
+        {4, 4, 1, 0, 0, 1, 1},
+        {4, 4, 2, 1, 0, 2, 1},  // one car held by a hurdle until the other has gone
+        {5, 4, 3, 1, 0, 3, 2},
     };
     for (int i = 0; i < n && i < 3; ++i) plans.push_back(intro[i]);
     const int rest = n - 3;
-    int lastPar = 3;
+    LevelPlan last = plans.back();
     for (int i = 0; i < rest; ++i) {
         const double t = rest > 1 ? static_cast<double>(i) / (rest - 1) : 1.0;
         LevelPlan p;
-        p.cars = 3 + static_cast<int>(std::lround((settings.finalCars - 3) * std::pow(t, 0.8)));
-        const int extra = static_cast<int>(std::floor(settings.finalExtra * std::pow(t, 1.3) + 0.35));
-        p.par = std::max(lastPar, p.cars + extra);
-        lastPar = p.par;
-        // Denser lots as the set goes on: from about 45 % of the cells taken to about 65 %.
-        const double density = 0.45 + 0.2 * t;
-        const int side = std::clamp(static_cast<int>(std::ceil(std::sqrt(p.cars * 2.3 / density))), 4, 9);
-        p.width = side + (i % 3 == 2 ? 1 : 0);
-        p.height = side;
-        p.hurdles = i < 5 ? 0 : (i % 4 == 0 ? 0 : 1 + (i % 3) * side / 6);
-        p.maxFreeAtStart = std::max(1, static_cast<int>(std::lround(p.cars * (0.6 - 0.35 * t))));
+        // Knots come in after a seventh of the set, the last ones after five eighths.
+        p.knots = t < 0.14 ? 0 : std::min(settings.finalKnots, t < 0.62 ? 1 : settings.finalKnots);
+        p.cars = 3 + static_cast<int>(std::lround((settings.finalCars - 3) * std::pow(t, 0.85)));
+        p.cars = std::max({p.cars, kKnotCars * p.knots, last.cars});
+        p.par = std::max(p.cars + p.knots, last.par);
+        p.cars = p.par - p.knots;
+        // Denser lots as the set goes on: from about 50 % of the cells taken to about 65 %,
+        // counting what the knots keep free; never smaller than the level before.
+        const double density = 0.5 + 0.15 * t;
+        const double cells = p.cars * 2.3 + p.knots * 5.0;
+        const int side = static_cast<int>(std::ceil(std::sqrt(cells / density)));
+        // A knot takes a 7 x 5 box; two need room to stand side by side or crossed.
+        p.width = std::max({last.width, side + 1, p.knots == 1 ? 7 : p.knots > 1 ? 9 : 0});
+        p.height = std::max({last.height, side, p.knots == 1 ? 6 : p.knots > 1 ? 8 : 0});
+        p.width = std::min(p.width, kMaxLotSide);
+        p.height = std::min(p.height, kMaxLotSide);
+        p.hurdles = i < 5 ? 0 : (i % 4 == 0 ? 0 : 1 + (i % 3));
+        // Without a hurdle or a knot nothing can hold a car at both ends but two other cars.
+        p.maxFreeAtStart = std::max(p.hurdles + p.knots > 0 ? 1 : 2,
+                                    static_cast<int>(std::lround(p.cars * (0.5 - 0.3 * t))));
         plans.push_back(p);
+        last = p;
     }
     return plans;
 }
@@ -219,14 +343,15 @@ GeneratedLevel generateLevel(const LevelPlan& plan, uint64_t seed, const std::se
                              const GeneratorSettings& settings) {
     Random random(seed);
     GeneratedLevel out;
-    for (int lot = 1; lot <= 500; ++lot) {
-        out.lotsTried = lot;
-        Board board;
-        if (!randomLot(plan, random, board)) continue;
-        Score current = score(board, plan, settings.limits);
+    for (int fresh = 1; fresh <= 300; ++fresh) {
+        out.lotsTried = fresh;
+        Lot lot;
+        if (!randomLot(plan, random, lot)) continue;
+        Score current = score(lot.board, plan, settings.limits);
         for (int step = 0; step < settings.searchSteps; ++step) {
-            if (current.miss == 0 && !taken.contains(layoutKey(board))) {
-                faceTheWayOut(board, current.solution);
+            if (current.miss == 0 && !taken.contains(layoutKey(lot.board))) {
+                Board board = lot.board;
+                dress(board, current.solution, random);
                 out.level.board = board;
                 out.level.par = current.solution.par();
                 out.level.totalParking = static_cast<int>(board.cars.size());
@@ -234,11 +359,11 @@ GeneratedLevel generateLevel(const LevelPlan& plan, uint64_t seed, const std::se
                 out.statesSeen = current.solution.statesSeen;
                 return out;
             }
-            Board next = changed(board, random);
-            Score s = score(next, plan, settings.limits);
+            Lot next = changed(lot, random);
+            Score s = score(next.board, plan, settings.limits);
             // Equal scores are taken too, so the search can wander across plateaus.
             if (s.miss <= current.miss) {
-                board = std::move(next);
+                lot = std::move(next);
                 current = std::move(s);
             }
         }
@@ -247,7 +372,8 @@ GeneratedLevel generateLevel(const LevelPlan& plan, uint64_t seed, const std::se
                              std::to_string(plan.par) + " found");
 }
 
-std::vector<GeneratedLevel> generateLevelSet(const GeneratorSettings& settings) {
+std::vector<GeneratedLevel> generateLevelSet(const GeneratorSettings& settings,
+                                             const std::function<void(int, const GeneratedLevel&)>& onLevel) {
     std::vector<GeneratedLevel> levels;
     std::set<std::string> taken;
     const std::vector<LevelPlan> plans = planLevelSet(settings);
@@ -260,6 +386,7 @@ std::vector<GeneratedLevel> generateLevelSet(const GeneratorSettings& settings) 
             throw std::runtime_error("level " + std::to_string(i + 1) + ": " + e.what());
         }
         taken.insert(layoutKey(levels.back().level.board));
+        if (onLevel) onLevel(static_cast<int>(i), levels.back());
     }
     return levels;
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -15,7 +16,10 @@ namespace parking {
 struct LevelPlan {
     int width = 4, height = 4;
     int cars = 1;
-    int hurdles = 0;
+    int hurdles = 0;  // besides those of the knots
+    // Knots: four cars that hold each other in a ring, so that none can leave until one of them
+    // has slid aside; each costs one move beyond one per car.
+    int knots = 0;
     int par = 1;             // the exact par wanted
     int maxFreeAtStart = 1;  // cars that may leave with the very first swipe
 };
@@ -23,17 +27,17 @@ struct LevelPlan {
 struct GeneratorSettings {
     uint64_t seed = 1;
     int count = 64;          // levels in the set
-    int finalCars = 12;      // cars in the last level
-    int finalExtra = 7;      // moves beyond one per car in the last level
-    int searchSteps = 4000;  // changes tried on one lot before starting again from a fresh one
-    SolveLimits limits{400'000};
+    int finalCars = 14;      // cars in the last level
+    int finalKnots = 2;      // knots in the last levels
+    int searchSteps = 1000;  // changes tried on one lot before starting again from a fresh one
+    SolveLimits limits{150'000};
 };
 
 // The plan of every level of a set: cars, lot, and a par that never falls from one level to the next.
 std::vector<LevelPlan> planLevelSet(const GeneratorSettings& settings);
 
-// The same number for every mirror image of a lot, and for any colours, styles or facings:
-// two levels with the same key are the same puzzle.
+// The same text for every mirror image of a lot, whatever its colours, styles or facings: two
+// levels with the same key are the same puzzle.
 std::string layoutKey(const Board& board);
 
 struct GeneratedLevel {
@@ -44,10 +48,14 @@ struct GeneratedLevel {
 };
 
 // A level that meets the plan exactly and whose layout is not among `taken`. Deterministic for
-// a seed. Cars face the way they finally leave.
+// a seed. Cars face the way they finally leave. Throws std::runtime_error when no such lot
+// turns up.
 GeneratedLevel generateLevel(const LevelPlan& plan, uint64_t seed, const std::set<std::string>& taken,
                              const GeneratorSettings& settings);
 
-std::vector<GeneratedLevel> generateLevelSet(const GeneratorSettings& settings);
+// `onLevel`, when given, hears of each level as soon as it is made (index from 0).
+std::vector<GeneratedLevel> generateLevelSet(
+    const GeneratorSettings& settings,
+    const std::function<void(int index, const GeneratedLevel& level)>& onLevel = nullptr);
 
 }  // namespace parking

@@ -1,0 +1,113 @@
+// Checking a level folder: a sound set passes with each par printed; each kind of fault fails
+// with its own line.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+
+#include "parking/board/board_picture.h"
+#include "parking/board/level_set.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+parking::Level levelOf(const std::vector<std::string_view>& picture) {
+    parking::Level level;
+    level.board = parking::boardFromPicture(picture);
+    level.par = std::max(1, parking::solve(level.board).par());  // a lot with no way out still needs a par
+    level.totalParking = static_cast<int>(level.board.cars.size());
+    return level;
+}
+
+class LevelFolder : public testing::Test {
+  protected:
+    void SetUp() override {
+        folder = fs::path(KESTROVA_TEST_TMP) / "level_set" /
+                 testing::UnitTest::GetInstance()->current_test_info()->name();
+        fs::remove_all(folder);
+        std::ostringstream err;
+        ASSERT_TRUE(parking::writeLevelSet(folder, levels, err)) << err.str();
+    }
+    int check() {
+        out.str("");
+        err.str("");
+        return parking::checkLevelSet(folder, out, err);
+    }
+    void write(const std::string& name, const std::string& text) { std::ofstream(folder / name) << text; }
+
+    const std::vector<parking::Level> levels = {levelOf({"....", ".AA.", "....", "...."}),
+                                                levelOf({"#AAB", "...B"}),
+                                                levelOf({"...#.", "#AAB.", "...B.", "..CC#"})};
+    fs::path folder;
+    std::ostringstream out, err;
+};
+
+TEST_F(LevelFolder, SoundSetPassesAndPrintsEachPar) {
+    EXPECT_EQ(check(), 0) << err.str();
+    EXPECT_EQ(err.str(), "");
+    const std::string printed = out.str();
+    EXPECT_NE(printed.find("Level 1: par 1, cars 1"), std::string::npos) << printed;
+    EXPECT_NE(printed.find("Level 2: par 2, cars 2"), std::string::npos) << printed;
+    EXPECT_NE(printed.find("Level 3: par 3, cars 3"), std::string::npos) << printed;
+    EXPECT_NE(printed.find("3 levels checked"), std::string::npos) << printed;
+}
+
+TEST_F(LevelFolder, EachFaultIsNamed) {
+    struct Case {
+        const char* what;
+        std::function<void()> spoil;
+        std::string line;
+    };
+    const std::string second = (folder / "Level 2.json").string();
+    const Case cases[] = {
+        {"wrong par",
+         [&] {
+             parking::Level l = levels[1];
+             l.par = 3;
+             write("Level 2.json", parking::levelText(l));
+         },
+         second + ": par: is 3 but the fewest moves are 2\n"},
+        {"no way out",
+         [&] {
+             write("Level 2.json", parking::levelText(levelOf({"#AA#", "...."})));
+         },
+         second + ": no way to drive every car out\n"},
+        {"malformed", [&] { write("Level 2.json", "{\"width\": 4"); }, ""},
+        {"same lot twice", [&] { write("Level 2.json", parking::levelText(levels[0])); },
+         second + ": the same lot as Level 1.json\n"},
+        {"a gap", [&] { fs::remove(folder / "Level 2.json"); },
+         (folder / "Level 2.json").string() + ": missing; levels must be numbered from 1 without a gap\n"},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        c.spoil();
+        EXPECT_EQ(check(), 1) << c.what;
+        if (!c.line.empty()) {
+            EXPECT_EQ(err.str(), c.line) << c.what;
+        } else {
+            EXPECT_EQ(err.str().rfind(second + ": (document): not JSON: ", 0), 0u) << err.str();
+        }
+    }
+}
+
+TEST_F(LevelFolder, EmptyOrMissingFolderFails) {
+    fs::remove_all(folder);
+    EXPECT_EQ(check(), 1);
+    EXPECT_EQ(err.str(), folder.string() + ": not a folder\n");
+    fs::create_directories(folder);
+    EXPECT_EQ(check(), 1);
+    EXPECT_EQ(err.str(), folder.string() + ": no level files (\"Level 1.json\" onwards)\n");
+}
+
+TEST_F(LevelFolder, WritingFewerLevelsTakesTheStaleOnesAway) {
+    std::ostringstream e;
+    ASSERT_TRUE(parking::writeLevelSet(folder, {levels[0], levels[1]}, e));
+    EXPECT_FALSE(fs::exists(folder / "Level 3.json"));
+    EXPECT_EQ(parking::levelFiles(folder).size(), 2u);
+}
+
+}  // namespace
