@@ -1,21 +1,37 @@
 // The build list: the order here gives each scene its build index.
 #include "scenes/scene_registry.h"
 
+#include "menus/GadgetManager.h"
 #include "platform/consent/consent_service.h"
 #include "platform/core/engine.h"
+#include "platform/prefs/prefs_store.h"
+#include "progress/Strings.h"
+#include "progress/chosen_character.h"
 #include "progress/scene_names.h"
 #include "scenes/game/game_scene.h"
 #include "scenes/game/run_summary.h"
+#include "scenes/menu/menu_scenes.h"
 #include "scenes/parking/level_source.h"
 #include "scenes/parking/parking_jam_scene.h"
 #include "scenes/parking/parking_sandbox.h"
 #include "scenes/pickup_objects_scene.h"
 #include "scenes/sandbox_scene.h"
+#include "scenes/scene_journal.h"
 #include "scenes/showcase_scene.h"
 
 namespace scenes {
 
+namespace {
+// The run scene leaves the power-up manager's own durations as they are.
+constexpr int kPowerUpDefaultSeconds = 10;
+}  // namespace
+
 void registerAll(kv::Engine& engine) {
+    // Build index 0 is the launch scene and 1 the main menu it hands over to.
+    engine.registerScene(menu_scenes::kLaunch, menu_scenes::buildLaunch);
+    engine.registerScene(menu_scenes::kMainMenu, menu_scenes::buildMainMenu);
+    engine.registerScene(scene_names::kModeSelection, menu_scenes::buildModeSelection);
+    engine.registerScene(scene_names::kSelectionScene, menu_scenes::buildSelectionScene);
     engine.registerScene(scene_names::kGame, game::buildGameScene);
     engine.registerScene(scene_names::kParkingJam, parking_scene::buildParkingJam);
     engine.registerScene(scene_names::kSandbox, buildSandbox);
@@ -23,10 +39,11 @@ void registerAll(kv::Engine& engine) {
     engine.registerScene(scene_names::kShowcase, buildShowcase);
     engine.registerScene(scene_names::kPickupObjects, buildPickupObjects);
     engine.registerScene(parking_scene::kSandboxScene, parking_scene::buildParkingSandbox);
+    SceneJournal::install(engine);
 }
 
 const char* launchSceneName() {
-    return scene_names::kGame;
+    return menu_scenes::kLaunch;
 }
 
 bool checkSceneData(kv::Engine& engine, std::string_view scene, std::string& error) {
@@ -44,6 +61,21 @@ bool checkSceneData(kv::Engine& engine, std::string_view scene, std::string& err
 }
 
 void fillSummary(kv::Engine& engine, nlohmann::json& summary) {
+    nlohmann::json entered = nlohmann::json::array();
+    if (const SceneJournal* journal = SceneJournal::of(engine))
+        for (const SceneJournal::Entry& e : journal->entries())
+            entered.push_back({{"name", e.name}, {"frame", e.frame}});
+    summary["scenes"] = entered;
+    kv::PrefsStore& prefs = kv::PrefsStore::of(engine);
+    summary["player"] = prefs.getInt(Strings().Playerselected, 0);
+    summary["gadgets"] = {{"magnet", prefs.getInt(GadgetManager::kMagnetLevelKey, 0)},
+                          {"jetpack", prefs.getInt(GadgetManager::kJetpackLevelKey, 0)},
+                          {"shield", prefs.getInt(GadgetManager::kShieldLevelKey, 0)}};
+    // What the next pickup of each lasts: the stored duration, or the power-up manager's own.
+    const Strings names;
+    summary["powerup_seconds"] = {{"magnet", prefs.getInt(names.MagnetTime, kPowerUpDefaultSeconds)},
+                                  {"jetpack", prefs.getInt(names.Rockettime, kPowerUpDefaultSeconds)},
+                                  {"shield", prefs.getInt(names.ShieldTime, kPowerUpDefaultSeconds)}};
     game::fillRunSummary(engine, summary);
     parking_scene::fillParkingSummary(engine, summary);
     if (const auto* consent = kv::consent::ConsentService::of(engine))

@@ -41,6 +41,12 @@ enum class SpriteIcon : uint8_t {
     Trophy,
     Shield,
     Magnet,
+    Rocket,
+    FirstAid,
+    Swipe,
+    Tilt,
+    Mail,
+    Car,
 };
 
 // A small value: copying or comparing one never allocates, so widgets can be re-skinned every frame.

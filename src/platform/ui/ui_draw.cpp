@@ -344,6 +344,42 @@ void drawIcon(ImDrawList& list, const Mapping& map, SpriteIcon icon, const UiRec
             g.line({{-0.6f, 0.1f}, {-0.6f, 0.9f}}, 2.0f);
             g.line({{0.6f, 0.1f}, {0.6f, 0.9f}}, 2.0f);
             break;
+        case SpriteIcon::Rocket:
+            g.poly({{-0.3f, -0.5f}, {0.3f, -0.5f}, {0.3f, 0.45f}, {0.0f, 0.95f}, {-0.3f, 0.45f}});
+            g.poly({{-0.3f, -0.1f}, {-0.3f, -0.5f}, {-0.7f, -0.75f}});
+            g.poly({{0.3f, -0.1f}, {0.7f, -0.75f}, {0.3f, -0.5f}});
+            g.poly({{-0.17f, -0.62f}, {0.17f, -0.62f}, {0.0f, -0.98f}});
+            break;
+        case SpriteIcon::FirstAid:
+            g.line({{-0.9f, -0.75f}, {0.9f, -0.75f}, {0.9f, 0.75f}, {-0.9f, 0.75f}, {-0.9f, -0.75f}}, 1.0f);
+            g.poly({{-0.15f, -0.55f}, {0.15f, -0.55f}, {0.15f, 0.55f}, {-0.15f, 0.55f}});
+            g.poly({{-0.55f, -0.15f}, {0.55f, -0.15f}, {0.55f, 0.15f}, {-0.55f, 0.15f}});
+            break;
+        case SpriteIcon::Swipe:
+            g.line({{-0.35f, 0.55f}, {-0.95f, 0.0f}, {-0.35f, -0.55f}}, 1.2f);
+            g.line({{0.35f, 0.55f}, {0.95f, 0.0f}, {0.35f, -0.55f}}, 1.2f);
+            g.line({{-0.9f, 0.0f}, {0.9f, 0.0f}}, 1.2f);
+            break;
+        case SpriteIcon::Tilt: {
+            // A phone turned a quarter-eighth to the right, with the arc of the turn over it.
+            const float c = 0.906f, s = 0.423f;
+            auto turn = [&](float x, float y) { return glm::vec2{x * c + y * s, -x * s + y * c - 0.1f}; };
+            g.line({turn(-0.38f, -0.72f), turn(0.38f, -0.72f), turn(0.38f, 0.72f), turn(-0.38f, 0.72f),
+                    turn(-0.38f, -0.72f)},
+                   1.1f);
+            g.arc(0, -0.1f, 1.0f, 60.0f, 120.0f, 0.9f);
+            break;
+        }
+        case SpriteIcon::Mail:
+            g.line({{-0.95f, -0.6f}, {0.95f, -0.6f}, {0.95f, 0.6f}, {-0.95f, 0.6f}, {-0.95f, -0.6f}}, 1.0f);
+            g.line({{-0.95f, 0.6f}, {0.0f, -0.1f}, {0.95f, 0.6f}}, 1.0f);
+            break;
+        case SpriteIcon::Car:
+            g.poly({{-0.95f, -0.45f}, {0.95f, -0.45f}, {0.95f, 0.1f}, {-0.95f, 0.1f}});
+            g.poly({{-0.6f, 0.1f}, {0.55f, 0.1f}, {0.3f, 0.6f}, {-0.4f, 0.6f}});
+            g.disc(-0.55f, -0.5f, 0.25f);
+            g.disc(0.55f, -0.5f, 0.25f);
+            break;
     }
 }
 

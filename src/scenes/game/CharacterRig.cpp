@@ -15,6 +15,8 @@ content::PoseState stateFor(const std::string& name) {
     if (name == "Death") return PoseState::Death;
     if (name == "Revive") return PoseState::Revive;
     if (name == "Fly") return PoseState::Fly;
+    if (name == "Idle") return PoseState::Idle;
+    if (name == "Selected") return PoseState::Selected;
     return PoseState::Run;
 }
 }  // namespace

@@ -1,0 +1,172 @@
+// The main menu: the game's name, play (the hub after 8 s) and tap-to-run (straight to the pre-run
+// screen), the shop, counters, settings, the free-coins video, the exit confirmation.
+#include "menus/CharacterSelection.h"
+#include "menus/LoadingScreen.h"
+#include "menus/ShopManager.h"
+#include "menus/rewarded_offer_panels.h"
+#include "platform/ui/button.h"
+#include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/text.h"
+#include "runflow/hud_widgets.h"
+#include "scenes/menu/menu_looks.h"
+#include "scenes/menu/menu_scenes.h"
+#include "scenes/menu/shop_canvas.h"
+
+namespace menu_scenes {
+
+using namespace runflow;
+
+namespace {
+
+kv::GameObject& makeBar(kv::GameObject& parent, kv::Image*& fill) {
+    kv::GameObject& loader = makeRect(parent, "Loader", {0.5f, 0.0f}, {560.0f, 90.0f}, {0.0f, 40.0f});
+    makeText(loader, "Caption", {0.5f, 1.0f}, {560.0f, 40.0f}, {0.0f, 0.0f}, 28.0f, "Loading...",
+             kv::TextAnchor::MiddleCenter, true);
+    kv::GameObject& track = makeRect(loader, "Track", {0.5f, 0.0f}, {560.0f, 30.0f}, {0.0f, 6.0f});
+    auto* back = track.addComponent<kv::Image>();
+    back->setSprite(kv::Sprite::roundedRect(14.0f, kv::colors::hex(0x0B1020, 0.8f)));
+    kv::GameObject& bar = makeRect(track, "Bar", {0.5f, 0.5f}, {0.0f, 0.0f});
+    bar.getComponent<kv::RectTransform>()->stretchToParent();
+    fill = bar.addComponent<kv::Image>();
+    fill->setSprite(kv::Sprite::roundedRect(14.0f, palette::gold));
+    fill->type = kv::ImageType::Filled;
+    fill->fillMethod = kv::FillMethod::Horizontal;
+    fill->setFillAmount(0.0f);
+    loader.setActive(false);
+    return loader;
+}
+
+}  // namespace
+
+void buildMainMenu(kv::Scene& scene) {
+    makeBackdrop(scene, kv::colors::hex(0x8CC8F0), kv::colors::hex(0x5FA35A), true);
+    makeStandingRunners(scene, {2.1f, 0.0f, 5.0f}, 200.0f);
+    makeMenuMusic(scene);
+    const ShopParts shop = ensureShop(scene);
+
+    kv::GameObject& canvas = makeCanvas(scene, "Menu", 0);
+    auto* menu = canvas.addComponent<LoadingScreen>();
+    menu->StartFirstAid = kStartFirstAid;
+    menu->storePageUrl = kStorePageUrl;
+    menu->developerPageUrl = kDeveloperPageUrl;
+    menu->blinkPromptOnStart = true;
+    menu->CanvasShop = shop.panel;
+    menu->shopmanager = shop.shop;
+    menu->ToggleButtononImage = toggleOnLook();
+    menu->ToggleButtonoffImage = toggleOffLook();
+
+    makeText(canvas, "Title shadow", {0.0f, 1.0f}, {640.0f, 110.0f}, {44.0f, -34.0f}, 96.0f, "KESTROVA",
+             kv::TextAnchor::MiddleLeft, true, palette::shadow);
+    makeText(canvas, "Title", {0.0f, 1.0f}, {640.0f, 110.0f}, {40.0f, -30.0f}, 96.0f, "KESTROVA",
+             kv::TextAnchor::MiddleLeft, true, palette::gold);
+    makeText(canvas, "Tagline", {0.0f, 1.0f}, {640.0f, 40.0f}, {44.0f, -136.0f}, 30.0f, "The street bends. You don't stop.",
+             kv::TextAnchor::MiddleLeft, true, palette::text);
+    menu->totalcointext =
+        &makeCounter(canvas, "Coins", {1.0f, 1.0f}, {-24.0f, -24.0f}, kv::SpriteIcon::Coin, palette::gold, 210.0f);
+    menu->FirstAidText =
+        &makeCounter(canvas, "FirstAid", {1.0f, 1.0f}, {-250.0f, -24.0f}, kv::SpriteIcon::FirstAid, palette::stop, 170.0f);
+
+    MadeButton play = makeButton(canvas, "Play", {0.0f, 0.5f}, {360.0f, 116.0f}, {60.0f, 20.0f},
+                                 buttonLook(palette::go), kv::SpriteIcon::Play, "PLAY", 52.0f);
+    play.button->onClick.addListener([menu] { menu->playbutton(); });
+    MadeButton tap = makeButton(canvas, "TapToPlay", {0.0f, 0.5f}, {360.0f, 60.0f}, {60.0f, -64.0f},
+                                kv::Sprite::roundedRect(24.0f, kv::colors::hex(0x1F2B47, 0.7f)), kv::SpriteIcon::None,
+                                "Tap here to run now", 28.0f);
+    tap.button->onClick.addListener([menu] { menu->startclick(); });
+    menu->TaptoPlay = &tap.button->gameObject();
+    MadeButton shopButton = makeButton(canvas, "Shop", {0.0f, 0.5f}, {360.0f, 86.0f}, {60.0f, -150.0f},
+                                       buttonLook(palette::video), kv::SpriteIcon::Cart, "Shop", 36.0f);
+    shopButton.button->onClick.addListener([menu] { menu->shopButtonClick(); });
+
+    kv::Button& settings = makeRoundButton(canvas, "Settings", {1.0f, 0.0f}, 92.0f, {-30.0f, 30.0f}, palette::neutral,
+                                           kv::SpriteIcon::Settings);
+    settings.onClick.addListener([menu] { menu->settingButtonPressed(); });
+    menu->settingbutton = &settings.gameObject();
+    kv::Button& leaders = makeRoundButton(canvas, "Leaderboard", {1.0f, 0.0f}, 92.0f, {-140.0f, 30.0f},
+                                          palette::neutral, kv::SpriteIcon::Trophy);
+    menu->leaderBoard = &leaders.gameObject();
+    menu->leaderButton = &leaders;
+    kv::Button& video = makeRoundButton(canvas, "FreeCoins", {1.0f, 0.0f}, 92.0f, {-250.0f, 30.0f}, palette::video,
+                                        kv::SpriteIcon::Video);
+    video.onClick.addListener([menu] { menu->ShowrewardVideoPanel(); });
+    menu->Videoadbutton = &video.gameObject();
+
+    kv::Image* fill = nullptr;
+    menu->loader = &makeBar(canvas, fill);
+    menu->Bar = fill;
+
+    // Settings.
+    kv::GameObject& settingsPanel = makePanel(canvas, "SettingsPanel", {680.0f, 520.0f});
+    makeTitle(settingsPanel, "Settings");
+    const TogglePair sound = makeToggleRow(settingsPanel, "Sound", -120.0f, kv::SpriteIcon::SoundOn, "On",
+                                           kv::SpriteIcon::SoundOff, "Off");
+    const TogglePair music =
+        makeToggleRow(settingsPanel, "Music", -205.0f, kv::SpriteIcon::Music, "On", kv::SpriteIcon::SoundOff, "Off");
+    const TogglePair control = makeToggleRow(settingsPanel, "Steering", -290.0f, kv::SpriteIcon::Swipe, "Swipe",
+                                             kv::SpriteIcon::Tilt, "Tilt");
+    menu->SoundOnButton = sound.first;
+    menu->SoundOffButton = sound.second;
+    menu->MusicOnButton = music.first;
+    menu->MusicoffButton = music.second;
+    menu->SwipeButton = control.first;
+    menu->GyroButton = control.second;
+    sound.first->onClick.addListener([menu] { menu->soundOnPressed(); });
+    sound.second->onClick.addListener([menu] { menu->soundoffpressed(); });
+    music.first->onClick.addListener([menu] { menu->musicOnPressed(); });
+    music.second->onClick.addListener([menu] { menu->musicOffPressed(); });
+    control.first->onClick.addListener([menu] { menu->SwipeButtonCicked(); });
+    control.second->onClick.addListener([menu] { menu->GyroButtonClicked(); });
+    MadeButton rate = makeButton(settingsPanel, "RateUs", {0.5f, 0.0f}, {260.0f, 76.0f}, {-140.0f, 40.0f},
+                                 buttonLook(palette::gold), kv::SpriteIcon::Star, "Rate us", 28.0f);
+    rate.button->onClick.addListener([menu] { menu->rateus(); });
+    MadeButton moreGames = makeButton(settingsPanel, "MoreGames", {0.5f, 0.0f}, {260.0f, 76.0f}, {140.0f, 40.0f},
+                                      buttonLook(palette::neutral), kv::SpriteIcon::Plus, "More games", 28.0f);
+    moreGames.button->onClick.addListener([menu] { menu->moreapps(); });
+    kv::Button& closeSettings = makeRoundButton(settingsPanel, "Close", {1.0f, 1.0f}, 64.0f, {-18.0f, -18.0f},
+                                                palette::stop, kv::SpriteIcon::Close);
+    closeSettings.onClick.addListener([menu] { menu->settingclosebuttonclicked(); });
+    menu->settingpanel = &settingsPanel;
+
+    // The free-coins video.
+    kv::GameObject& videoPanel = makePanel(canvas, "RewardedVideoPanel", {620.0f, 400.0f});
+    makeTitle(videoPanel, "Free coins");
+    makeIcon(videoPanel, "Video", {0.5f, 0.5f}, 80.0f, {-120.0f, 20.0f}, kv::SpriteIcon::Video, palette::video);
+    makeText(videoPanel, "Offer", {0.5f, 0.5f}, {300.0f, 90.0f}, {70.0f, 20.0f}, 28.0f, "A short video\npays 2000 coins",
+             kv::TextAnchor::MiddleLeft, true);
+    makeIcon(videoPanel, "FirstAidIcon", {0.5f, 0.5f}, 32.0f, {-150.0f, -66.0f}, kv::SpriteIcon::FirstAid, palette::stop);
+    makeText(videoPanel, "FirstAidCaption", {0.5f, 0.5f}, {220.0f, 40.0f}, {-20.0f, -66.0f}, 24.0f, "First aid kits:",
+             kv::TextAnchor::MiddleCenter, false, palette::caption);
+    menu->totalFirstAidtext = &makeText(videoPanel, "FirstAid", {0.5f, 0.5f}, {120.0f, 40.0f}, {140.0f, -66.0f}, 28.0f,
+                                        "0", kv::TextAnchor::MiddleLeft, true);
+    MadeButton watch = makeButton(videoPanel, "Watch", {0.5f, 0.0f}, {250.0f, 84.0f}, {130.0f, 28.0f},
+                                  buttonLook(palette::video), kv::SpriteIcon::Video, "Watch");
+    watch.button->onClick.addListener([menu] { menu->Showrewardedvideo(); });
+    menu->rewardedvideoadbutton = &watch.button->gameObject();
+    MadeButton later = makeButton(videoPanel, "Later", {0.5f, 0.0f}, {230.0f, 84.0f}, {-130.0f, 28.0f},
+                                  buttonLook(palette::neutral), kv::SpriteIcon::None, "Later");
+    later.button->onClick.addListener([menu] { menu->ShowrewardVideocloseButton(); });
+    menu->rewardedvideoadclosebutton = &later.button->gameObject();
+    menu->rewardedvideopanel = &videoPanel;
+
+    // Leaving, on the back key.
+    kv::GameObject& exitLayer = makeLayer(canvas, "ExitPanel", palette::dim);
+    kv::GameObject& exitCard = makePanel(exitLayer, "Card", {560.0f, 320.0f});
+    exitCard.setActive(true);
+    makeTitle(exitCard, "Leaving already?");
+    makeText(exitCard, "Question", {0.5f, 0.5f}, {520.0f, 44.0f}, {0.0f, 10.0f}, 28.0f, "The street will wait for you.",
+             kv::TextAnchor::MiddleCenter, false, palette::caption);
+    MadeButton yes = makeButton(exitCard, "Yes", {0.5f, 0.0f}, {220.0f, 80.0f}, {-120.0f, 30.0f},
+                                buttonLook(palette::stop), kv::SpriteIcon::Close, "Quit");
+    yes.button->onClick.addListener([menu] { menu->yesexit(); });
+    MadeButton no = makeButton(exitCard, "No", {0.5f, 0.0f}, {220.0f, 80.0f}, {120.0f, 30.0f}, buttonLook(palette::go),
+                               kv::SpriteIcon::Play, "Stay");
+    no.button->onClick.addListener([menu] { menu->noexit(); });
+    exitLayer.setActive(false);
+    menu->exitpanel = &exitLayer;
+
+    menu->playloadingpanel = makeLoadingPanel(canvas, "PlayLoadingPanel", "Warming up").panel;
+    menus::buildRewardedOfferPanels(canvas, nullptr);
+}
+
+}  // namespace menu_scenes

@@ -1,0 +1,28 @@
+// The scenes around the run: the launch splash (build index 0), the main menu (build index 1), the
+// hub "ModeSelection" and the pre-run screen "SelectionScene".
+#pragma once
+
+namespace kv {
+class Scene;
+}
+
+namespace menu_scenes {
+
+inline constexpr char kLaunch[] = "Launch";
+inline constexpr char kMainMenu[] = "MainMenu";
+
+// Configured addresses: the game's store page, the maker's page, the other game's store page and
+// the feedback mailbox.
+inline constexpr char kStorePageUrl[] = "https://kestrova.example/store/kestrova";
+inline constexpr char kDeveloperPageUrl[] = "https://kestrova.example/store/developer";
+inline constexpr char kBikeGameUrl[] = "https://kestrova.example/store/bike-rush";
+inline constexpr char kFeedbackAddress[] = "feedback@kestrova.example";
+// The menu's first-aid count for a store that never had one: the revive's own default.
+inline constexpr int kStartFirstAid = 100;
+
+void buildLaunch(kv::Scene& scene);
+void buildMainMenu(kv::Scene& scene);
+void buildModeSelection(kv::Scene& scene);
+void buildSelectionScene(kv::Scene& scene);
+
+}  // namespace menu_scenes

@@ -1,0 +1,59 @@
+// The pre-run screen: the shop opens on its characters tab over a stage, and the run button starts
+// the run. A button brings the shop back after it was closed.
+#include "menus/CharacterSelection.h"
+#include "menus/ShopManager.h"
+#include "platform/ui/button.h"
+#include "runflow/gameoverUIManager.h"
+#include "runflow/hud_widgets.h"
+#include "scenes/menu/menu_looks.h"
+#include "scenes/menu/menu_scenes.h"
+#include "scenes/menu/shop_canvas.h"
+
+namespace menu_scenes {
+
+using namespace runflow;
+
+namespace {
+
+// Opens the shop's characters tab when the pre-run screen starts.
+class OpenShopOnStart : public kv::Component {
+  public:
+    kv::Ref<ShopManager> shop;
+    kv::Ref<CharacterSelection> carousel;
+    void Start() override {
+        if (ShopManager* s = shop.get()) s->characterSelectionButtonClicked();
+        if (CharacterSelection* c = carousel.get()) c->ShowSelector();
+    }
+};
+
+}  // namespace
+
+void buildSelectionScene(kv::Scene& scene) {
+    makeBackdrop(scene, kv::colors::hex(0x6FA8DC), kv::colors::hex(0x4F7F9F), true);
+    makeMenuMusic(scene);
+    const ShopParts shop = ensureShop(scene);
+    kv::GameObject& canvas = makeCanvas(scene, "PreRun", 30);
+    auto* opener = canvas.addComponent<OpenShopOnStart>();
+    opener->shop = shop.shop;
+    opener->carousel = shop.carousel;
+
+    MadeButton run = makeButton(canvas, "Start", {1.0f, 0.0f}, {250.0f, 96.0f}, {-28.0f, 26.0f},
+                                buttonLook(palette::go), kv::SpriteIcon::Play, "RUN", 44.0f);
+    auto* starter = run.button->gameObject().addComponent<gameoverUIManager>();
+    ShopManager* manager = shop.shop;
+    CharacterSelection* carousel = shop.carousel;
+    run.button->onClick.addListener([manager, carousel, starter] {
+        // The shop stays behind in its own scene; the run starts with it closed.
+        if (carousel) carousel->CloseSelector();
+        if (manager) manager->closeShopButtonclicked();
+        starter->startGame();
+    });
+    MadeButton reopen = makeButton(canvas, "OpenShop", {0.0f, 0.0f}, {250.0f, 86.0f}, {28.0f, 26.0f},
+                                   buttonLook(palette::video), kv::SpriteIcon::Cart, "Shop", 40.0f);
+    reopen.button->onClick.addListener([manager, carousel] {
+        if (manager) manager->characterSelectionButtonClicked();
+        if (carousel) carousel->ShowSelector();
+    });
+}
+
+}  // namespace menu_scenes
