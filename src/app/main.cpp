@@ -7,6 +7,7 @@
 #include "app/services_setup.h"
 #include "autopilot/Autopilot.h"
 #include "autopilot/ParkingPilot.h"
+#include "autopilot/MenuPilot.h"
 #include "platform/core/engine.h"
 #include "platform/log/log.h"
 #include "scenes/scene_registry.h"
@@ -38,7 +39,10 @@ int main(int argc, char** argv) {
     engine.loadSceneNow(sceneName);
     if (options.autoplay) {
         // Kept across scene loads: it finds the runner again in each new run.
-        engine.persistentScene().createObject("Autopilot")->addComponent<Autopilot>();
+        kv::GameObject* pilot = engine.persistentScene().createObject("Autopilot");
+        pilot->addComponent<Autopilot>();
+        // The journey around the run: menus, hub and shop, through the same taps and drags.
+        pilot->addComponent<MenuPilot>();
         // Idle outside the parking mode; in it, it plays through the screens and the cars.
         engine.persistentScene().createObject("ParkingPilot")->addComponent<ParkingPilot>();
     }

@@ -9,7 +9,8 @@
 void CSCallback::showCopyOf(const Character& character) {
     kv::GameObject* parent = currentCharacterParent.get();
     if (!parent || character.copyTemplate.empty()) return;
-    if (kv::GameObject* copy = engine().instantiate(character.copyTemplate, {}, {1, 0, 0, 0}, &parent->transform()))
+    if (kv::GameObject* copy =
+            engine().instantiate(character.copyTemplate, {}, {1, 0, 0, 0}, &parent->transform()))
         copy->transform().setLocalPosition({0.0f, 0.0f, 0.0f});
 }
 

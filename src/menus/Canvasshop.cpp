@@ -9,4 +9,6 @@ void Canvasshop::Awake() {
     engine().dontDestroyOnLoad(top);
 }
 
-void Canvasshop::OnDestroy() { instance.release(this); }
+void Canvasshop::OnDestroy() {
+    instance.release(this);
+}

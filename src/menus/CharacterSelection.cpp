@@ -29,7 +29,9 @@ void setButtonEnabled(const kv::Ref<kv::GameObject>& object, bool on) {
     if (kv::GameObject* o = object.get())
         if (auto* button = o->getComponent<kv::Button>()) button->setEnabled(on);
 }
-float clamp01(float f) { return std::clamp(f, 0.0f, 1.0f); }
+float clamp01(float f) {
+    return std::clamp(f, 0.0f, 1.0f);
+}
 }  // namespace
 
 float CharacterSelection::dragTarget(float startX, float dragX, float xOffset, int count) {
@@ -81,7 +83,8 @@ void CharacterSelection::setLook(int index, bool own) {
     model->getComponentsInChildren(parts, true);
     const auto& saved = materials[static_cast<size_t>(index)];
     for (size_t p = 0; p < parts.size(); ++p)
-        parts[p]->sharedMaterial = own ? (p < saved.size() ? saved[p] : parts[p]->sharedMaterial) : closeMaterial;
+        parts[p]->sharedMaterial =
+            own ? (p < saved.size() ? saved[p] : parts[p]->sharedMaterial) : closeMaterial;
 }
 
 void CharacterSelection::setSelectedFlag(int index, bool on) {
@@ -114,7 +117,8 @@ void CharacterSelection::CloseSelector() {
 }
 
 void CharacterSelection::GoToCharacter(int index) {
-    if (kv::GameObject* r = root.get()) r->transform().setLocalPosition({-xOffset * static_cast<float>(index), 0.0f, zAxis});
+    if (kv::GameObject* r = root.get())
+        r->transform().setLocalPosition({-xOffset * static_cast<float>(index), 0.0f, zAxis});
     ChangeCurrentIndex(index, true);
     isScaling = true;
 }
@@ -215,7 +219,8 @@ bool CharacterSelection::OnSwipePanel() {
     glm::vec2 screen = input->mousePosition();
     // Through the world point and back, as the pointer's place on the carousel's plane.
     if (const kv::Camera* camera = kv::Camera::main()) {
-        const glm::vec3 back = camera->worldToScreenPoint(camera->screenToWorldPoint({screen.x, screen.y, kPointerDepth}));
+        const glm::vec3 back =
+            camera->worldToScreenPoint(camera->screenToWorldPoint({screen.x, screen.y, kPointerDepth}));
         screen = {back.x, back.y};
     }
     thread_local std::vector<kv::UiRaycastHit> hits;
@@ -275,4 +280,9 @@ void CharacterSelection::ClickToSelectCharacter() {
     setSelectedFlag(current, true);
     setShown(pricebutton, false);
     prefs.setInt(prefstring.Playerselected, current);
+    // Bought in this click is selected: the carousel must agree with the store, or the next
+    // ShowSelector would centre the old choice and write it back over the purchase.
+    selectedCharacter = startIndex = current;
+    if (kv::Button* buy = buyUIButton.get())
+        if (kv::Image* look = buy->image()) look->setSprite(selectedsprtie);
 }

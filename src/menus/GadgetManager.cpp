@@ -13,7 +13,9 @@ namespace {
 constexpr int kMaxLevel = 6;
 }
 
-int GadgetManager::usableLevel(int stored) { return std::clamp(stored, 0, kMaxLevel); }
+int GadgetManager::usableLevel(int stored) {
+    return std::clamp(stored, 0, kMaxLevel);
+}
 
 int GadgetManager::level(const Gadget& g) {
     return usableLevel(kv::PrefsStore::of(engine()).getInt(g.levelKey, 0));
@@ -70,18 +72,43 @@ void GadgetManager::increase(const Gadget& g) {
     if (at > 5) return;
     prefs.setInt(g.levelKey, at + 1);
     // A short table stores nothing rather than a made-up duration.
-    if (at + 1 < static_cast<int>(g.seconds.size())) prefs.setInt(g.timeKey, g.seconds[static_cast<size_t>(at + 1)]);
+    if (at + 1 < static_cast<int>(g.seconds.size()))
+        prefs.setInt(g.timeKey, g.seconds[static_cast<size_t>(at + 1)]);
 }
 
-void GadgetManager::RocketupdateButtonClick() { purchase(jetpack()); }
-void GadgetManager::ShieldUpdateButtonClick() { purchase(shield()); }
-void GadgetManager::MagnetUpdateButtonClick() { purchase(magnet()); }
-void GadgetManager::IncreaseRocketGadget() { increase(jetpack()); }
-void GadgetManager::IncreaseShieldGadget() { increase(shield()); }
-void GadgetManager::IncreaseMagnetGadget() { increase(magnet()); }
-int GadgetManager::getRocketGadgetLength() { return level(jetpack()); }
-int GadgetManager::getShieldGadgetLength() { return level(shield()); }
-int GadgetManager::getMagnetGadgetLength() { return level(magnet()); }
-int GadgetManager::getRocketime() { return secondsAt(jetpack(), level(jetpack())); }
-int GadgetManager::getSHieldTime() { return secondsAt(shield(), level(shield())); }
-int GadgetManager::getMagnetTime() { return secondsAt(magnet(), level(magnet())); }
+void GadgetManager::RocketupdateButtonClick() {
+    purchase(jetpack());
+}
+void GadgetManager::ShieldUpdateButtonClick() {
+    purchase(shield());
+}
+void GadgetManager::MagnetUpdateButtonClick() {
+    purchase(magnet());
+}
+void GadgetManager::IncreaseRocketGadget() {
+    increase(jetpack());
+}
+void GadgetManager::IncreaseShieldGadget() {
+    increase(shield());
+}
+void GadgetManager::IncreaseMagnetGadget() {
+    increase(magnet());
+}
+int GadgetManager::getRocketGadgetLength() {
+    return level(jetpack());
+}
+int GadgetManager::getShieldGadgetLength() {
+    return level(shield());
+}
+int GadgetManager::getMagnetGadgetLength() {
+    return level(magnet());
+}
+int GadgetManager::getRocketime() {
+    return secondsAt(jetpack(), level(jetpack()));
+}
+int GadgetManager::getSHieldTime() {
+    return secondsAt(shield(), level(shield()));
+}
+int GadgetManager::getMagnetTime() {
+    return secondsAt(magnet(), level(magnet()));
+}

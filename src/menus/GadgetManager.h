@@ -69,9 +69,18 @@ class GadgetManager : public kv::Component {
         kv::Ref<kv::Text>& secondsLabel;
         std::vector<kv::Ref<kv::GameObject>>& pips;
     };
-    Gadget jetpack() { return {rocketgadget, prefstring.Rockettime, jetpacktime, coinsforjetpack, JetpackCoinText, JetpackSecondsText, jetPackBar}; }
-    Gadget shield() { return {shieldgadget, prefstring.ShieldTime, shieldTimer, coinsforshield, shieldcoinsText, ShieldSecondsText, shieldbar}; }
-    Gadget magnet() { return {magnetgadget, prefstring.MagnetTime, magnetTimer, coinsformagnet, MagnetCoinText, MagnetSecondsText, magnetBar}; }
+    Gadget jetpack() {
+        return {rocketgadget,    prefstring.Rockettime, jetpacktime, coinsforjetpack,
+                JetpackCoinText, JetpackSecondsText,    jetPackBar};
+    }
+    Gadget shield() {
+        return {shieldgadget,    prefstring.ShieldTime, shieldTimer, coinsforshield,
+                shieldcoinsText, ShieldSecondsText,     shieldbar};
+    }
+    Gadget magnet() {
+        return {magnetgadget,   prefstring.MagnetTime, magnetTimer, coinsformagnet,
+                MagnetCoinText, MagnetSecondsText,     magnetBar};
+    }
 
     int level(const Gadget& g);
     int secondsAt(const Gadget& g, int level);

@@ -1,7 +1,9 @@
 // The splash never loads itself again: build index 0 is entered once per launch.
 #include "menus/LaunchSplash.h"
 
-void LaunchSplash::Awake() { engine().setScreenNeverSleeps(true); }
+void LaunchSplash::Awake() {
+    engine().setScreenNeverSleeps(true);
+}
 
 void LaunchSplash::Start() {
     time().setTimeScale(1.0f);

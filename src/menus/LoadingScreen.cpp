@@ -48,7 +48,8 @@ void LoadingScreen::Update() {
     if (kv::Text* t = FirstAidText.get()) t->setNumber(firstAid);
     if (kv::Text* t = totalFirstAidtext.get()) t->setNumber(firstAid);
     // A damaged negative total shows as an empty wallet rather than a debt.
-    if (kv::Text* t = totalcointext.get()) t->setNumber(std::max(0, progress::Wallet::of(engine()).balance()));
+    if (kv::Text* t = totalcointext.get())
+        t->setNumber(std::max(0, progress::Wallet::of(engine()).balance()));
     if (kv::InputSystem* input = engine().services().get<kv::InputSystem>(); input && input->backPressed()) {
         if (kv::GameObject* exit = exitpanel.get()) exit->setActive(!exit->activeSelf());
     }
@@ -59,7 +60,9 @@ void LoadingScreen::playbutton() {
     invoke("LoadModeSelection", kModeSelectionDelay, [this] { LoadModeSelection(); });
 }
 
-void LoadingScreen::LoadModeSelection() { engine().loadScene(scene_names::kModeSelection); }
+void LoadingScreen::LoadModeSelection() {
+    engine().loadScene(scene_names::kModeSelection);
+}
 
 void LoadingScreen::startclick() {
     setShown(TaptoPlay, false);
@@ -147,7 +150,9 @@ void LoadingScreen::GyroButtonClicked() {
     setLook(SwipeButton, swipeButtonOwnLook_);
 }
 
-void LoadingScreen::settingclosebuttonclicked() { setShown(settingpanel, false); }
+void LoadingScreen::settingclosebuttonclicked() {
+    setShown(settingpanel, false);
+}
 
 void LoadingScreen::ShowrewardVideoPanel() {
     setShown(rewardedvideopanel, true);
@@ -161,13 +166,21 @@ void LoadingScreen::ShowrewardVideocloseButton() {
     setShown(settingpanel, false);
 }
 
-void LoadingScreen::yesexit() { engine().quit(); }
+void LoadingScreen::yesexit() {
+    engine().quit();
+}
 
-void LoadingScreen::noexit() { setShown(exitpanel, false); }
+void LoadingScreen::noexit() {
+    setShown(exitpanel, false);
+}
 
-void LoadingScreen::rateus() { kv::Device::of(engine()).openUrl(storePageUrl); }
+void LoadingScreen::rateus() {
+    kv::Device::of(engine()).openUrl(storePageUrl);
+}
 
-void LoadingScreen::moreapps() { kv::Device::of(engine()).openUrl(developerPageUrl); }
+void LoadingScreen::moreapps() {
+    kv::Device::of(engine()).openUrl(developerPageUrl);
+}
 
 void LoadingScreen::LoadInterstail() {
     if (MediationHandler* service = ads::guardedService(engine(), mediation)) service->LoadInterstitial();

@@ -12,7 +12,9 @@ void LoadingToGamePlay::formatPercent(float fill, std::array<char, 32>& out) {
     std::snprintf(out.data(), out.size(), "<size=35>%.0f%%</size>", static_cast<double>(fill) * 100.0);
 }
 
-void LoadingToGamePlay::Start() { startRoutine(Load()); }
+void LoadingToGamePlay::Start() {
+    startRoutine(Load());
+}
 
 kv::Routine LoadingToGamePlay::Load() {
     co_await kv::NextFrame{};

@@ -27,11 +27,16 @@ void RateUs::GiveRating(int r) {
     kv::PrefsStore::of(engine()).setInt(kRatingKey, r);
 }
 
-void RateUs::Email() { sendemail(feedbackAddress, kMailSubject, kMailBody); }
+void RateUs::Email() {
+    sendemail(feedbackAddress, kMailSubject, kMailBody);
+}
 
-void RateUs::Visit() { kv::Device::of(engine()).openUrl(RateUsLink); }
+void RateUs::Visit() {
+    kv::Device::of(engine()).openUrl(RateUsLink);
+}
 
-bool RateUs::sendemail(std::string_view emailAddress, std::string_view emailTitle, std::string_view emailBody) {
+bool RateUs::sendemail(std::string_view emailAddress, std::string_view emailTitle,
+                       std::string_view emailBody) {
     if (kv::Device::of(engine()).sendMail(emailAddress, emailTitle, emailBody)) return true;
     kv::log::info("The feedback mail could not be opened");
     return false;

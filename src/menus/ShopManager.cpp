@@ -25,7 +25,8 @@ void ShopManager::Start() {
 void ShopManager::paintTabs(Tab active) {
     paint(YellowCharacterButton, active == Tab::Character ? YellowCharacterSprite : BlueCharacterSprite);
     paint(YellowGadgetButton, active == Tab::Gadget ? YellowGadgetSprite : BlueGadgetSprite);
-    paint(YellowAchievementButton, active == Tab::Achievement ? YellowAchievementSprite : BlueAchievementSprite);
+    paint(YellowAchievementButton,
+          active == Tab::Achievement ? YellowAchievementSprite : BlueAchievementSprite);
 }
 
 void ShopManager::characterSelectionButtonClicked() {
@@ -39,31 +40,34 @@ void ShopManager::characterSelectionButtonClicked() {
 void ShopManager::GadgetSelectionPanelButtonClicked() {
     show(CanvasShop);
     show(ScrollViewGadget);
-    for (auto* o : {&SelectButton, &selectorUi, &CharacterselectionPanel, &charactersparent, &CharacterSelectorRoot,
-                    &currentSelectedCharacter})
+    for (auto* o : {&SelectButton, &selectorUi, &CharacterselectionPanel, &charactersparent,
+                    &CharacterSelectorRoot, &currentSelectedCharacter})
         hide(*o);
     paintTabs(Tab::Gadget);
 }
 
 void ShopManager::AchievementButtonClicked() {
     show(CanvasShop);
-    for (auto* o : {&SelectButton, &selectorUi, &ScrollViewGadget, &CharacterselectionPanel, &charactersparent,
-                    &currentSelectedCharacter})
+    for (auto* o : {&SelectButton, &selectorUi, &ScrollViewGadget, &CharacterselectionPanel,
+                    &charactersparent, &currentSelectedCharacter})
         hide(*o);
     paintTabs(Tab::Achievement);
 }
 
-void ShopManager::shopButtonClick() { show(CanvasShop); }
+void ShopManager::shopButtonClick() {
+    show(CanvasShop);
+}
 
 void ShopManager::closeShopButtonclicked() {
-    for (auto* o : {&SelectButton, &selectorUi, &CanvasShop, &currentSelectedCharacter, &CharacterSelectorRoot})
+    for (auto* o :
+         {&SelectButton, &selectorUi, &CanvasShop, &currentSelectedCharacter, &CharacterSelectorRoot})
         hide(*o);
 }
 
 void ShopManager::BuycoinButtonclick() {
     show(Buycoinspanel);
-    for (auto* o :
-         {&CanvasShop, &CharacterselectionPanel, &charactersparent, &CharacterSelectorRoot, &currentSelectedCharacter})
+    for (auto* o : {&CanvasShop, &CharacterselectionPanel, &charactersparent, &CharacterSelectorRoot,
+                    &currentSelectedCharacter})
         hide(*o);
 }
 

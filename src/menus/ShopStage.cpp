@@ -2,9 +2,13 @@
 
 kv::InstanceSlot<ShopStage> ShopStage::instance;
 
-void ShopStage::Awake() { instance.claim(this, kv::InstancePolicy::KeepLatest); }
+void ShopStage::Awake() {
+    instance.claim(this, kv::InstancePolicy::KeepLatest);
+}
 
-void ShopStage::OnDestroy() { instance.release(this); }
+void ShopStage::OnDestroy() {
+    instance.release(this);
+}
 
 void StageMount::LateUpdate() {
     ShopStage* camera = ShopStage::instance.get();

@@ -6,7 +6,9 @@
 #include "platform/device/device.h"
 #include "progress/scene_names.h"
 
-void scenemangers::Start() { mediation = ads::findAdService(engine()); }
+void scenemangers::Start() {
+    mediation = ads::findAdService(engine());
+}
 
 void scenemangers::gameplay() {
     if (kv::GameObject* panel = loadingpanel.get()) panel->setActive(true);
@@ -36,7 +38,9 @@ void scenemangers::LoadScene_Parking_Jam() {
         if (kv::GameObject* panel = loadingpanel.get()) panel->setActive(false);
 }
 
-void scenemangers::BikeGame_Link() { kv::Device::of(engine()).openUrl(bikeGameUrl); }
+void scenemangers::BikeGame_Link() {
+    kv::Device::of(engine()).openUrl(bikeGameUrl);
+}
 
 void scenemangers::showinterstail() {
     if (MediationHandler* service = ads::guardedService(engine(), mediation)) service->ShowInterstitial();

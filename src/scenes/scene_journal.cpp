@@ -14,10 +14,13 @@ SceneJournal& SceneJournal::install(kv::Engine& engine) {
     return journal;
 }
 
-SceneJournal* SceneJournal::of(kv::Engine& engine) { return engine.services().get<SceneJournal>(); }
+SceneJournal* SceneJournal::of(kv::Engine& engine) {
+    return engine.services().get<SceneJournal>();
+}
 
 void SceneJournal::sceneLoaded(kv::Engine& engine) {
-    if (const kv::Scene* scene = engine.activeScene()) entries_.push_back({scene->name(), engine.time().frameCount()});
+    if (const kv::Scene* scene = engine.activeScene())
+        entries_.push_back({scene->name(), engine.time().frameCount()});
 }
 
 }  // namespace scenes

@@ -23,8 +23,8 @@ void buildLaunch(kv::Scene& scene) {
              kv::TextAnchor::MiddleCenter, true, palette::shadow);
     makeText(canvas, "Title", {0.5f, 0.5f}, {900.0f, 140.0f}, {0.0f, 60.0f}, 120.0f, "KESTROVA",
              kv::TextAnchor::MiddleCenter, true, palette::gold);
-    makeText(canvas, "Tagline", {0.5f, 0.5f}, {900.0f, 50.0f}, {0.0f, -40.0f}, 34.0f, "Run the bent street. Park the jam.",
-             kv::TextAnchor::MiddleCenter, false, palette::caption);
+    makeText(canvas, "Tagline", {0.5f, 0.5f}, {900.0f, 50.0f}, {0.0f, -40.0f}, 34.0f,
+             "Run the bent street. Park the jam.", kv::TextAnchor::MiddleCenter, false, palette::caption);
     makeIcon(canvas, "Coin", {0.5f, 0.0f}, 60.0f, {0.0f, 80.0f}, kv::SpriteIcon::Coin, palette::gold);
 }
 

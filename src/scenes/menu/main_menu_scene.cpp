@@ -60,35 +60,35 @@ void buildMainMenu(kv::Scene& scene) {
              kv::TextAnchor::MiddleLeft, true, palette::shadow);
     makeText(canvas, "Title", {0.0f, 1.0f}, {640.0f, 110.0f}, {40.0f, -30.0f}, 96.0f, "KESTROVA",
              kv::TextAnchor::MiddleLeft, true, palette::gold);
-    makeText(canvas, "Tagline", {0.0f, 1.0f}, {640.0f, 40.0f}, {44.0f, -136.0f}, 30.0f, "The street bends. You don't stop.",
-             kv::TextAnchor::MiddleLeft, true, palette::text);
-    menu->totalcointext =
-        &makeCounter(canvas, "Coins", {1.0f, 1.0f}, {-24.0f, -24.0f}, kv::SpriteIcon::Coin, palette::gold, 210.0f);
-    menu->FirstAidText =
-        &makeCounter(canvas, "FirstAid", {1.0f, 1.0f}, {-250.0f, -24.0f}, kv::SpriteIcon::FirstAid, palette::stop, 170.0f);
+    makeText(canvas, "Tagline", {0.0f, 1.0f}, {640.0f, 40.0f}, {44.0f, -136.0f}, 30.0f,
+             "The street bends. You don't stop.", kv::TextAnchor::MiddleLeft, true, palette::text);
+    menu->totalcointext = &makeCounter(canvas, "Coins", {1.0f, 1.0f}, {-24.0f, -24.0f}, kv::SpriteIcon::Coin,
+                                       palette::gold, 210.0f);
+    menu->FirstAidText = &makeCounter(canvas, "FirstAid", {1.0f, 1.0f}, {-250.0f, -24.0f},
+                                      kv::SpriteIcon::FirstAid, palette::stop, 170.0f);
 
     MadeButton play = makeButton(canvas, "Play", {0.0f, 0.5f}, {360.0f, 116.0f}, {60.0f, 20.0f},
                                  buttonLook(palette::go), kv::SpriteIcon::Play, "PLAY", 52.0f);
     play.button->onClick.addListener([menu] { menu->playbutton(); });
     MadeButton tap = makeButton(canvas, "TapToPlay", {0.0f, 0.5f}, {360.0f, 60.0f}, {60.0f, -64.0f},
-                                kv::Sprite::roundedRect(24.0f, kv::colors::hex(0x1F2B47, 0.7f)), kv::SpriteIcon::None,
-                                "Tap here to run now", 28.0f);
+                                kv::Sprite::roundedRect(24.0f, kv::colors::hex(0x1F2B47, 0.7f)),
+                                kv::SpriteIcon::None, "Tap here to run now", 28.0f);
     tap.button->onClick.addListener([menu] { menu->startclick(); });
     menu->TaptoPlay = &tap.button->gameObject();
     MadeButton shopButton = makeButton(canvas, "Shop", {0.0f, 0.5f}, {360.0f, 86.0f}, {60.0f, -150.0f},
                                        buttonLook(palette::video), kv::SpriteIcon::Cart, "Shop", 36.0f);
     shopButton.button->onClick.addListener([menu] { menu->shopButtonClick(); });
 
-    kv::Button& settings = makeRoundButton(canvas, "Settings", {1.0f, 0.0f}, 92.0f, {-30.0f, 30.0f}, palette::neutral,
-                                           kv::SpriteIcon::Settings);
+    kv::Button& settings = makeRoundButton(canvas, "Settings", {1.0f, 0.0f}, 92.0f, {-30.0f, 30.0f},
+                                           palette::neutral, kv::SpriteIcon::Settings);
     settings.onClick.addListener([menu] { menu->settingButtonPressed(); });
     menu->settingbutton = &settings.gameObject();
     kv::Button& leaders = makeRoundButton(canvas, "Leaderboard", {1.0f, 0.0f}, 92.0f, {-140.0f, 30.0f},
                                           palette::neutral, kv::SpriteIcon::Trophy);
     menu->leaderBoard = &leaders.gameObject();
     menu->leaderButton = &leaders;
-    kv::Button& video = makeRoundButton(canvas, "FreeCoins", {1.0f, 0.0f}, 92.0f, {-250.0f, 30.0f}, palette::video,
-                                        kv::SpriteIcon::Video);
+    kv::Button& video = makeRoundButton(canvas, "FreeCoins", {1.0f, 0.0f}, 92.0f, {-250.0f, 30.0f},
+                                        palette::video, kv::SpriteIcon::Video);
     video.onClick.addListener([menu] { menu->ShowrewardVideoPanel(); });
     menu->Videoadbutton = &video.gameObject();
 
@@ -101,10 +101,10 @@ void buildMainMenu(kv::Scene& scene) {
     makeTitle(settingsPanel, "Settings");
     const TogglePair sound = makeToggleRow(settingsPanel, "Sound", -120.0f, kv::SpriteIcon::SoundOn, "On",
                                            kv::SpriteIcon::SoundOff, "Off");
-    const TogglePair music =
-        makeToggleRow(settingsPanel, "Music", -205.0f, kv::SpriteIcon::Music, "On", kv::SpriteIcon::SoundOff, "Off");
-    const TogglePair control = makeToggleRow(settingsPanel, "Steering", -290.0f, kv::SpriteIcon::Swipe, "Swipe",
-                                             kv::SpriteIcon::Tilt, "Tilt");
+    const TogglePair music = makeToggleRow(settingsPanel, "Music", -205.0f, kv::SpriteIcon::Music, "On",
+                                           kv::SpriteIcon::SoundOff, "Off");
+    const TogglePair control = makeToggleRow(settingsPanel, "Steering", -290.0f, kv::SpriteIcon::Swipe,
+                                             "Swipe", kv::SpriteIcon::Tilt, "Tilt");
     menu->SoundOnButton = sound.first;
     menu->SoundOffButton = sound.second;
     menu->MusicOnButton = music.first;
@@ -120,8 +120,9 @@ void buildMainMenu(kv::Scene& scene) {
     MadeButton rate = makeButton(settingsPanel, "RateUs", {0.5f, 0.0f}, {260.0f, 76.0f}, {-140.0f, 40.0f},
                                  buttonLook(palette::gold), kv::SpriteIcon::Star, "Rate us", 28.0f);
     rate.button->onClick.addListener([menu] { menu->rateus(); });
-    MadeButton moreGames = makeButton(settingsPanel, "MoreGames", {0.5f, 0.0f}, {260.0f, 76.0f}, {140.0f, 40.0f},
-                                      buttonLook(palette::neutral), kv::SpriteIcon::Plus, "More games", 28.0f);
+    MadeButton moreGames =
+        makeButton(settingsPanel, "MoreGames", {0.5f, 0.0f}, {260.0f, 76.0f}, {140.0f, 40.0f},
+                   buttonLook(palette::neutral), kv::SpriteIcon::Plus, "More games", 28.0f);
     moreGames.button->onClick.addListener([menu] { menu->moreapps(); });
     kv::Button& closeSettings = makeRoundButton(settingsPanel, "Close", {1.0f, 1.0f}, 64.0f, {-18.0f, -18.0f},
                                                 palette::stop, kv::SpriteIcon::Close);
@@ -131,14 +132,16 @@ void buildMainMenu(kv::Scene& scene) {
     // The free-coins video.
     kv::GameObject& videoPanel = makePanel(canvas, "RewardedVideoPanel", {620.0f, 400.0f});
     makeTitle(videoPanel, "Free coins");
-    makeIcon(videoPanel, "Video", {0.5f, 0.5f}, 80.0f, {-120.0f, 20.0f}, kv::SpriteIcon::Video, palette::video);
-    makeText(videoPanel, "Offer", {0.5f, 0.5f}, {300.0f, 90.0f}, {70.0f, 20.0f}, 28.0f, "A short video\npays 2000 coins",
-             kv::TextAnchor::MiddleLeft, true);
-    makeIcon(videoPanel, "FirstAidIcon", {0.5f, 0.5f}, 32.0f, {-150.0f, -66.0f}, kv::SpriteIcon::FirstAid, palette::stop);
-    makeText(videoPanel, "FirstAidCaption", {0.5f, 0.5f}, {220.0f, 40.0f}, {-20.0f, -66.0f}, 24.0f, "First aid kits:",
-             kv::TextAnchor::MiddleCenter, false, palette::caption);
-    menu->totalFirstAidtext = &makeText(videoPanel, "FirstAid", {0.5f, 0.5f}, {120.0f, 40.0f}, {140.0f, -66.0f}, 28.0f,
-                                        "0", kv::TextAnchor::MiddleLeft, true);
+    makeIcon(videoPanel, "Video", {0.5f, 0.5f}, 80.0f, {-120.0f, 20.0f}, kv::SpriteIcon::Video,
+             palette::video);
+    makeText(videoPanel, "Offer", {0.5f, 0.5f}, {300.0f, 90.0f}, {70.0f, 20.0f}, 28.0f,
+             "A short video\npays 2000 coins", kv::TextAnchor::MiddleLeft, true);
+    makeIcon(videoPanel, "FirstAidIcon", {0.5f, 0.5f}, 32.0f, {-150.0f, -66.0f}, kv::SpriteIcon::FirstAid,
+             palette::stop);
+    makeText(videoPanel, "FirstAidCaption", {0.5f, 0.5f}, {220.0f, 40.0f}, {-20.0f, -66.0f}, 24.0f,
+             "First aid kits:", kv::TextAnchor::MiddleCenter, false, palette::caption);
+    menu->totalFirstAidtext = &makeText(videoPanel, "FirstAid", {0.5f, 0.5f}, {120.0f, 40.0f},
+                                        {140.0f, -66.0f}, 28.0f, "0", kv::TextAnchor::MiddleLeft, true);
     MadeButton watch = makeButton(videoPanel, "Watch", {0.5f, 0.0f}, {250.0f, 84.0f}, {130.0f, 28.0f},
                                   buttonLook(palette::video), kv::SpriteIcon::Video, "Watch");
     watch.button->onClick.addListener([menu] { menu->Showrewardedvideo(); });
@@ -154,13 +157,13 @@ void buildMainMenu(kv::Scene& scene) {
     kv::GameObject& exitCard = makePanel(exitLayer, "Card", {560.0f, 320.0f});
     exitCard.setActive(true);
     makeTitle(exitCard, "Leaving already?");
-    makeText(exitCard, "Question", {0.5f, 0.5f}, {520.0f, 44.0f}, {0.0f, 10.0f}, 28.0f, "The street will wait for you.",
-             kv::TextAnchor::MiddleCenter, false, palette::caption);
+    makeText(exitCard, "Question", {0.5f, 0.5f}, {520.0f, 44.0f}, {0.0f, 10.0f}, 28.0f,
+             "The street will wait for you.", kv::TextAnchor::MiddleCenter, false, palette::caption);
     MadeButton yes = makeButton(exitCard, "Yes", {0.5f, 0.0f}, {220.0f, 80.0f}, {-120.0f, 30.0f},
                                 buttonLook(palette::stop), kv::SpriteIcon::Close, "Quit");
     yes.button->onClick.addListener([menu] { menu->yesexit(); });
-    MadeButton no = makeButton(exitCard, "No", {0.5f, 0.0f}, {220.0f, 80.0f}, {120.0f, 30.0f}, buttonLook(palette::go),
-                               kv::SpriteIcon::Play, "Stay");
+    MadeButton no = makeButton(exitCard, "No", {0.5f, 0.0f}, {220.0f, 80.0f}, {120.0f, 30.0f},
+                               buttonLook(palette::go), kv::SpriteIcon::Play, "Stay");
     no.button->onClick.addListener([menu] { menu->noexit(); });
     exitLayer.setActive(false);
     menu->exitpanel = &exitLayer;

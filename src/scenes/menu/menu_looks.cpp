@@ -57,19 +57,24 @@ LoadingPanel makeLoadingPanel(kv::GameObject& canvas, std::string_view name, std
     kv::GameObject& card = makePanel(layer, "Card", {560.0f, 260.0f});
     card.setActive(true);
     makeTitle(card, caption, 40.0f);
-    makeText(card, "Hint", {0.5f, 0.5f}, {520.0f, 40.0f}, {0.0f, -10.0f}, 26.0f, "Tip: swipe up to jump, down to slide.",
-             kv::TextAnchor::MiddleCenter, false, palette::caption);
+    makeText(card, "Hint", {0.5f, 0.5f}, {520.0f, 40.0f}, {0.0f, -10.0f}, 26.0f,
+             "Tip: swipe up to jump, down to slide.", kv::TextAnchor::MiddleCenter, false, palette::caption);
     layer.setActive(false);
     return {&layer, &card};
 }
 
-kv::Sprite toggleOnLook() { return buttonLook(palette::selected); }
-kv::Sprite toggleOffLook() { return buttonLook(palette::unselected); }
+kv::Sprite toggleOnLook() {
+    return buttonLook(palette::selected);
+}
+kv::Sprite toggleOffLook() {
+    return buttonLook(palette::unselected);
+}
 
 TogglePair makeToggleRow(kv::GameObject& panel, std::string_view caption, float y, kv::SpriteIcon firstIcon,
-                         std::string_view firstLabel, kv::SpriteIcon secondIcon, std::string_view secondLabel) {
-    makeText(panel, std::string(caption) + " caption", {0.0f, 1.0f}, {180.0f, 70.0f}, {40.0f, y}, 30.0f, caption,
-             kv::TextAnchor::MiddleLeft, true, palette::caption);
+                         std::string_view firstLabel, kv::SpriteIcon secondIcon,
+                         std::string_view secondLabel) {
+    makeText(panel, std::string(caption) + " caption", {0.0f, 1.0f}, {180.0f, 70.0f}, {40.0f, y}, 30.0f,
+             caption, kv::TextAnchor::MiddleLeft, true, palette::caption);
     TogglePair pair;
     pair.first = makeButton(panel, std::string(caption) + " " + std::string(firstLabel), {0.0f, 1.0f},
                             {190.0f, 70.0f}, {230.0f, y}, toggleOffLook(), firstIcon, firstLabel, 28.0f)
@@ -87,8 +92,9 @@ void addBox(kv::Scene& scene, std::string_view name, glm::vec3 at, glm::vec3 siz
     b.color(color);
     b.box(at, size);
     kv::GameObject* object = scene.createObject(std::string(name));
-    object->addComponent<kv::MeshRenderer>(kv::makeMesh(b.take(), std::string(name)),
-                                           kv::makeMaterial(glm::vec4(1.0f), kv::Shader::Lit, std::string(name)));
+    object->addComponent<kv::MeshRenderer>(
+        kv::makeMesh(b.take(), std::string(name)),
+        kv::makeMaterial(glm::vec4(1.0f), kv::Shader::Lit, std::string(name)));
 }
 
 kv::GameObject* makeRunner(kv::Scene& scene, const char* name, int index, glm::vec3 at, float yaw) {
@@ -121,7 +127,8 @@ kv::GameObject& makeBackdrop(kv::Scene& scene, glm::vec4 sky, glm::vec4 ground, 
     sun->addComponent<kv::Light>();
     addBox(scene, "Ground", {0.0f, -0.5f, 40.0f}, {120.0f, 1.0f, 100.0f}, ground);
     // A far band of hills so the horizon is not a bare line.
-    addBox(scene, "Hills", {0.0f, 2.0f, 95.0f}, {220.0f, 8.0f, 4.0f}, ground * 0.8f + glm::vec4(0, 0, 0, 0.2f));
+    addBox(scene, "Hills", {0.0f, 2.0f, 95.0f}, {220.0f, 8.0f, 4.0f},
+           ground * 0.8f + glm::vec4(0, 0, 0, 0.2f));
     return *camera;
 }
 

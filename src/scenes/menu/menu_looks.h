@@ -38,7 +38,8 @@ struct TogglePair {
     kv::Button* second = nullptr;
 };
 TogglePair makeToggleRow(kv::GameObject& panel, std::string_view caption, float y, kv::SpriteIcon firstIcon,
-                         std::string_view firstLabel, kv::SpriteIcon secondIcon, std::string_view secondLabel);
+                         std::string_view firstLabel, kv::SpriteIcon secondIcon,
+                         std::string_view secondLabel);
 kv::Sprite toggleOnLook();
 kv::Sprite toggleOffLook();
 

@@ -29,10 +29,10 @@ kv::Button* makeModeCard(kv::GameObject& canvas, std::string_view name, std::str
     disc->setSprite(kv::Sprite::circle(kv::colors::hex(0xFFFFFF, 0.22f)));
     disc->raycastTarget = false;
     makeIcon(badge, "Icon", {0.5f, 0.5f}, 70.0f, {0.0f, 0.0f}, icon);
-    makeText(object, "Title", {0.5f, 0.0f}, {360.0f, 56.0f}, {0.0f, 76.0f}, 42.0f, title, kv::TextAnchor::MiddleCenter,
-             true);
-    makeText(object, "Blurb", {0.5f, 0.0f}, {360.0f, 40.0f}, {0.0f, 32.0f}, 24.0f, blurb, kv::TextAnchor::MiddleCenter,
-             false);
+    makeText(object, "Title", {0.5f, 0.0f}, {360.0f, 56.0f}, {0.0f, 76.0f}, 42.0f, title,
+             kv::TextAnchor::MiddleCenter, true);
+    makeText(object, "Blurb", {0.5f, 0.0f}, {360.0f, 40.0f}, {0.0f, 32.0f}, 24.0f, blurb,
+             kv::TextAnchor::MiddleCenter, false);
     return card.button;
 }
 
@@ -44,16 +44,17 @@ void makeRatingPanel(kv::GameObject& canvas) {
     kv::GameObject& card = makePanel(layer, "Card", {640.0f, 440.0f});
     card.setActive(true);
     makeTitle(card, "Enjoying Kestrova?");
-    makeText(card, "Ask", {0.5f, 1.0f}, {600.0f, 40.0f}, {0.0f, -104.0f}, 26.0f, "Tap a star to rate the game",
-             kv::TextAnchor::MiddleCenter, false, palette::caption);
+    makeText(card, "Ask", {0.5f, 1.0f}, {600.0f, 40.0f}, {0.0f, -104.0f}, 26.0f,
+             "Tap a star to rate the game", kv::TextAnchor::MiddleCenter, false, palette::caption);
     for (int i = 0; i < 5; ++i) {
         kv::Button& star = makeRoundButton(card, "Star " + std::to_string(i + 1), {0.5f, 0.5f}, 84.0f,
                                            {-200.0f + 100.0f * static_cast<float>(i), 10.0f}, palette::tile,
                                            kv::SpriteIcon::None);
         // The dark star is the button's own look; the lit one is the star object shown or hidden.
-        makeIcon(star.gameObject(), "Dark", {0.5f, 0.5f}, 60.0f, {0.0f, 0.0f}, kv::SpriteIcon::Star, palette::neutral);
-        kv::Image& lit = makeIcon(star.gameObject(), "Lit", {0.5f, 0.5f}, 60.0f, {0.0f, 0.0f}, kv::SpriteIcon::Star,
-                                  palette::gold);
+        makeIcon(star.gameObject(), "Dark", {0.5f, 0.5f}, 60.0f, {0.0f, 0.0f}, kv::SpriteIcon::Star,
+                 palette::neutral);
+        kv::Image& lit = makeIcon(star.gameObject(), "Lit", {0.5f, 0.5f}, 60.0f, {0.0f, 0.0f},
+                                  kv::SpriteIcon::Star, palette::gold);
         rate->stars.emplace_back(&lit.gameObject());
         star.onClick.addListener([rate, i] { rate->GiveRating(i); });
     }
@@ -69,8 +70,8 @@ void makeRatingPanel(kv::GameObject& canvas) {
     MadeButton mail = makeButton(card, "Feedback", {0.5f, 0.0f}, {260.0f, 80.0f}, {140.0f, 30.0f},
                                  buttonLook(palette::neutral), kv::SpriteIcon::Mail, "Write to us", 28.0f);
     mail.button->onClick.addListener([rate] { rate->Email(); });
-    kv::Button& close =
-        makeRoundButton(card, "Close", {1.0f, 1.0f}, 64.0f, {-18.0f, -18.0f}, palette::stop, kv::SpriteIcon::Close);
+    kv::Button& close = makeRoundButton(card, "Close", {1.0f, 1.0f}, 64.0f, {-18.0f, -18.0f}, palette::stop,
+                                        kv::SpriteIcon::Close);
     close.onClick.addListener([panel] { panel->setActive(false); });
     layer.setActive(false);
     kv::Button& open = makeRoundButton(canvas, "Rate", {1.0f, 1.0f}, 84.0f, {-24.0f, -24.0f}, palette::gold,
@@ -89,25 +90,27 @@ void buildModeSelection(kv::Scene& scene) {
     hub->bikeGameUrl = kBikeGameUrl;
 
     makeTitle(canvas, "Choose your game", 40.0f);
-    kv::Button* runner = makeModeCard(canvas, "Runner", "Endless run", "Dodge, jump, collect", kv::SpriteIcon::Play,
-                                      kv::colors::hex(0x35B26F), -210.0f);
+    kv::Button* runner = makeModeCard(canvas, "Runner", "Endless run", "Dodge, jump, collect",
+                                      kv::SpriteIcon::Play, kv::colors::hex(0x35B26F), -210.0f);
     runner->onClick.addListener([hub] { hub->gameplay(); });
-    kv::Button* parking = makeModeCard(canvas, "Parking", "Parking jam", "Clear the lot, car by car", kv::SpriteIcon::Car,
-                                       kv::colors::hex(0x3C78D8), 210.0f);
+    kv::Button* parking = makeModeCard(canvas, "Parking", "Parking jam", "Clear the lot, car by car",
+                                       kv::SpriteIcon::Car, kv::colors::hex(0x3C78D8), 210.0f);
     parking->onClick.addListener([hub] { hub->ParkingJAm(); });
     MadeButton bike = makeButton(canvas, "BikeGame", {0.0f, 0.0f}, {330.0f, 76.0f}, {30.0f, 30.0f},
                                  buttonLook(palette::video), kv::SpriteIcon::Plus, "Try Bike Rush", 28.0f);
     bike.button->onClick.addListener([hub] { hub->BikeGame_Link(); });
-    canvas.addComponent<WalletLabel>()->label =
-        &makeCounter(canvas, "Coins", {0.0f, 1.0f}, {24.0f, -24.0f}, kv::SpriteIcon::Coin, palette::gold, 210.0f);
+    canvas.addComponent<WalletLabel>()->label = &makeCounter(canvas, "Coins", {0.0f, 1.0f}, {24.0f, -24.0f},
+                                                             kv::SpriteIcon::Coin, palette::gold, 210.0f);
     makeRatingPanel(canvas);
 
     const LoadingPanel wait = makeLoadingPanel(canvas, "ModeLoadingPanel", "Getting ready");
     hub->loadingpanel = wait.panel;
     // The last part of the run's wait: the bar that loads the pre-run screen.
-    kv::GameObject& progress = makeRect(*wait.card, "LoadingToGamePlay", {0.5f, 0.0f}, {480.0f, 80.0f}, {0.0f, 24.0f});
+    kv::GameObject& progress =
+        makeRect(*wait.card, "LoadingToGamePlay", {0.5f, 0.0f}, {480.0f, 80.0f}, {0.0f, 24.0f});
     kv::GameObject& track = makeRect(progress, "Track", {0.5f, 0.0f}, {480.0f, 26.0f}, {0.0f, 4.0f});
-    track.addComponent<kv::Image>()->setSprite(kv::Sprite::roundedRect(12.0f, kv::colors::hex(0x0B1020, 0.8f)));
+    track.addComponent<kv::Image>()->setSprite(
+        kv::Sprite::roundedRect(12.0f, kv::colors::hex(0x0B1020, 0.8f)));
     kv::GameObject& bar = makeRect(track, "Bar", {0.5f, 0.5f}, {0.0f, 0.0f});
     bar.getComponent<kv::RectTransform>()->stretchToParent();
     auto* fill = bar.addComponent<kv::Image>();

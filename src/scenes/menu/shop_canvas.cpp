@@ -43,9 +43,9 @@ constexpr float kCarouselSpacing = 3.4f;
 const std::vector<int32_t> kMagnetSeconds{10, 13, 16, 19, 23, 27, 32};
 const std::vector<int32_t> kJetpackSeconds{10, 12, 14, 17, 20, 23, 27};
 const std::vector<int32_t> kShieldSeconds{10, 13, 16, 19, 23, 27, 32};
-const std::vector<int32_t> kMagnetPrices{400, 900, 1600, 2600, 4000, 6000};
-const std::vector<int32_t> kJetpackPrices{500, 1100, 1900, 3000, 4500, 6500};
-const std::vector<int32_t> kShieldPrices{400, 900, 1600, 2600, 4000, 6000};
+const std::vector<int32_t> kMagnetPrices{300, 600, 1000, 1600, 2400, 3500};
+const std::vector<int32_t> kJetpackPrices{400, 750, 1200, 1800, 2700, 3800};
+const std::vector<int32_t> kShieldPrices{300, 600, 1000, 1600, 2400, 3500};
 
 void buildModel(kv::GameObject& model, int index) {
     auto* animator = model.addComponent<kv::Animator>();
@@ -68,8 +68,12 @@ void registerCopies(kv::Engine& engine) {
     });
 }
 
-kv::Sprite tabOn() { return buttonLook(palette::gold); }
-kv::Sprite tabOff() { return buttonLook(palette::neutral); }
+kv::Sprite tabOn() {
+    return buttonLook(palette::gold);
+}
+kv::Sprite tabOff() {
+    return buttonLook(palette::neutral);
+}
 
 struct GadgetRow {
     kv::Button* upgrade;
@@ -78,8 +82,8 @@ struct GadgetRow {
     std::vector<kv::Ref<kv::GameObject>> pips;
 };
 
-GadgetRow makeGadgetRow(kv::GameObject& list, std::string_view name, std::string_view blurb, kv::SpriteIcon icon,
-                        glm::vec4 color, float y) {
+GadgetRow makeGadgetRow(kv::GameObject& list, std::string_view name, std::string_view blurb,
+                        kv::SpriteIcon icon, glm::vec4 color, float y) {
     kv::GameObject& row = makeRect(list, name, {0.5f, 1.0f}, {860.0f, 116.0f}, {0.0f, y});
     auto* back = row.addComponent<kv::Image>();
     back->setSprite(kv::Sprite::roundedRect(18.0f, palette::tile));
@@ -89,13 +93,14 @@ GadgetRow makeGadgetRow(kv::GameObject& list, std::string_view name, std::string
     disc->setSprite(kv::Sprite::circle(color));
     disc->raycastTarget = false;
     makeIcon(badge, "Icon", {0.5f, 0.5f}, 52.0f, {0.0f, 0.0f}, icon);
-    makeText(row, "Name", {0.0f, 1.0f}, {260.0f, 44.0f}, {122.0f, -10.0f}, 32.0f, name, kv::TextAnchor::MiddleLeft, true);
-    makeText(row, "Blurb", {0.0f, 1.0f}, {300.0f, 30.0f}, {122.0f, -52.0f}, 22.0f, blurb, kv::TextAnchor::MiddleLeft,
-             false, palette::caption);
+    makeText(row, "Name", {0.0f, 1.0f}, {260.0f, 44.0f}, {122.0f, -10.0f}, 32.0f, name,
+             kv::TextAnchor::MiddleLeft, true);
+    makeText(row, "Blurb", {0.0f, 1.0f}, {300.0f, 30.0f}, {122.0f, -52.0f}, 22.0f, blurb,
+             kv::TextAnchor::MiddleLeft, false, palette::caption);
     kv::Text& seconds = makeText(row, "Seconds", {0.0f, 0.0f}, {60.0f, 34.0f}, {122.0f, 8.0f}, 26.0f, "10",
                                  kv::TextAnchor::MiddleRight, true, palette::gold);
-    makeText(row, "Unit", {0.0f, 0.0f}, {40.0f, 34.0f}, {186.0f, 8.0f}, 26.0f, "s", kv::TextAnchor::MiddleLeft, true,
-             palette::gold);
+    makeText(row, "Unit", {0.0f, 0.0f}, {40.0f, 34.0f}, {186.0f, 8.0f}, 26.0f, "s",
+             kv::TextAnchor::MiddleLeft, true, palette::gold);
     GadgetRow made{};
     made.seconds = &seconds;
     for (int i = 0; i < 6; ++i) {
@@ -108,8 +113,8 @@ GadgetRow makeGadgetRow(kv::GameObject& list, std::string_view name, std::string
     }
     makeText(row, "Level caption", {0.0f, 0.5f}, {280.0f, 30.0f}, {430.0f, 18.0f}, 22.0f, "Upgrade level",
              kv::TextAnchor::MiddleLeft, true, palette::caption);
-    MadeButton buy = makeButton(row, "Upgrade", {1.0f, 0.5f}, {190.0f, 78.0f}, {-16.0f, 0.0f}, buttonLook(palette::go),
-                                kv::SpriteIcon::Coin, "0", 30.0f);
+    MadeButton buy = makeButton(row, "Upgrade", {1.0f, 0.5f}, {190.0f, 78.0f}, {-16.0f, 0.0f},
+                                buttonLook(palette::go), kv::SpriteIcon::Coin, "0", 30.0f);
     made.upgrade = buy.button;
     made.price = buy.label;
     return made;
@@ -124,9 +129,13 @@ std::shared_ptr<const kv::AnimatorController> shopAnimation() {
         c->addBool("selected").addFloat("Blend");
         c->addState("Idle", 2.4f, true).addState("Selected", 1.6f, true);
         c->defaultState = "Idle";
-        c->addTransition({.from = "Idle", .to = "Selected", .conditions = {{"selected", kv::ConditionMode::If, 0}},
+        c->addTransition({.from = "Idle",
+                          .to = "Selected",
+                          .conditions = {{"selected", kv::ConditionMode::If, 0}},
                           .blendSeconds = 0.2f});
-        c->addTransition({.from = "Selected", .to = "Idle", .conditions = {{"selected", kv::ConditionMode::IfNot, 0}},
+        c->addTransition({.from = "Selected",
+                          .to = "Idle",
+                          .conditions = {{"selected", kv::ConditionMode::IfNot, 0}},
                           .blendSeconds = 0.2f});
         return c;
     }();
@@ -183,20 +192,22 @@ ShopParts ensureShop(kv::Scene& scene) {
         back->color = kv::colors::hex(0x1F2B47, 0.94f);
     }
     makeTitle(bar, "Shop", 12.0f);
-    kv::Text& coins = makeCounter(bar, "Coins", {0.0f, 0.5f}, {20.0f, 0.0f}, kv::SpriteIcon::Coin, palette::gold, 230.0f);
+    kv::Text& coins =
+        makeCounter(bar, "Coins", {0.0f, 0.5f}, {20.0f, 0.0f}, kv::SpriteIcon::Coin, palette::gold, 230.0f);
     kv::Button& more = makeRoundButton(bar, "MoreCoins", {0.0f, 0.5f}, 52.0f, {258.0f, 0.0f}, palette::go,
                                        kv::SpriteIcon::Plus);
     kv::Button& close = makeRoundButton(bar, "Close", {1.0f, 0.5f}, 68.0f, {-20.0f, 0.0f}, palette::stop,
                                         kv::SpriteIcon::Close);
 
     const std::array<std::string_view, 3> tabNames{"Characters", "Upgrades", "Achievements"};
-    const std::array<kv::SpriteIcon, 3> tabIcons{kv::SpriteIcon::Star, kv::SpriteIcon::Rocket, kv::SpriteIcon::Trophy};
+    const std::array<kv::SpriteIcon, 3> tabIcons{kv::SpriteIcon::Star, kv::SpriteIcon::Rocket,
+                                                 kv::SpriteIcon::Trophy};
     std::array<kv::Button*, 3> tabs{};
     for (int i = 0; i < 3; ++i)
         tabs[static_cast<size_t>(i)] =
             makeButton(panel, tabNames[static_cast<size_t>(i)], {0.5f, 1.0f}, {250.0f, 62.0f},
-                       {-262.0f + 262.0f * static_cast<float>(i), -108.0f}, tabOff(), tabIcons[static_cast<size_t>(i)],
-                       tabNames[static_cast<size_t>(i)], 26.0f)
+                       {-262.0f + 262.0f * static_cast<float>(i), -108.0f}, tabOff(),
+                       tabIcons[static_cast<size_t>(i)], tabNames[static_cast<size_t>(i)], 26.0f)
                 .button;
 
     // Characters tab: a transparent swipe area over the carousel, arrows, name, price and the button.
@@ -216,14 +227,15 @@ ShopParts ensureShop(kv::Scene& scene) {
                               kv::TextAnchor::MiddleCenter, true);
     kv::Button& left = makeRoundButton(chars, "Left", {0.0f, 0.5f}, 92.0f, {40.0f, -10.0f}, palette::neutral,
                                        kv::SpriteIcon::ArrowLeft);
-    kv::Button& right = makeRoundButton(chars, "Right", {1.0f, 0.5f}, 92.0f, {-40.0f, -10.0f}, palette::neutral,
-                                        kv::SpriteIcon::ArrowRight);
+    kv::Button& right = makeRoundButton(chars, "Right", {1.0f, 0.5f}, 92.0f, {-40.0f, -10.0f},
+                                        palette::neutral, kv::SpriteIcon::ArrowRight);
     kv::GameObject& priceTag = makeRect(chars, "PriceTag", {0.5f, 0.0f}, {230.0f, 60.0f}, {0.0f, 128.0f});
     {
         auto* back = priceTag.addComponent<kv::Image>();
         back->setSprite(kv::Sprite::roundedRect(30.0f, kv::colors::hex(0x1F2B47, 0.92f)));
         back->raycastTarget = false;
-        makeIcon(priceTag, "Lock", {0.0f, 0.5f}, 34.0f, {18.0f, 0.0f}, kv::SpriteIcon::Lock, palette::caption);
+        makeIcon(priceTag, "Lock", {0.0f, 0.5f}, 34.0f, {18.0f, 0.0f}, kv::SpriteIcon::Lock,
+                 palette::caption);
         makeIcon(priceTag, "Coin", {0.0f, 0.5f}, 34.0f, {60.0f, 0.0f}, kv::SpriteIcon::Coin, palette::gold);
     }
     kv::Text& price = makeText(priceTag, "Price", {0.0f, 0.5f}, {120.0f, 52.0f}, {102.0f, 0.0f}, 32.0f, "0",
@@ -236,8 +248,8 @@ ShopParts ensureShop(kv::Scene& scene) {
     list.getComponent<kv::RectTransform>()->anchoredPosition = {0.0f, -34.0f};
     auto* gadgets = list.addComponent<GadgetManager>();
     parts.gadgets = gadgets;
-    const GadgetRow magnet = makeGadgetRow(list, "Magnet", "Pulls coins from every lane", kv::SpriteIcon::Magnet,
-                                           palette::stop, -18.0f);
+    const GadgetRow magnet = makeGadgetRow(list, "Magnet", "Pulls coins from every lane",
+                                           kv::SpriteIcon::Magnet, palette::stop, -18.0f);
     const GadgetRow jetpack = makeGadgetRow(list, "Jetpack", "Flies over the traffic", kv::SpriteIcon::Rocket,
                                             palette::video, -152.0f);
     const GadgetRow shield = makeGadgetRow(list, "Shield", "Shrugs off one crash after another",
@@ -266,10 +278,10 @@ ShopParts ensureShop(kv::Scene& scene) {
     kv::GameObject& trophies = makePanel(panel, "AchievementsPanel", {620.0f, 300.0f});
     trophies.getComponent<kv::RectTransform>()->anchoredPosition = {0.0f, -40.0f};
     makeIcon(trophies, "Trophy", {0.5f, 1.0f}, 96.0f, {0.0f, -40.0f}, kv::SpriteIcon::Trophy, palette::gold);
-    makeText(trophies, "Soon", {0.5f, 0.5f}, {560.0f, 50.0f}, {0.0f, -40.0f}, 32.0f, "Achievements are on their way",
-             kv::TextAnchor::MiddleCenter, true);
-    makeText(trophies, "Keep", {0.5f, 0.5f}, {560.0f, 40.0f}, {0.0f, -86.0f}, 24.0f, "Keep running: every coin counts.",
-             kv::TextAnchor::MiddleCenter, false, palette::caption);
+    makeText(trophies, "Soon", {0.5f, 0.5f}, {560.0f, 50.0f}, {0.0f, -40.0f}, 32.0f,
+             "Achievements are on their way", kv::TextAnchor::MiddleCenter, true);
+    makeText(trophies, "Keep", {0.5f, 0.5f}, {560.0f, 40.0f}, {0.0f, -86.0f}, 24.0f,
+             "Keep running: every coin counts.", kv::TextAnchor::MiddleCenter, false, palette::caption);
 
     // The coin panel, beside the shop panel (the shop hides while it is open).
     kv::GameObject& coinLayer = makeLayer(root, "Buycoinspanel", palette::dim);
@@ -304,7 +316,8 @@ ShopParts ensureShop(kv::Scene& scene) {
         c.id = i;
         c.obj = model;
         c.name = names[i];
-        c.description = i == 0 ? "Quick on his feet, first on the street." : "Light as a feather over every hurdle.";
+        c.description =
+            i == 0 ? "Quick on his feet, first on the street." : "Light as a feather over every hurdle.";
         c.price = i == 0 ? 0 : kAvniPrice;
         c.opened = i == 0;
         c.boughtprefstring = i == 0 ? kJanBoughtKey : kAvniBoughtKey;
@@ -319,7 +332,8 @@ ShopParts ensureShop(kv::Scene& scene) {
     carousel->rootUI = &chars;
     carousel->buyUIButton = select.button;
     carousel->charNameUIText = &name;
-    carousel->closeMaterial = kv::makeMaterial(kv::colors::hex(0x141A2E), kv::Shader::Unlit, "Locked character");
+    carousel->closeMaterial =
+        kv::makeMaterial(kv::colors::hex(0x141A2E), kv::Shader::Unlit, "Locked character");
     carousel->priceText = &price;
     carousel->selectButtonText = select.label;
     carousel->pricebutton = &priceTag;

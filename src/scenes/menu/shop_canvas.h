@@ -17,7 +17,7 @@ class ShopManager;
 namespace menu_scenes {
 
 // Avni's price and her bought key; Jan is owned from the start.
-inline constexpr int kAvniPrice = 5000;
+inline constexpr int kAvniPrice = 3000;
 inline constexpr char kJanBoughtKey[] = "JanBought";
 inline constexpr char kAvniBoughtKey[] = "AvniBought";
 
@@ -25,7 +25,7 @@ inline constexpr char kAvniBoughtKey[] = "AvniBought";
 std::shared_ptr<const kv::AnimatorController> shopAnimation();
 
 struct ShopParts {
-    kv::GameObject* root = nullptr;  // "Canvasshop", persistent
+    kv::GameObject* root = nullptr;   // "Canvasshop", persistent
     kv::GameObject* panel = nullptr;  // CanvasShop
     ShopManager* shop = nullptr;
     CharacterSelection* carousel = nullptr;

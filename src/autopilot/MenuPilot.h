@@ -1,0 +1,58 @@
+// MenuPilot: plays the game around the run like a player, with taps and drags on the input path:
+// menu -> play -> hub -> runner -> shop (buys Avni when the wallet allows, upgrades the cheapest
+// gadget it can afford, selects Avni once bought) -> run -> on game over, Home, and around again.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include <glm/vec2.hpp>
+
+#include "platform/core/engine.h"
+
+namespace kv {
+class Button;
+}
+
+class MenuPilot : public kv::Component {
+  public:
+    // Frames to look at a new screen before acting, and between two actions on it.
+    int settleFrames = 45;
+    int stepFrames = 30;
+
+    void Update() override;
+
+    // What the pilot did, for tests: taps and drags sent.
+    int taps() const { return taps_; }
+    int drags() const { return drags_; }
+
+  private:
+    enum class Shop {
+        Look,
+        ToAvni,
+        Buy,
+        Upgrades,
+        Upgrade,
+        Characters,
+        Check,
+        ToAvniAgain,
+        Select,
+        Start,
+        Done
+    };
+
+    void onScene(std::string_view name);
+    void shopStep();
+    bool tap(std::string_view name, std::string_view parent = {});
+    void dragCarouselRight();
+    kv::Button* findButton(std::string_view name, std::string_view parent) const;
+    void wait(int frames);
+
+    std::string scene_;
+    uint64_t readyAt_ = 0;
+    Shop shop_ = Shop::Look;
+    bool acted_ = false;
+    int taps_ = 0;
+    int drags_ = 0;
+};
