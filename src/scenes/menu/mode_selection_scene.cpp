@@ -82,8 +82,7 @@ void makeRatingPanel(kv::GameObject& canvas) {
 }  // namespace
 
 void buildModeSelection(kv::Scene& scene) {
-    makeBackdrop(scene, kv::colors::hex(0xF0B878), kv::colors::hex(0x8C7A5A), false);
-    makeStandingRunners(scene, {0.0f, 0.0f, 6.5f}, 180.0f);
+    makeBackdrop(scene, kv::colors::hex(0x4C6FAF), kv::colors::hex(0x6E8F5A), false);
     makeMenuMusic(scene);
     kv::GameObject& canvas = makeCanvas(scene, "Hub", 0);
     auto* hub = canvas.addComponent<scenemangers>();

@@ -3,6 +3,7 @@
 #include "menus/CharacterSelection.h"
 #include "menus/ShopManager.h"
 #include "platform/ui/button.h"
+#include "platform/ui/text.h"
 #include "runflow/gameoverUIManager.h"
 #include "runflow/hud_widgets.h"
 #include "scenes/menu/menu_looks.h"
@@ -14,6 +15,18 @@ namespace menu_scenes {
 using namespace runflow;
 
 namespace {
+
+// The shop button is for bringing a closed shop back; while the shop is open it stays away.
+class ShopReopener : public kv::Component {
+  public:
+    kv::Ref<kv::GameObject> shopPanel;
+    kv::Ref<kv::GameObject> button;
+    void Update() override {
+        kv::GameObject* panel = shopPanel.get();
+        kv::GameObject* b = button.get();
+        if (b) b->setActive(!panel || !panel->activeSelf());
+    }
+};
 
 // Opens the shop's characters tab when the pre-run screen starts.
 class OpenShopOnStart : public kv::Component {
@@ -50,6 +63,9 @@ void buildSelectionScene(kv::Scene& scene) {
     });
     MadeButton reopen = makeButton(canvas, "OpenShop", {0.0f, 0.0f}, {250.0f, 86.0f}, {28.0f, 26.0f},
                                    buttonLook(palette::video), kv::SpriteIcon::Cart, "Shop", 40.0f);
+    auto* reopener = canvas.addComponent<ShopReopener>();
+    reopener->shopPanel = shop.panel;
+    reopener->button = &reopen.button->gameObject();
     reopen.button->onClick.addListener([manager, carousel] {
         if (manager) manager->characterSelectionButtonClicked();
         if (carousel) carousel->ShowSelector();

@@ -35,6 +35,23 @@ using namespace runflow;
 
 namespace {
 
+// Says what the carousel's button will do for the centred character: buy it, choose it, or
+// nothing more (it is the one already chosen).
+class SelectButtonLabel : public kv::Component {
+  public:
+    kv::Ref<CharacterSelection> carousel;
+    kv::Ref<kv::Text> label;
+    void Update() override {
+        CharacterSelection* c = carousel.get();
+        kv::Text* text = label.get();
+        if (!c || !text || c->current < 0 || c->current >= static_cast<int>(c->characters.size())) return;
+        const Character& centred = c->characters[static_cast<size_t>(c->current)];
+        text->setText(!c->isBought(centred)                ? "Buy"
+                      : c->current == c->selectedCharacter ? "Chosen"
+                                                           : "Choose");
+    }
+};
+
 constexpr char kJanCopy[] = "ShopCopy/Jan";
 constexpr char kAvniCopy[] = "ShopCopy/Avni";
 constexpr float kCarouselSpacing = 3.4f;
@@ -47,13 +64,16 @@ const std::vector<int32_t> kMagnetPrices{300, 600, 1000, 1600, 2400, 3500};
 const std::vector<int32_t> kJetpackPrices{400, 750, 1200, 1800, 2700, 3800};
 const std::vector<int32_t> kShieldPrices{300, 600, 1000, 1600, 2400, 3500};
 
-void buildModel(kv::GameObject& model, int index) {
-    auto* animator = model.addComponent<kv::Animator>();
+// The animator sits on the object the carousel moves; the rig, which sets its own object's local
+// pose every frame, on a child of it.
+void buildModel(kv::GameObject& holder, int index) {
+    auto* animator = holder.addComponent<kv::Animator>();
     animator->setController(shopAnimation());
-    auto* rig = model.addComponent<CharacterRig>();
+    kv::GameObject* body = holder.scene().createObject("Model", &holder);
+    auto* rig = body->addComponent<CharacterRig>();
     rig->model = &game::characterModel(index);
     rig->animator = animator;
-    rig->build(model);
+    rig->build(*body);
 }
 
 void registerCopies(kv::Engine& engine) {
@@ -169,7 +189,7 @@ ShopParts ensureShop(kv::Scene& scene) {
     kv::GameObject* mountObject = scene.createObject("Stage", &root);
     auto* mount = mountObject->addComponent<StageMount>();
     kv::GameObject* stage = scene.createObject("Anchor", mountObject);
-    stage->transform().setLocalPosition({0.0f, -2.1f, 0.0f});
+    stage->transform().setLocalPosition({0.0f, -1.0f, 0.0f});
     mount->stage = stage;
     kv::GameObject* carouselRoot = scene.createObject("CharacterSelectorRoot", stage);
     kv::GameObject* copyPlace = scene.createObject("CurrentCharacter", stage);
@@ -223,7 +243,7 @@ ShopParts ensureShop(kv::Scene& scene) {
         swipe.setTag(tag_names::kSwipePanel);
         swipe.addComponent<kv::Image>()->color = kv::colors::clear;
     }
-    kv::Text& name = makeText(chars, "Name", {0.5f, 1.0f}, {500.0f, 60.0f}, {0.0f, -172.0f}, 46.0f, "Jan",
+    kv::Text& name = makeText(chars, "Name", {0.5f, 0.0f}, {500.0f, 60.0f}, {0.0f, 196.0f}, 46.0f, "Jan",
                               kv::TextAnchor::MiddleCenter, true);
     kv::Button& left = makeRoundButton(chars, "Left", {0.0f, 0.5f}, 92.0f, {40.0f, -10.0f}, palette::neutral,
                                        kv::SpriteIcon::ArrowLeft);
@@ -312,6 +332,8 @@ ShopParts ensureShop(kv::Scene& scene) {
     for (int i = 0; i < 2; ++i) {
         kv::GameObject* model = scene.createObject(std::string("Carousel ") + names[i], carouselRoot);
         buildModel(*model, i);
+        // Models face +Z, away from the camera; the carousel shows their faces.
+        model->transform().setEulerAngles({0.0f, 180.0f, 0.0f});
         Character c;
         c.id = i;
         c.obj = model;
@@ -328,7 +350,7 @@ ShopParts ensureShop(kv::Scene& scene) {
     }
     carousel->xOffset = kCarouselSpacing;
     carousel->startObjectScale = glm::vec3(1.4f);
-    carousel->zoomObjectScale = glm::vec3(2.0f);
+    carousel->zoomObjectScale = glm::vec3(1.9f);
     carousel->rootUI = &chars;
     carousel->buyUIButton = select.button;
     carousel->charNameUIText = &name;
@@ -389,6 +411,9 @@ ShopParts ensureShop(kv::Scene& scene) {
         carousel->ShowSelector();
     });
     // The wallet on the top bar follows the store every frame (a number that did not change costs nothing).
+    auto* label = selectorObject->addComponent<SelectButtonLabel>();
+    label->carousel = carousel;
+    label->label = select.label;
     auto* wallet = root.addComponent<WalletLabel>();
     wallet->label = &coins;
     panel.setActive(false);
