@@ -67,7 +67,8 @@ void fillSummary(kv::Engine& engine, nlohmann::json& summary) {
             entered.push_back({{"name", e.name}, {"frame", e.frame}});
     summary["scenes"] = entered;
     kv::PrefsStore& prefs = kv::PrefsStore::of(engine);
-    summary["player"] = prefs.getInt(Strings().Playerselected, 0);
+    // The character the game plays, as the one reader of "Player" sees the stored value.
+    summary["player"] = progress::chosenCharacter(engine);
     summary["gadgets"] = {{"magnet", prefs.getInt(GadgetManager::kMagnetLevelKey, 0)},
                           {"jetpack", prefs.getInt(GadgetManager::kJetpackLevelKey, 0)},
                           {"shield", prefs.getInt(GadgetManager::kShieldLevelKey, 0)}};

@@ -31,9 +31,12 @@ nlohmann::json runWithStoredPlayer(std::optional<int> player) {
     std::string out;
     std::array<char, 4096> buf{};
     while (fgets(buf.data(), buf.size(), pipe.get())) out += buf.data();
-    const size_t brace = out.rfind('{');
-    if (brace == std::string::npos) return {};
-    nlohmann::json run = nlohmann::json::parse(out.substr(brace), nullptr, false);
+    // The summary is the last line; it holds objects of its own, so look for the line, not a brace.
+    while (!out.empty() && out.back() == '\n') out.pop_back();
+    const size_t line = out.rfind('\n');
+    const std::string last = line == std::string::npos ? out : out.substr(line + 1);
+    if (last.empty() || last.front() != '{') return {};
+    nlohmann::json run = nlohmann::json::parse(last, nullptr, false);
     for (auto it = run.begin(); it != run.end();)
         it = it.key().ends_with("_us") || it.key().find("_us_") != std::string::npos ||
                      it.key() == "allocs_per_frame"

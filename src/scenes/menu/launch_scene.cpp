@@ -4,13 +4,13 @@
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
 #include "progress/tag_names.h"
-#include "runflow/hud_widgets.h"
 #include "scenes/menu/menu_looks.h"
 #include "scenes/menu/menu_scenes.h"
+#include "widgets/looks.h"
 
 namespace menu_scenes {
 
-using namespace runflow;
+using namespace widgets;
 
 void buildLaunch(kv::Scene& scene) {
     kv::GameObject* camera = scene.createObject("Main Camera");

@@ -22,14 +22,14 @@
 #include "platform/ui/text.h"
 #include "progress/Strings.h"
 #include "progress/tag_names.h"
-#include "runflow/hud_widgets.h"
 #include "scenes/game/CharacterRig.h"
 #include "scenes/game/game_art.h"
 #include "scenes/menu/shop_canvas.h"
+#include "widgets/looks.h"
 
 namespace menu_scenes {
 
-using namespace runflow;
+using namespace widgets;
 
 kv::GameObject& makeCanvas(kv::Scene& scene, std::string_view name, int sortingOrder) {
     kv::GameObject* root = scene.createObject(std::string(name));

@@ -9,13 +9,13 @@
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
-#include "runflow/hud_widgets.h"
 #include "scenes/menu/menu_looks.h"
 #include "scenes/menu/menu_scenes.h"
+#include "widgets/looks.h"
 
 namespace menu_scenes {
 
-using namespace runflow;
+using namespace widgets;
 
 namespace {
 

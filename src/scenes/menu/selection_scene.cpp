@@ -5,14 +5,14 @@
 #include "platform/ui/button.h"
 #include "platform/ui/text.h"
 #include "runflow/gameoverUIManager.h"
-#include "runflow/hud_widgets.h"
 #include "scenes/menu/menu_looks.h"
 #include "scenes/menu/menu_scenes.h"
 #include "scenes/menu/shop_canvas.h"
+#include "widgets/looks.h"
 
 namespace menu_scenes {
 
-using namespace runflow;
+using namespace widgets;
 
 namespace {
 

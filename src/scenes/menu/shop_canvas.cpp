@@ -24,14 +24,14 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 #include "progress/tag_names.h"
-#include "runflow/hud_widgets.h"
 #include "scenes/game/CharacterRig.h"
 #include "scenes/game/game_art.h"
 #include "scenes/menu/menu_looks.h"
+#include "widgets/looks.h"
 
 namespace menu_scenes {
 
-using namespace runflow;
+using namespace widgets;
 
 namespace {
 
