@@ -35,6 +35,7 @@
 #include "platform/ui/ui_system.h"
 #include "runflow/uiManager.h"
 #include "scenes/menu/menu_looks.h"
+#include "scenes/menu/menu_scenes.h"
 #include "scenes/menu/shop_canvas.h"
 #include "scenes/scene_journal.h"
 #include "scenes/scene_registry.h"
@@ -54,15 +55,20 @@ std::string freshPrefsPath() {
 
 // One engine as the binary sets it up (headless), with every scene registered.
 struct Game {
-    explicit Game(bool parkingScene = false) : engine({.headless = true, .seed = 1}) {
+    // hubOnly: a build list with only the hub and the pre-run screen, as before a mode existed.
+    explicit Game(bool hubOnly = false) : engine({.headless = true, .seed = 1}) {
         kv::app::Options options;
         options.headless = true;
         options.prefsPath = freshPrefsPath();
         std::string error;
         EXPECT_TRUE(kv::app::installServices(engine, options, error)) << error;
-        scenes::registerAll(engine);
-        // Stands in for the parking mode where a test needs it in the build list.
-        if (parkingScene) engine.registerScene("QV_ParkingJam", [](kv::Scene&) {});
+        if (hubOnly) {
+            engine.registerScene("ModeSelection", menu_scenes::buildModeSelection);
+            engine.registerScene("SelectionScene", menu_scenes::buildSelectionScene);
+            scenes::SceneJournal::install(engine);
+        } else {
+            scenes::registerAll(engine);
+        }
     }
     kv::PrefsStore& prefs() { return kv::PrefsStore::of(engine); }
     void load(const char* scene) {
@@ -162,7 +168,7 @@ TEST(SceneFlow, TheModeChosenFirstWinsWhenBothAreChosenWithinSevenSeconds) {
     const Case cases[] = {{"Runner", "Parking", "SelectionScene"}, {"Parking", "Runner", "QV_ParkingJam"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.first);
-        Game g(true);
+        Game g;
         g.load("ModeSelection");
         ASSERT_TRUE(g.tap(c.first));
         g.seconds(2.0f);
@@ -179,7 +185,7 @@ TEST(SceneFlow, TheModeChosenFirstWinsWhenBothAreChosenWithinSevenSeconds) {
 }
 
 TEST(SceneFlow, AParkingModeNotInTheBuildListLeavesTheHubUsable) {
-    Game g;
+    Game g(true);
     g.load("ModeSelection");
     ASSERT_TRUE(g.tap("Parking"));
     EXPECT_TRUE(Game::shown(g.object("ModeLoadingPanel")));
