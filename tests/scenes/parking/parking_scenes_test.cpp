@@ -92,9 +92,12 @@ TEST(ParkingScenes, ThePilotWinsLevelAfterLevelInTheirPar) {
                                             "--frames", "60000", "--seed", "1", "--prefs", prefs},
                                            dir);
     ASSERT_EQ(r.exitCode, 0) << r.err;
-    const size_t brace = r.out.rfind('{');
-    ASSERT_NE(brace, std::string::npos) << r.out;
-    const nlohmann::json summary = nlohmann::json::parse(r.out.substr(brace));
+    // The summary is the last line; it holds objects of its own, so look for the line, not a brace.
+    std::string out = r.out;
+    while (!out.empty() && out.back() == '\n') out.pop_back();
+    const std::string last = out.substr(out.rfind('\n') == std::string::npos ? 0 : out.rfind('\n') + 1);
+    ASSERT_FALSE(last.empty()) << r.out;
+    const nlohmann::json summary = nlohmann::json::parse(last);
     const int won = summary["levels_won"];
     EXPECT_GE(won, 20);
     EXPECT_EQ(summary["levels_won_at_par"], won) << "every level in exactly its par";
