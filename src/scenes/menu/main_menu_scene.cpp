@@ -19,6 +19,22 @@ using namespace widgets;
 
 namespace {
 
+class HideWhileShopOpen : public kv::Component {
+  public:
+    kv::Ref<kv::GameObject> content;
+    kv::Ref<kv::GameObject> stand;
+    kv::Ref<kv::GameObject> shopPanel;
+    kv::Ref<kv::GameObject> coinPanel;
+    void Update() override {
+        auto open = [](const kv::Ref<kv::GameObject>& o) { return o.get() && o->activeInHierarchy(); };
+        if (kv::GameObject* c = content.get()) {
+            const bool show = !open(shopPanel) && !open(coinPanel);
+            if (c->activeSelf() != show) c->setActive(show);
+            if (kv::GameObject* s = stand.get(); s && s->activeSelf() != show) s->setActive(show);
+        }
+    }
+};
+
 kv::GameObject& makeBar(kv::GameObject& parent, kv::Image*& fill) {
     kv::GameObject& loader = makeRect(parent, "Loader", {0.5f, 0.0f}, {560.0f, 90.0f}, {0.0f, 40.0f});
     makeText(loader, "Caption", {0.5f, 1.0f}, {560.0f, 40.0f}, {0.0f, 0.0f}, 28.0f, "Loading...",
@@ -41,12 +57,20 @@ kv::GameObject& makeBar(kv::GameObject& parent, kv::Image*& fill) {
 
 void buildMainMenu(kv::Scene& scene) {
     makeBackdrop(scene, kv::colors::hex(0x8CC8F0), kv::colors::hex(0x5FA35A), true);
-    makeStandingRunners(scene, {2.1f, 0.0f, 5.0f}, 200.0f);
+    kv::GameObject& runners = makeStandingRunners(scene, {2.1f, 0.0f, 5.0f}, 200.0f);
     makeMenuMusic(scene);
     const ShopParts shop = ensureShop(scene);
 
-    kv::GameObject& canvas = makeCanvas(scene, "Menu", 0);
-    auto* menu = canvas.addComponent<LoadingScreen>();
+    kv::GameObject& root = makeCanvas(scene, "Menu", 0);
+    auto* menu = root.addComponent<LoadingScreen>();
+    // Everything the menu shows, in one group that steps aside while the shop is open over it.
+    kv::GameObject& canvas = makeLayer(root, "Content", kv::colors::clear);
+    canvas.getComponent<kv::Image>()->raycastTarget = false;
+    auto* aside = root.addComponent<HideWhileShopOpen>();
+    aside->content = &canvas;
+    aside->stand = &runners;
+    aside->shopPanel = shop.panel;
+    aside->coinPanel = shop.shop ? shop.shop->Buycoinspanel.get() : nullptr;
     menu->StartFirstAid = kStartFirstAid;
     menu->storePageUrl = kStorePageUrl;
     menu->developerPageUrl = kDeveloperPageUrl;

@@ -97,8 +97,9 @@ void addBox(kv::Scene& scene, std::string_view name, glm::vec3 at, glm::vec3 siz
         kv::makeMaterial(glm::vec4(1.0f), kv::Shader::Lit, std::string(name)));
 }
 
-kv::GameObject* makeRunner(kv::Scene& scene, const char* name, int index, glm::vec3 at, float yaw) {
-    kv::GameObject* holder = scene.createObject(name);
+kv::GameObject* makeRunner(kv::GameObject& stand, const char* name, int index, glm::vec3 at, float yaw) {
+    kv::Scene& scene = stand.scene();
+    kv::GameObject* holder = scene.createObject(name, &stand);
     holder->transform().setPosition(at);
     holder->transform().setEulerAngles({0.0f, yaw, 0.0f});
     kv::GameObject* model = scene.createObject("Model", holder);
@@ -132,10 +133,12 @@ kv::GameObject& makeBackdrop(kv::Scene& scene, glm::vec4 sky, glm::vec4 ground, 
     return *camera;
 }
 
-void makeStandingRunners(kv::Scene& scene, glm::vec3 at, float yawDegrees) {
-    auto* chooser = scene.createObject("Runners")->addComponent<PlayerSelectorController>();
-    chooser->janGameObject = makeRunner(scene, "Jan", 0, at, yawDegrees);
-    chooser->AvniGameObject = makeRunner(scene, "Avni", 1, at, yawDegrees);
+kv::GameObject& makeStandingRunners(kv::Scene& scene, glm::vec3 at, float yawDegrees) {
+    kv::GameObject* stand = scene.createObject("Runners");
+    auto* chooser = stand->addComponent<PlayerSelectorController>();
+    chooser->janGameObject = makeRunner(*stand, "Jan", 0, at, yawDegrees);
+    chooser->AvniGameObject = makeRunner(*stand, "Avni", 1, at, yawDegrees);
+    return *stand;
 }
 
 void makeMenuMusic(kv::Scene& scene) {

@@ -46,8 +46,9 @@ kv::Sprite toggleOffLook();
 // Camera (tagged "MainCamera"; with `shopStage` it also shows the shop's carousel), light, ground
 // and sky. Returns the camera object.
 kv::GameObject& makeBackdrop(kv::Scene& scene, glm::vec4 sky, glm::vec4 ground, bool shopStage);
-// Both characters standing at `at`, the stored one shown (PlayerSelectorController).
-void makeStandingRunners(kv::Scene& scene, glm::vec3 at, float yawDegrees);
+// Both characters standing at `at`, the stored one shown (PlayerSelectorController); returns the
+// object they stand under.
+kv::GameObject& makeStandingRunners(kv::Scene& scene, glm::vec3 at, float yawDegrees);
 // A looping music source tagged "MusicManager", muted while music is off.
 void makeMenuMusic(kv::Scene& scene);
 

@@ -115,23 +115,25 @@ GadgetRow makeGadgetRow(kv::GameObject& list, std::string_view name, std::string
     makeIcon(badge, "Icon", {0.5f, 0.5f}, 52.0f, {0.0f, 0.0f}, icon);
     makeText(row, "Name", {0.0f, 1.0f}, {260.0f, 44.0f}, {122.0f, -10.0f}, 32.0f, name,
              kv::TextAnchor::MiddleLeft, true);
-    makeText(row, "Blurb", {0.0f, 1.0f}, {300.0f, 30.0f}, {122.0f, -52.0f}, 22.0f, blurb,
+    makeText(row, "Blurb", {0.0f, 1.0f}, {270.0f, 30.0f}, {122.0f, -52.0f}, 22.0f, blurb,
              kv::TextAnchor::MiddleLeft, false, palette::caption);
-    kv::Text& seconds = makeText(row, "Seconds", {0.0f, 0.0f}, {60.0f, 34.0f}, {122.0f, 8.0f}, 26.0f, "10",
-                                 kv::TextAnchor::MiddleRight, true, palette::gold);
-    makeText(row, "Unit", {0.0f, 0.0f}, {40.0f, 34.0f}, {186.0f, 8.0f}, 26.0f, "s",
+    makeText(row, "Lasts", {0.0f, 0.0f}, {80.0f, 34.0f}, {122.0f, 8.0f}, 24.0f, "Lasts",
+             kv::TextAnchor::MiddleLeft, false, palette::caption);
+    kv::Text& seconds = makeText(row, "Seconds", {0.0f, 0.0f}, {44.0f, 34.0f}, {190.0f, 8.0f}, 26.0f, "10",
+                                 kv::TextAnchor::MiddleLeft, true, palette::gold);
+    makeText(row, "Unit", {0.0f, 0.0f}, {40.0f, 34.0f}, {226.0f, 8.0f}, 26.0f, "s",
              kv::TextAnchor::MiddleLeft, true, palette::gold);
     GadgetRow made{};
     made.seconds = &seconds;
     for (int i = 0; i < 6; ++i) {
-        kv::GameObject& pip = makeRect(row, "Pip " + std::to_string(i + 1), {0.0f, 0.5f}, {40.0f, 20.0f},
-                                       {430.0f + 48.0f * static_cast<float>(i), -18.0f});
+        kv::GameObject& pip = makeRect(row, "Pip " + std::to_string(i + 1), {0.0f, 0.5f}, {34.0f, 18.0f},
+                                       {410.0f + 40.0f * static_cast<float>(i), -18.0f});
         auto* image = pip.addComponent<kv::Image>();
         image->setSprite(kv::Sprite::roundedRect(8.0f, palette::unselected));
         image->raycastTarget = false;
         made.pips.emplace_back(&pip);
     }
-    makeText(row, "Level caption", {0.0f, 0.5f}, {280.0f, 30.0f}, {430.0f, 18.0f}, 22.0f, "Upgrade level",
+    makeText(row, "Level caption", {0.0f, 0.5f}, {280.0f, 30.0f}, {410.0f, 18.0f}, 22.0f, "Upgrade level",
              kv::TextAnchor::MiddleLeft, true, palette::caption);
     MadeButton buy = makeButton(row, "Upgrade", {1.0f, 0.5f}, {190.0f, 78.0f}, {-16.0f, 0.0f},
                                 buttonLook(palette::go), kv::SpriteIcon::Coin, "0", 30.0f);
@@ -201,6 +203,54 @@ ShopParts ensureShop(kv::Scene& scene) {
     panel.getComponent<kv::RectTransform>()->stretchToParent();
     parts.panel = &panel;
     mount->shopPanel = &panel;
+    // The tabs' own layers come first, so the bar and the tabs are drawn over them.
+    // Upgrades tab.
+    // The list sits on a layer of its own that hides whatever screen the shop opened over.
+    kv::GameObject& gadgetLayer = makeLayer(panel, "ScrollViewGadget", kv::colors::hex(0x16213D, 0.96f));
+    kv::GameObject& list = makePanel(gadgetLayer, "GadgetList", {900.0f, 420.0f});
+    list.setActive(true);
+    list.getComponent<kv::RectTransform>()->anchoredPosition = {0.0f, -34.0f};
+    auto* gadgets = list.addComponent<GadgetManager>();
+    parts.gadgets = gadgets;
+    const GadgetRow magnet =
+        makeGadgetRow(list, "Magnet", "Pulls in the coins", kv::SpriteIcon::Magnet, palette::stop, -18.0f);
+    const GadgetRow jetpack = makeGadgetRow(list, "Jetpack", "Flies over the traffic", kv::SpriteIcon::Rocket,
+                                            palette::video, -152.0f);
+    const GadgetRow shield = makeGadgetRow(list, "Shield", "Shrugs off a crash", kv::SpriteIcon::Shield,
+                                           kv::colors::hex(0x3C8CF0), -286.0f);
+    gadgets->magnetTimer = kMagnetSeconds;
+    gadgets->jetpacktime = kJetpackSeconds;
+    gadgets->shieldTimer = kShieldSeconds;
+    gadgets->coinsformagnet = kMagnetPrices;
+    gadgets->coinsforjetpack = kJetpackPrices;
+    gadgets->coinsforshield = kShieldPrices;
+    gadgets->MagnetCoinText = magnet.price;
+    gadgets->JetpackCoinText = jetpack.price;
+    gadgets->shieldcoinsText = shield.price;
+    gadgets->MagnetSecondsText = magnet.seconds;
+    gadgets->JetpackSecondsText = jetpack.seconds;
+    gadgets->ShieldSecondsText = shield.seconds;
+    gadgets->magnetBar = magnet.pips;
+    gadgets->jetPackBar = jetpack.pips;
+    gadgets->shieldbar = shield.pips;
+    gadgets->GreenBarSprite = kv::Sprite::roundedRect(8.0f, palette::go);
+    magnet.upgrade->onClick.addListener([gadgets] { gadgets->MagnetUpdateButtonClick(); });
+    jetpack.upgrade->onClick.addListener([gadgets] { gadgets->RocketupdateButtonClick(); });
+    shield.upgrade->onClick.addListener([gadgets] { gadgets->ShieldUpdateButtonClick(); });
+
+    // Achievements tab: the card the tab shows; it has no content of its own yet.
+    kv::GameObject& trophies = makeLayer(panel, "AchievementsPanel", kv::colors::hex(0x16213D, 0.96f));
+    trophies.setActive(false);
+    kv::GameObject& trophyCard = makePanel(trophies, "Card", {620.0f, 300.0f});
+    trophyCard.setActive(true);
+    trophyCard.getComponent<kv::RectTransform>()->anchoredPosition = {0.0f, -40.0f};
+    makeIcon(trophyCard, "Trophy", {0.5f, 1.0f}, 96.0f, {0.0f, -40.0f}, kv::SpriteIcon::Trophy,
+             palette::gold);
+    makeText(trophyCard, "Soon", {0.5f, 0.5f}, {560.0f, 50.0f}, {0.0f, -40.0f}, 32.0f,
+             "Achievements are on their way", kv::TextAnchor::MiddleCenter, true);
+    makeText(trophyCard, "Keep", {0.5f, 0.5f}, {560.0f, 40.0f}, {0.0f, -86.0f}, 24.0f,
+             "Keep running: every coin counts.", kv::TextAnchor::MiddleCenter, false, palette::caption);
+
     kv::GameObject& bar = makeRect(panel, "TopBar", {0.5f, 1.0f}, {0.0f, 92.0f});
     {
         auto* rt = bar.getComponent<kv::RectTransform>();
@@ -262,46 +312,6 @@ ShopParts ensureShop(kv::Scene& scene) {
                                kv::TextAnchor::MiddleLeft, true, palette::gold);
     MadeButton select = makeButton(chars, "SelectButton", {0.5f, 0.0f}, {280.0f, 86.0f}, {0.0f, 28.0f},
                                    buttonLook(palette::go), kv::SpriteIcon::Check, "Choose", 32.0f);
-
-    // Upgrades tab.
-    kv::GameObject& list = makePanel(panel, "ScrollViewGadget", {900.0f, 420.0f});
-    list.getComponent<kv::RectTransform>()->anchoredPosition = {0.0f, -34.0f};
-    auto* gadgets = list.addComponent<GadgetManager>();
-    parts.gadgets = gadgets;
-    const GadgetRow magnet = makeGadgetRow(list, "Magnet", "Pulls coins from every lane",
-                                           kv::SpriteIcon::Magnet, palette::stop, -18.0f);
-    const GadgetRow jetpack = makeGadgetRow(list, "Jetpack", "Flies over the traffic", kv::SpriteIcon::Rocket,
-                                            palette::video, -152.0f);
-    const GadgetRow shield = makeGadgetRow(list, "Shield", "Shrugs off one crash after another",
-                                           kv::SpriteIcon::Shield, kv::colors::hex(0x3C8CF0), -286.0f);
-    gadgets->magnetTimer = kMagnetSeconds;
-    gadgets->jetpacktime = kJetpackSeconds;
-    gadgets->shieldTimer = kShieldSeconds;
-    gadgets->coinsformagnet = kMagnetPrices;
-    gadgets->coinsforjetpack = kJetpackPrices;
-    gadgets->coinsforshield = kShieldPrices;
-    gadgets->MagnetCoinText = magnet.price;
-    gadgets->JetpackCoinText = jetpack.price;
-    gadgets->shieldcoinsText = shield.price;
-    gadgets->MagnetSecondsText = magnet.seconds;
-    gadgets->JetpackSecondsText = jetpack.seconds;
-    gadgets->ShieldSecondsText = shield.seconds;
-    gadgets->magnetBar = magnet.pips;
-    gadgets->jetPackBar = jetpack.pips;
-    gadgets->shieldbar = shield.pips;
-    gadgets->GreenBarSprite = kv::Sprite::roundedRect(8.0f, palette::go);
-    magnet.upgrade->onClick.addListener([gadgets] { gadgets->MagnetUpdateButtonClick(); });
-    jetpack.upgrade->onClick.addListener([gadgets] { gadgets->RocketupdateButtonClick(); });
-    shield.upgrade->onClick.addListener([gadgets] { gadgets->ShieldUpdateButtonClick(); });
-
-    // Achievements tab: the card the tab shows; it has no content of its own yet.
-    kv::GameObject& trophies = makePanel(panel, "AchievementsPanel", {620.0f, 300.0f});
-    trophies.getComponent<kv::RectTransform>()->anchoredPosition = {0.0f, -40.0f};
-    makeIcon(trophies, "Trophy", {0.5f, 1.0f}, 96.0f, {0.0f, -40.0f}, kv::SpriteIcon::Trophy, palette::gold);
-    makeText(trophies, "Soon", {0.5f, 0.5f}, {560.0f, 50.0f}, {0.0f, -40.0f}, 32.0f,
-             "Achievements are on their way", kv::TextAnchor::MiddleCenter, true);
-    makeText(trophies, "Keep", {0.5f, 0.5f}, {560.0f, 40.0f}, {0.0f, -86.0f}, 24.0f,
-             "Keep running: every coin counts.", kv::TextAnchor::MiddleCenter, false, palette::caption);
 
     // The coin panel, beside the shop panel (the shop hides while it is open).
     kv::GameObject& coinLayer = makeLayer(root, "Buycoinspanel", palette::dim);
@@ -370,7 +380,7 @@ ShopParts ensureShop(kv::Scene& scene) {
 
     shop->SelectButton = &select.button->gameObject();
     shop->CanvasShop = &panel;
-    shop->ScrollViewGadget = &list;
+    shop->ScrollViewGadget = &gadgetLayer;
     shop->CharacterselectionPanel = &chars;
     shop->currentSelectedCharacter = copyPlace;
     shop->selectorUi = &chars;
@@ -417,7 +427,7 @@ ShopParts ensureShop(kv::Scene& scene) {
     auto* wallet = root.addComponent<WalletLabel>();
     wallet->label = &coins;
     panel.setActive(false);
-    list.setActive(false);
+    gadgetLayer.setActive(false);
     return parts;
 }
 
