@@ -5,7 +5,6 @@
 #include <cassert>
 #include <cstdint>
 #include <deque>
-#include <unordered_map>
 
 namespace parking {
 
@@ -36,6 +35,41 @@ struct KeyHash {
         h ^= h >> 31;
         return static_cast<size_t>(h * 0xBF58476D1CE4E5B9ull);
     }
+};
+
+// The states met so far, as indices into the search's node list: open addressing over a
+// power-of-two table kept at most half full, several times quicker than a node-based map here.
+template <typename KeyOf>
+class SeenSet {
+  public:
+    explicit SeenSet(KeyOf keyOf) : keyOf_(keyOf), slots_(1 << 12, 0) {}
+    // False when the key was met before; otherwise remembers it under `index`, whose key
+    // keyOf(index) must give from then on.
+    bool insert(const Key& key, uint32_t index) {
+        if ((count_ + 1) * 2 > slots_.size()) grow();
+        const size_t at = slotOf(key);
+        if (slots_[at] != 0) return false;
+        slots_[at] = index + 1;
+        ++count_;
+        return true;
+    }
+
+  private:
+    size_t slotOf(const Key& key) const {
+        const size_t mask = slots_.size() - 1;
+        for (size_t at = KeyHash{}(key)&mask;; at = (at + 1) & mask)
+            if (slots_[at] == 0 || keyOf_(slots_[at] - 1) == key) return at;
+    }
+    void grow() {
+        std::vector<uint32_t> old(slots_.size() * 2, 0);
+        old.swap(slots_);
+        for (const uint32_t entry : old)
+            if (entry != 0) slots_[slotOf(keyOf_(entry - 1))] = entry;
+    }
+
+    KeyOf keyOf_;
+    std::vector<uint32_t> slots_;  // node index + 1; 0 is empty
+    size_t count_ = 0;
 };
 
 // The parts of the lot a search never changes.
@@ -124,9 +158,10 @@ Solution solve(const Board& board, SolveLimits limits) {
         int8_t dir;
     };
     std::vector<Node> nodes;
-    std::unordered_map<Key, uint32_t, KeyHash> seen;
+    const auto keyAt = [&nodes](uint32_t index) { return nodes[index].key; };
+    SeenSet<decltype(keyAt)> seen(keyAt);
     nodes.push_back({start, 0, 0, 0});
-    seen.emplace(start, 0);
+    seen.insert(start, 0);
     std::array<int8_t, 256> grid{};
 
     for (size_t head = 0; head < nodes.size(); ++head) {
@@ -140,11 +175,10 @@ Solution solve(const Board& board, SolveLimits limits) {
                 if (to == at) continue;
                 Key next = key;
                 next.set(c, to);
-                if (seen.contains(next)) continue;
                 const auto index = static_cast<uint32_t>(nodes.size());
+                if (!seen.insert(next, index)) continue;
                 nodes.push_back(
                     {next, static_cast<uint32_t>(head), static_cast<uint8_t>(c), static_cast<int8_t>(dir)});
-                seen.emplace(next, index);
                 if (next == goal) {
                     for (uint32_t n = index; n != 0; n = nodes[n].parent)
                         result.moves.insert(result.moves.begin(), Move{nodes[n].car, nodes[n].dir});
