@@ -250,6 +250,9 @@ void CharacterSelection::OpenCharacter(int index) {
 void CharacterSelection::SelectCharacter(int index) {
     if (!valid(index)) return;
     selectedCharacter = startIndex = index;
+    // One chosen character at a time: the one chosen before stops showing it.
+    for (int other = 0; other < static_cast<int>(characters.size()); ++other)
+        if (other != index) setSelectedFlag(other, false);
     if (kv::Button* buy = buyUIButton.get())
         if (kv::Image* look = buy->image()) look->setSprite(selectedsprtie);
     kv::PrefsStore::of(engine()).setInt(prefstring.Playerselected, index);
@@ -283,6 +286,8 @@ void CharacterSelection::ClickToSelectCharacter() {
     // Bought in this click is selected: the carousel must agree with the store, or the next
     // ShowSelector would centre the old choice and write it back over the purchase.
     selectedCharacter = startIndex = current;
+    for (int other = 0; other < static_cast<int>(characters.size()); ++other)
+        if (other != current) setSelectedFlag(other, false);
     if (kv::Button* buy = buyUIButton.get())
         if (kv::Image* look = buy->image()) look->setSprite(selectedsprtie);
 }

@@ -21,6 +21,7 @@
 #include "menus/RateUs.h"
 #include "menus/ShopManager.h"
 #include "menus/scenemangers.h"
+#include "platform/anim/animator.h"
 #include "platform/core/engine.h"
 #include "platform/device/device.h"
 #include "platform/device/url.h"
@@ -284,7 +285,7 @@ TEST(MainMenu, TiltThenReopenRepaintsBothControlButtonsFromTheStore) {
     ASSERT_TRUE(g.tap("Settings"));
     ASSERT_TRUE(g.tap("Steering Tilt"));
     EXPECT_EQ(g.prefs().getInt("Control", 1), 0);
-    ASSERT_TRUE(g.tap("Close", "SettingsPanel"));
+    ASSERT_TRUE(g.tap("Close", "SettingsCard"));
     ASSERT_TRUE(g.tap("Settings"));
     EXPECT_EQ(menu->GyroButton->image()->sprite(), menu_scenes::toggleOnLook());
     EXPECT_EQ(menu->SwipeButton->image()->sprite(), menu_scenes::toggleOffLook());
@@ -350,6 +351,12 @@ TEST(ShopPurchase, ABoughtCharacterStaysChosenWhenTheTabOpensAgain) {
     ASSERT_TRUE(s.tap("Characters"));
     EXPECT_EQ(s.prefs().getInt("Player", 0), 1);
     EXPECT_EQ(s.carousel().current, 1);
+    auto selectedFlag = [&](int i) {
+        return s.carousel().characters[static_cast<size_t>(i)].obj->getComponent<kv::Animator>()->getBool(
+            "selected");
+    };
+    EXPECT_TRUE(selectedFlag(1));
+    EXPECT_FALSE(selectedFlag(0)) << "only the chosen one shows it";
 }
 
 TEST(ShopUpgrade, EachLevelCostsItsPriceAndStoresItsDuration) {

@@ -121,7 +121,11 @@ void buildMainMenu(kv::Scene& scene) {
     menu->Bar = fill;
 
     // Settings.
-    kv::GameObject& settingsPanel = makePanel(canvas, "SettingsPanel", {680.0f, 520.0f});
+    // Panels sit on dimming layers, so the menu behind them takes no press meanwhile.
+    kv::GameObject& settingsLayer = makeLayer(canvas, "SettingsPanel", palette::dim);
+    kv::GameObject& settingsPanel = makePanel(settingsLayer, "SettingsCard", {680.0f, 520.0f});
+    settingsPanel.setActive(true);
+    settingsLayer.setActive(false);
     makeTitle(settingsPanel, "Settings");
     const TogglePair sound = makeToggleRow(settingsPanel, "Sound", -120.0f, kv::SpriteIcon::SoundOn, "On",
                                            kv::SpriteIcon::SoundOff, "Off");
@@ -151,10 +155,13 @@ void buildMainMenu(kv::Scene& scene) {
     kv::Button& closeSettings = makeRoundButton(settingsPanel, "Close", {1.0f, 1.0f}, 64.0f, {-18.0f, -18.0f},
                                                 palette::stop, kv::SpriteIcon::Close);
     closeSettings.onClick.addListener([menu] { menu->settingclosebuttonclicked(); });
-    menu->settingpanel = &settingsPanel;
+    menu->settingpanel = &settingsLayer;
 
     // The free-coins video.
-    kv::GameObject& videoPanel = makePanel(canvas, "RewardedVideoPanel", {620.0f, 400.0f});
+    kv::GameObject& videoLayer = makeLayer(canvas, "RewardedVideoPanel", palette::dim);
+    kv::GameObject& videoPanel = makePanel(videoLayer, "VideoCard", {620.0f, 400.0f});
+    videoPanel.setActive(true);
+    videoLayer.setActive(false);
     makeTitle(videoPanel, "Free coins");
     makeIcon(videoPanel, "Video", {0.5f, 0.5f}, 80.0f, {-120.0f, 20.0f}, kv::SpriteIcon::Video,
              palette::video);
@@ -174,7 +181,7 @@ void buildMainMenu(kv::Scene& scene) {
                                   buttonLook(palette::neutral), kv::SpriteIcon::None, "Later");
     later.button->onClick.addListener([menu] { menu->ShowrewardVideocloseButton(); });
     menu->rewardedvideoadclosebutton = &later.button->gameObject();
-    menu->rewardedvideopanel = &videoPanel;
+    menu->rewardedvideopanel = &videoLayer;
 
     // Leaving, on the back key.
     kv::GameObject& exitLayer = makeLayer(canvas, "ExitPanel", palette::dim);
