@@ -36,10 +36,28 @@ void MenuPilot::Update() {
     } else if (scene_ == "SelectionScene") {
         shopStep();
     } else if (scene_ == "Game") {
-        // The game-over panel's Home: the only Home button shown once the run has ended. Looked
-        // for twice a second, as a player glancing at the screen.
-        if (!tap("Home", "GameOverPanel")) wait(stepFrames);
+        runStep();
     }
+}
+
+void MenuPilot::runStep() {
+    // The game-over panel's Home: the only Home button shown once the run has ended.
+    if (tap("Home", "GameOverPanel")) {
+        wait(stepFrames);
+        return;
+    }
+    // A revive offer nobody answers (the run pilot may answer it first) is declined after a while,
+    // so the journey goes on through game over.
+    const uint64_t now = time().frameCount();
+    if (findButton("NoThanks", "RevivePanel")) {
+        if (offerSeenAt_ == 0) offerSeenAt_ = now;
+        if (now - offerSeenAt_ >= static_cast<uint64_t>(reviveAnswerFrames) && tap("NoThanks", "RevivePanel"))
+            offerSeenAt_ = 0;
+    } else {
+        offerSeenAt_ = 0;
+    }
+    // Looked at twice a second, as a player glancing at the screen.
+    wait(stepFrames);
 }
 
 void MenuPilot::onScene(std::string_view name) {

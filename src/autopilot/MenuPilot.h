@@ -20,6 +20,8 @@ class MenuPilot : public kv::Component {
     // Frames to look at a new screen before acting, and between two actions on it.
     int settleFrames = 45;
     int stepFrames = 30;
+    // Frames a revive offer may wait for another answer before the pilot declines it.
+    int reviveAnswerFrames = 240;
 
     void Update() override;
 
@@ -44,6 +46,7 @@ class MenuPilot : public kv::Component {
 
     void onScene(std::string_view name);
     void shopStep();
+    void runStep();
     bool tap(std::string_view name, std::string_view parent = {});
     void dragCarouselRight();
     kv::Button* findButton(std::string_view name, std::string_view parent) const;
@@ -53,6 +56,7 @@ class MenuPilot : public kv::Component {
     uint64_t readyAt_ = 0;
     Shop shop_ = Shop::Look;
     bool acted_ = false;
+    uint64_t offerSeenAt_ = 0;
     int taps_ = 0;
     int drags_ = 0;
 };

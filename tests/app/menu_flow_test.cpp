@@ -14,6 +14,7 @@
 
 #include "app/options.h"
 #include "app/services_setup.h"
+#include "autopilot/MenuPilot.h"
 #include "menus/CharacterSelection.h"
 #include "menus/GadgetManager.h"
 #include "menus/LoadingScreen.h"
@@ -35,6 +36,7 @@
 #include "platform/ui/text.h"
 #include "platform/ui/ui_system.h"
 #include "runflow/uiManager.h"
+#include "runner/PlayerMovement.h"
 #include "scenes/menu/menu_looks.h"
 #include "scenes/menu/menu_scenes.h"
 #include "scenes/menu/shop_canvas.h"
@@ -545,6 +547,20 @@ TEST(StoredValues, OutOfRangeValuesStartEveryScreenSensibly) {
 }
 
 // ---- the whole journey ------------------------------------------------------------------
+
+TEST(MenuPilot, AfterAFallenRunItGoesHomeAndAroundAgain) {
+    Game g;
+    g.engine.persistentScene().createObject("Pilot")->addComponent<MenuPilot>();
+    g.load("Game");
+    PlayerMovement* runner = nullptr;
+    for (PlayerMovement* p : g.engine.findObjectsOfType<PlayerMovement>())
+        if (p->gameObject().activeInHierarchy()) runner = p;
+    ASSERT_TRUE(runner);
+    runner->isAlive = false;
+    g.seconds(45.0f);
+    const std::vector<std::string> expected{"Game", "ModeSelection", "SelectionScene", "Game"};
+    EXPECT_EQ(g.entered(), expected) << "declined, game over, Home, the hub, the shop, the run again";
+}
 
 TEST(MenuPilot, PlaysTheJourneyFromLaunchToTheRunThroughTheInputPath) {
     const std::string prefs = freshPrefsPath();
