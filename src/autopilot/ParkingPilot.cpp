@@ -61,7 +61,7 @@ bool ParkingPilot::swipeNextCar() {
     const LotGrid* grid = level->gameObject().getComponent<LotGrid>();
     if (!grid || !grid->settled()) return false;
     const std::optional<parking::Move> move = parking::hint(grid->current());
-    if (!move) return false;
+    if (!move || !grid->clearFor(*move)) return false;
     const kv::Camera* camera = kv::Camera::main();
     const kv::GameObject* object = grid->cars[static_cast<size_t>(move->car)].get();
     if (!camera || !object) return false;

@@ -3,7 +3,9 @@
 #include <cmath>
 
 #include "parking/Car.h"
+#include "parking/PathPoints.h"
 #include "platform/core/game_object.h"
+#include "platform/physics/collider.h"
 
 glm::vec3 LotGrid::centreOf(const parking::BoardCar& car) const {
     const parking::CellPoint c = parking::centreOf(car);
@@ -42,4 +44,26 @@ bool LotGrid::settled() const {
         if (car && car->play && (car->drive || car->isInvoking("Continue"))) return false;
     }
     return true;
+}
+
+bool LotGrid::clearFor(const parking::Move& move) const {
+    if (!settled()) return false;
+    const glm::vec3 far = origin + glm::vec3(board.width * cell, 0.0f, board.height * cell);
+    for (const auto& object : cars) {
+        const Car* car = object ? object->getComponent<Car>() : nullptr;
+        const kv::Collider* body = object ? object->getComponent<kv::Collider>() : nullptr;
+        if (!car || car->play || !object->activeInHierarchy() || !body || !body->enabled()) continue;
+        const glm::vec3 p = object->transform().localPosition();
+        if (p.x > origin.x - cell && p.x < far.x + cell && p.z > origin.z - cell && p.z < far.z + cell)
+            return false;
+    }
+    const parking::Board now = current();
+    if (move.car < 0 || move.car >= static_cast<int>(now.cars.size()) ||
+        now.cars[static_cast<size_t>(move.car)].gone)
+        return false;
+    const parking::Slide slide = parking::slide(now, move);
+    if (slide.stop != parking::Stop::LeftLot) return true;
+    const kv::Transform* wall = gameObject().transform().find(parking::wallName(slide.wall));
+    const PathPoints* zone = wall ? wall->gameObject().getComponent<PathPoints>() : nullptr;
+    return !zone || zone->startMove;
 }

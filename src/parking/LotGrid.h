@@ -32,4 +32,8 @@ class LotGrid : public kv::Component {
     glm::vec3 worldCentre(int car) const;
     // True when every car still in the lot stands still.
     bool settled() const;
+    // True when a move can be made as a careful player makes it: the lot is settled, no car on
+    // its way out is still over the lot, and when the move drives the car out, the road beyond
+    // that wall is free (a busy road holds the car at the edge, or sends it across the lot).
+    bool clearFor(const parking::Move& move) const;
 };

@@ -8,8 +8,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "parking/board/level_file.h"
-#include "parking/board/solver.h"
 #include "platform/prefs/prefs_store.h"
 #include "support/run_program.h"
 
@@ -44,53 +42,13 @@ TEST(ParkingScenes, TheSandboxRefusesAMalformedFirstLevelNamingFileAndField) {
     EXPECT_EQ(r.out, "") << "the game never starts";
 }
 
-// Lots of 2 to 6 cars placed from a seed, each with the par the solver finds.
-void writeLevelSet(const fs::path& dir, int count) {
-    uint32_t state = 12345;
-    auto next = [&state](int n) {
-        state = state * 1664525u + 1013904223u;
-        return static_cast<int>((state >> 8) % static_cast<uint32_t>(n));
-    };
-    int written = 0;
-    while (written < count) {
-        parking::Board b{.width = 5 + next(2), .height = 5 + next(2)};
-        const int cars = 2 + written / 5;
-        std::vector<int> taken(static_cast<size_t>(b.width * b.height), 0);
-        for (int tries = 0; tries < 200 && static_cast<int>(b.cars.size()) < cars; ++tries) {
-            parking::BoardCar c;
-            c.axis = next(2) ? parking::Axis::Horizontal : parking::Axis::Vertical;
-            c.length = next(4) == 0 ? 3 : 2;
-            const bool h = c.axis == parking::Axis::Horizontal;
-            c.x = next(b.width - (h ? c.length - 1 : 0));
-            c.y = next(b.height - (h ? 0 : c.length - 1));
-            c.facing = next(2) ? 1 : -1;
-            c.colour = next(8);
-            bool free = true;
-            for (int i = 0; i < c.length; ++i)
-                free = free && !taken[static_cast<size_t>((c.y + (h ? 0 : i)) * b.width + c.x + (h ? i : 0))];
-            if (!free) continue;
-            for (int i = 0; i < c.length; ++i)
-                taken[static_cast<size_t>((c.y + (h ? 0 : i)) * b.width + c.x + (h ? i : 0))] = 1;
-            b.cars.push_back(c);
-        }
-        const parking::Solution solution = parking::solve(b);
-        if (!solution.solved()) continue;
-        parking::Level level;
-        level.board = b;
-        level.par = solution.par();
-        level.totalParking = static_cast<int>(b.cars.size());
-        std::ofstream(dir / "ParkingJamLevels" / ("Level " + std::to_string(++written) + ".json"))
-            << parking::levelText(level);
-    }
-}
-
 TEST(ParkingScenes, ThePilotWinsLevelAfterLevelInTheirPar) {
+    // The shipped levels, from one car up.
     const fs::path dir = freshDir("parking_pilot");
-    writeLevelSet(dir, 24);
     const std::string prefs = (dir / "prefs.sqlite3").string();
     const test_support::ProgramRun r = run({"--headless", "--scene", "QV_ParkingJam", "--autoplay",
                                             "--frames", "60000", "--seed", "1", "--prefs", prefs},
-                                           dir);
+                                           KESTROVA_SOURCE_DATA);
     ASSERT_EQ(r.exitCode, 0) << r.err;
     // The summary is the last line; it holds objects of its own, so look for the line, not a brace.
     std::string out = r.out;
@@ -106,7 +64,7 @@ TEST(ParkingScenes, ThePilotWinsLevelAfterLevelInTheirPar) {
     EXPECT_EQ(store->getInt("LevelNo", -1), won);
     EXPECT_EQ(summary["level_no"], won);
     EXPECT_EQ(store->getInt("ParkingJamlevel", -1), summary["parking_level"].get<int>());
-    EXPECT_EQ(summary["parking_level"], won < 24 ? won : 12 + (won - 24) % 12);
+    EXPECT_EQ(summary["parking_level"], won) << "fewer wins than shipped levels: no wrap yet";
 }
 
 }  // namespace

@@ -80,6 +80,14 @@ bool ParkingWorld::settle(int limit) {
     return false;
 }
 
+bool ParkingWorld::waitUntil(const std::function<bool()>& ready, int limit) {
+    for (int i = 0; i < limit; ++i) {
+        if (ready()) return true;
+        frames(1);
+    }
+    return ready();
+}
+
 parking::Level levelOf(parking::Board board, int par) {
     parking::Level level;
     level.totalParking = static_cast<int>(board.cars.size());

@@ -3,6 +3,7 @@
 // that swipe cars through the real input path and read the lot back.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include <glm/vec2.hpp>
@@ -42,6 +43,8 @@ struct ParkingWorld {
     // Runs frames until no car in the lot drives (and no scheduled input is left); false after
     // `limit` frames.
     bool settle(int limit = 1200);
+    // Runs frames until `ready` holds; false after `limit` frames.
+    bool waitUntil(const std::function<bool()>& ready, int limit = 1200);
 
     parking::Level level;
 };
