@@ -98,7 +98,7 @@ void buildModeSelection(kv::Scene& scene) {
     MadeButton bike = makeButton(canvas, "BikeGame", {0.0f, 0.0f}, {330.0f, 76.0f}, {30.0f, 30.0f},
                                  buttonLook(palette::video), kv::SpriteIcon::Plus, "Try Bike Rush", 28.0f);
     bike.button->onClick.addListener([hub] { hub->BikeGame_Link(); });
-    canvas.addComponent<WalletLabel>()->label = &makeCounter(canvas, "Coins", {0.0f, 1.0f}, {24.0f, -24.0f},
+    canvas.addComponent<WalletLabel>()->label = &makeCounter(canvas, "Coins", {1.0f, 0.0f}, {-30.0f, 36.0f},
                                                              kv::SpriteIcon::Coin, palette::gold, 210.0f);
     makeRatingPanel(canvas);
 
