@@ -196,7 +196,20 @@ void AdmobGA_Helper::GA_Log(AdmobGAEvents log) {
     LogGAEvent(names->analytics.empty() ? names->event : names->analytics);
 }
 
-void AdmobGA_Helper::LogGAEvent(std::string_view) {}
+namespace {
+std::function<void(std::string_view)>& receiver() {
+    static std::function<void(std::string_view)> r;
+    return r;
+}
+}  // namespace
+
+void AdmobGA_Helper::LogGAEvent(std::string_view log) {
+    if (receiver()) receiver()(log);
+}
+
+void AdmobGA_Helper::setReceiver(std::function<void(std::string_view)> r) {
+    receiver() = std::move(r);
+}
 
 std::string_view AdmobGA_Helper::eventName(AdmobGAEvents event) {
     const EventNames* names = namesOf(event);
