@@ -116,6 +116,8 @@ TEST(AdPlacements, WhatEachPlacementCallsOnlineAndOffline) {
                     world.panel->setActive(false);
                     break;
                 case Act::Handler:
+                    // Bound to a button on the shown panel.
+                    world.panel->setActive(true);
                     world.panel->getComponent<Load_Inter_Ostrik>()->Load_AD_OnFail();
                     break;
             }
