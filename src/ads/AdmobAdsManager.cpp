@@ -675,6 +675,25 @@ void AdmobAdsManager::OnAppStateChanged(AppState state) {
 
 // ---- summary ------------------------------------------------------------------------------
 
+namespace {
+nlohmann::json formatSummary(AdLoadingStatus status, int loads, int fills, int shows, const int* rewards) {
+    nlohmann::json f{{"status", statusName(status)}, {"loads", loads}, {"fills", fills}, {"shows", shows}};
+    if (rewards) f["rewards"] = *rewards;
+    return f;
+}
+}  // namespace
+
+nlohmann::json AdmobAdsManager::absentSummary() {
+    const int none = 0;
+    const auto idle = AdLoadingStatus::NotLoaded;
+    return {{"status", "NoAds"},
+            {"small_banner", formatSummary(idle, 0, 0, 0, nullptr)},
+            {"medium_banner", formatSummary(idle, 0, 0, 0, nullptr)},
+            {"interstitial", formatSummary(idle, 0, 0, 0, nullptr)},
+            {"rewarded", formatSummary(idle, 0, 0, 0, &none)},
+            {"app_open", formatSummary(idle, 0, 0, 0, nullptr)}};
+}
+
 nlohmann::json AdmobAdsManager::summary() const {
     auto format = [](AdLoadingStatus status, const Counts& c, bool rewards) {
         nlohmann::json f{

@@ -93,6 +93,8 @@ class AdmobAdsManager : public MediationHandler {
 
     // What the run summary reports: {"status", and per format its status and counts}.
     nlohmann::json summary() const;
+    // The same when no manager was ever made: no adverts, nothing asked for.
+    static nlohmann::json absentSummary();
 
   private:
     struct Counts {

@@ -8,6 +8,7 @@
 #include "autopilot/Autopilot.h"
 #include "autopilot/MenuPilot.h"
 #include "autopilot/ParkingPilot.h"
+#include "autopilot/RevivePilot.h"
 #include "platform/core/engine.h"
 #include "platform/log/log.h"
 #include "scenes/scene_registry.h"
@@ -45,6 +46,8 @@ int main(int argc, char** argv) {
         pilot->addComponent<MenuPilot>();
         // Idle outside the parking mode; in it, it plays through the screens and the cars.
         engine.persistentScene().createObject("ParkingPilot")->addComponent<ParkingPilot>();
+        // Answers the revive offer: first aid, else the rewarded video when one is ready, else No thanks.
+        engine.persistentScene().createObject("RevivePilot")->addComponent<RevivePilot>();
     }
     if (options.headless) return kv::app::runHeadless(engine, options);
     return kv::app::runWindowed(engine, options);

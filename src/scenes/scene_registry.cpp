@@ -1,6 +1,7 @@
 // The build list: the order here gives each scene its build index.
 #include "scenes/scene_registry.h"
 
+#include "ads/AdmobAdsManager.h"
 #include "menus/GadgetManager.h"
 #include "platform/consent/consent_service.h"
 #include "platform/core/engine.h"
@@ -79,6 +80,8 @@ void fillSummary(kv::Engine& engine, nlohmann::json& summary) {
                                   {"shield", prefs.getInt(names.ShieldTime, kPowerUpDefaultSeconds)}};
     game::fillRunSummary(engine, summary);
     parking_scene::fillParkingSummary(engine, summary);
+    const AdmobAdsManager* ads = AdmobAdsManager::Instance.get();
+    summary["ads"] = ads ? ads->summary() : AdmobAdsManager::absentSummary();
     if (const auto* consent = kv::consent::ConsentService::of(engine))
         summary["consent"] = kv::consent::statusName(consent->consentStatus());
 }

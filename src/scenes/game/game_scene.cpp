@@ -1,5 +1,6 @@
 // The run scene's objects and their field values; templates for every tile and pack.
 #include "scenes/game/game_scene.h"
+#include "scenes/ads/ad_scene_data.h"
 
 #include "scenes/game/run_links.h"
 
@@ -429,6 +430,10 @@ void buildGameScene(kv::Scene& scene) {
     const menus::RewardedOfferPanels offers =
         menus::buildRewardedOfferPanels(*runHud.root, runHud.reviveVideo);
     linkRunToOffers(runHud.ui, bonus, offers.offers);
+    if (kv::GameObject* pause = runHud.ui->resumePanel.get()) ad_scene::placeOnPausePanel(*pause);
+    if (kv::GameObject* over = runHud.ui->GameOverPanel.get()) ad_scene::placeOnGameOverPanel(*over);
+    // Until the launch scene holds it: the first run's copy is the one kept, later copies go.
+    ad_scene::addAdManager(scene);
 }
 
 }  // namespace game
