@@ -24,6 +24,7 @@ constexpr glm::vec4 kInk{0.1f, 0.1f, 0.1f, 1.0f};
 constexpr glm::vec4 kBackdrop{0.05f, 0.32f, 0.33f, 1.0f};  // teal: no screen of the game uses it
 constexpr glm::vec4 kCard{0.98f, 0.98f, 0.95f, 1.0f};
 constexpr glm::vec4 kMagenta{0.85f, 0.1f, 0.55f, 1.0f};
+constexpr glm::vec4 kStripeYellow{1.0f, 0.82f, 0.1f, 1.0f};
 
 glm::vec2 anchorPoint(AdAnchor anchor) {
     switch (anchor) {
@@ -118,8 +119,9 @@ void AdOverlay::buildBanner(BannerSlot& slot, int index) {
     slot.stripes = &rectOf(stripes);
     stripes.addComponent<TestAdStripes>()->raycastTarget = false;
     GameObject& badge = child(stripes, "Badge");
-    rectOf(badge).stretchToParent();
-    Text& badgeText = label(badge, "Badge Text", 15.0f, true, kInk, TextAnchor::MiddleCenter);
+    place(rectOf(badge), {0.5f, 0.5f}, {78.0f, 24.0f});
+    fill(badge, kInk, Sprite::roundedRect(6.0f)).raycastTarget = false;
+    Text& badgeText = label(badge, "Badge Text", 14.0f, true, kStripeYellow, TextAnchor::MiddleCenter);
     rectOf(badgeText.gameObject()).stretchToParent();
     badgeText.setText("TEST AD");
     slot.title = &label(root, "Title", 16.0f, true, kInk, TextAnchor::MiddleLeft);
@@ -158,15 +160,15 @@ void AdOverlay::buildFullScreen() {
 
     GameObject& countdown = child(card, "Countdown");
     full_.countdownGroup = &countdown;
-    place(rectOf(countdown), {0.5f, 0.0f}, {360.0f, 120.0f}, {0.0f, 80.0f});
+    place(rectOf(countdown), {0.5f, 0.0f}, {360.0f, 110.0f}, {0.0f, 70.0f});
     GameObject& ring = child(countdown, "Ring");
-    place(rectOf(ring), {0.0f, 0.5f}, {96.0f, 96.0f}, {60.0f, 0.0f});
+    place(rectOf(ring), {0.0f, 0.5f}, {88.0f, 88.0f}, {10.0f, 0.0f});
     full_.countdownRing = &fill(ring, kMagenta, Sprite::circle());
     full_.countdownRing->raycastTarget = false;
     full_.countdownRing->type = ImageType::Filled;
     full_.countdownRing->fillMethod = FillMethod::Radial360;
     full_.countdown = &label(countdown, "Countdown Text", 28.0f, true, kInk, TextAnchor::MiddleLeft);
-    place(rectOf(full_.countdown->gameObject()), {0.0f, 0.5f}, {240.0f, 60.0f}, {230.0f, 0.0f});
+    place(rectOf(full_.countdown->gameObject()), {0.0f, 0.5f}, {240.0f, 60.0f}, {120.0f, 0.0f});
 
     GameObject& close = child(root, "Close");
     full_.close = &close;
@@ -216,8 +218,8 @@ void AdOverlay::bindBanner(BannerSlot& slot, const BannerView& banner) {
         slot.title->setText("Kestrova test advert");
     }
     slot.caption->fontSize = box ? 16.0f : std::min(12.0f, extent.y * 0.26f);
-    slot.caption->setText(
-        fmt::format("banner {} · creative #{} · not a real offer", sizeText, slot.creative));
+    slot.caption->setText(box ? fmt::format("{} · creative #{}", sizeText, slot.creative)
+                              : fmt::format("{} · #{} · test only", sizeText, slot.creative));
 }
 
 void AdOverlay::syncBanners() {

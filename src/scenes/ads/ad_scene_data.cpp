@@ -1,6 +1,7 @@
-// Anchors are chosen against the run's HUD: the score, coins and pause button sit along the top
-// corners and the lanes fill the middle, so the small banner goes to the bottom centre under the
-// runner's feet, and the medium rectangle to the bottom-left beside the pause panel.
+// Anchors are chosen against the run's HUD: the score, the pause button and the coins take the top
+// edge and the three lanes the middle of the bottom edge, so the small banner (up through the run
+// once loaded) sits in the bottom-left corner over the pavement, and the medium rectangle in the
+// bottom-right corner beside the pause and game-over panels.
 #include "scenes/ads/ad_scene_data.h"
 
 #include "ads/AdmobAdsManager.h"
@@ -16,8 +17,8 @@ AdmobAdsManager& addAdManager(kv::Scene& scene) {
     // The local network serves every unit; the test set is the one in use.
     manager->enableTestAds = true;
     manager->enableRewardedAds = true;
-    manager->bannerPos = AdPosition::Bottom;
-    manager->mediumBannerPos = AdPosition::BottomLeft;
+    manager->bannerPos = AdPosition::BottomLeft;
+    manager->mediumBannerPos = AdPosition::BottomRight;
     manager->_BannerSize = AdmobAdsManager::BannerSize::Small;
     manager->TestAdmob_ID = {"kestrova-test-app", "test/banner",   "test/medium-rectangle",
                              "test/interstitial", "test/rewarded", "test/app-open"};
