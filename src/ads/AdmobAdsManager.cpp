@@ -271,7 +271,7 @@ void AdmobAdsManager::ShowSmallBanner(AdPosition) {
             Logging::Log("ZB >> Admob:smallBanner:WillDisplay");
             banner->show();
             banner->setPosition(anchorOf(bannerPos));
-            ++smallCounts_.shows;
+            if (isSmallBannerLoaded) ++smallCounts_.shows;
         } else {
             Logging::Log("ZB >> Admob:smallBanner: No Ad Loaded");
             LoadSmallBanner();
@@ -362,7 +362,7 @@ void AdmobAdsManager::ShowMediumBanner(AdPosition) {
             Logging::Log("ZB >> Admob:MediumBanner:WillDisplay");
             mediumbanner->show();
             mediumbanner->setPosition(anchorOf(mediumBannerPos));
-            ++mediumCounts_.shows;
+            if (isMediumBannerLoaded) ++mediumCounts_.shows;
         } else {
             Logging::Log("ZB >> Admob: MediumBanner: No Ad Loaded");
             LoadMediumBanner();

@@ -6,6 +6,7 @@
 
 #include "ads/AdmobAdsManager.h"
 #include "ads/BannerAdz.h"
+#include "ads/Loadinterstail.h"
 #include "ads/ShowMediumRectangle.h"
 #include "ads/Show_Admob_InterstitialAd.h"
 #include "platform/core/scene.h"
@@ -30,6 +31,15 @@ AdmobAdsManager& addAdManager(kv::Scene& scene) {
 void placeOnPausePanel(kv::GameObject& panel) {
     panel.addComponent<BannerAdz>();
     panel.addComponent<ShowMediumRectangle>();
+}
+
+void placeOnMenu(kv::GameObject& menu) {
+    menu.addComponent<BannerAdz>();
+    menu.addComponent<Loadinterstail>();
+}
+
+void placeOnLoadingPanel(kv::GameObject& panel) {
+    panel.addComponent<Show_Admob_InterstitialAd>();
 }
 
 void placeOnGameOverPanel(kv::GameObject& panel) {

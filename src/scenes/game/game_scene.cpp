@@ -432,8 +432,6 @@ void buildGameScene(kv::Scene& scene) {
     linkRunToOffers(runHud.ui, bonus, offers.offers);
     if (kv::GameObject* pause = runHud.ui->resumePanel.get()) ad_scene::placeOnPausePanel(*pause);
     if (kv::GameObject* over = runHud.ui->GameOverPanel.get()) ad_scene::placeOnGameOverPanel(*over);
-    // Until the launch scene holds it: the first run's copy is the one kept, later copies go.
-    ad_scene::addAdManager(scene);
 }
 
 }  // namespace game

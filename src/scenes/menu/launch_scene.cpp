@@ -4,6 +4,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
 #include "progress/tag_names.h"
+#include "scenes/ads/ad_scene_data.h"
 #include "scenes/menu/menu_looks.h"
 #include "scenes/menu/menu_scenes.h"
 #include "widgets/looks.h"
@@ -26,6 +27,8 @@ void buildLaunch(kv::Scene& scene) {
     makeText(canvas, "Tagline", {0.5f, 0.5f}, {900.0f, 50.0f}, {0.0f, -40.0f}, 34.0f,
              "Run the bent street. Park the jam.", kv::TextAnchor::MiddleCenter, false, palette::caption);
     makeIcon(canvas, "Coin", {0.5f, 0.0f}, 60.0f, {0.0f, 80.0f}, kv::SpriteIcon::Coin, palette::gold);
+    // Made here once per process; it keeps itself across every scene change.
+    ad_scene::addAdManager(scene);
 }
 
 }  // namespace menu_scenes

@@ -8,6 +8,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
+#include "scenes/ads/ad_scene_data.h"
 #include "scenes/menu/menu_looks.h"
 #include "scenes/menu/menu_scenes.h"
 #include "scenes/menu/shop_canvas.h"
@@ -200,6 +201,8 @@ void buildMainMenu(kv::Scene& scene) {
     menu->exitpanel = &exitLayer;
 
     menu->playloadingpanel = makeLoadingPanel(canvas, "PlayLoadingPanel", "Warming up").panel;
+    ad_scene::placeOnMenu(canvas);
+    ad_scene::placeOnLoadingPanel(*menu->playloadingpanel.get());
     menus::buildRewardedOfferPanels(canvas, nullptr);
 }
 

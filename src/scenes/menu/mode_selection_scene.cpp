@@ -9,6 +9,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
+#include "scenes/ads/ad_scene_data.h"
 #include "scenes/menu/menu_looks.h"
 #include "scenes/menu/menu_scenes.h"
 #include "widgets/looks.h"
@@ -104,6 +105,7 @@ void buildModeSelection(kv::Scene& scene) {
 
     const LoadingPanel wait = makeLoadingPanel(canvas, "ModeLoadingPanel", "Getting ready");
     hub->loadingpanel = wait.panel;
+    ad_scene::placeOnLoadingPanel(*wait.panel);
     // The last part of the run's wait: the bar that loads the pre-run screen.
     kv::GameObject& progress =
         makeRect(*wait.card, "LoadingToGamePlay", {0.5f, 0.0f}, {480.0f, 80.0f}, {0.0f, 24.0f});
