@@ -493,7 +493,10 @@ void frameCamera(kv::GameObject& camera, int width, int height) {
     const float fitX = reachX / (halfV * aspect);
     const float distance = std::max(fitZ, fitX) * 0.92f;
     const float pitch = glm::radians(kPitch);
-    camera.transform().setLocalPosition({0.0f, distance * std::sin(pitch), -distance * std::cos(pitch)});
+    // Aimed a little short of the lot's middle, so the lot sits above the bars at the screen's foot.
+    const float lift = reachZ * 0.16f;
+    camera.transform().setLocalPosition(
+        {0.0f, distance * std::sin(pitch), -distance * std::cos(pitch) - lift});
     camera.transform().setLocalEulerAngles({kPitch, 0.0f, 0.0f});
     if (auto* lens = camera.getComponent<kv::Camera>()) {
         lens->fieldOfView = kFov;
