@@ -32,7 +32,8 @@ void MenuPilot::Update() {
     if (scene_ == "MainMenu") {
         if (!acted_ && tap("Play")) acted_ = true;
     } else if (scene_ == "ModeSelection") {
-        if (!acted_ && tap("Runner")) acted_ = true;
+        if (!acted_ && tap(parkingEvery > 0 && hubVisits_ % parkingEvery == 0 ? "Parking" : "Runner"))
+            acted_ = true;
     } else if (scene_ == "SelectionScene") {
         shopStep();
     } else if (scene_ == "Game") {
@@ -62,6 +63,7 @@ void MenuPilot::runStep() {
 
 void MenuPilot::onScene(std::string_view name) {
     scene_ = name;
+    if (name == "ModeSelection") ++hubVisits_;
     acted_ = false;
     shop_ = Shop::Look;
     wait(settleFrames);

@@ -1,6 +1,7 @@
 // MenuPilot: plays the game around the run like a player, with taps and drags on the input path:
-// menu -> play -> hub -> runner -> shop (buys Avni when the wallet allows, upgrades the cheapest
-// gadget it can afford, selects Avni once bought) -> run -> on game over, Home, and around again.
+// menu -> play -> hub -> runner (every `parkingEvery` visits: the parking mode, which the
+// parking pilot plays and leaves through Home) -> shop (buys Avni when the wallet allows, upgrades the
+// cheapest gadget it can afford, selects Avni once bought) -> run -> on game over, Home, and around again.
 #pragma once
 
 #include <cstdint>
@@ -22,6 +23,8 @@ class MenuPilot : public kv::Component {
     int stepFrames = 30;
     // Frames a revive offer may wait for another answer before the pilot declines it.
     int reviveAnswerFrames = 240;
+    // Every this many visits to the hub, the pilot picks the parking mode instead of the run.
+    int parkingEvery = 2;
 
     void Update() override;
 
@@ -56,6 +59,7 @@ class MenuPilot : public kv::Component {
     uint64_t readyAt_ = 0;
     Shop shop_ = Shop::Look;
     bool acted_ = false;
+    int hubVisits_ = 0;
     uint64_t offerSeenAt_ = 0;
     int taps_ = 0;
     int drags_ = 0;

@@ -14,6 +14,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/ui_system.h"
+#include "progress/scene_names.h"
 
 namespace {
 
@@ -24,6 +25,10 @@ bool shown(const kv::Ref<kv::GameObject>& object) {
 }  // namespace
 
 void ParkingPilot::Update() {
+    if (const kv::Scene* active = engine().activeScene(); active && active->name() != scene_) {
+        fromHub_ = scene_ == scene_names::kModeSelection;
+        scene_ = active->name();
+    }
     GameManager* gm = GameManager::instance.get();
     kv::InputSystem& input = kv::InputSystem::of(engine());
     if (!gm || !input.script().idle()) return;
@@ -34,7 +39,8 @@ void ParkingPilot::Update() {
     // The loading overlay covers everything until it hides itself.
     if (engine().findObjectOfType<DummyLoading>()) return;
     if (shown(gm->levelWinScreen)) {
-        pressButton(gm->levelWinScreen.get(), "Panel/Next");
+        const bool leave = fromHub_ && gm->levelsWon() >= levelsPerVisit;
+        pressButton(gm->levelWinScreen.get(), leave ? "Panel/Home" : "Panel/Next");
     } else if (shown(gm->StartScreen)) {
         pressButton(gm->StartScreen.get(), "Start bar/Play");
     } else if (shown(gm->InGameScreen)) {

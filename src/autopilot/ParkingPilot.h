@@ -2,6 +2,8 @@
 // path — the play and next-level buttons, and each car the solver names from the lot as it stands.
 #pragma once
 
+#include <string>
+
 #include "platform/core/component.h"
 
 namespace kv {
@@ -14,6 +16,9 @@ class ParkingPilot : public kv::Component {
     int pauseFrames = 12;
     // Length of a drag on a car, in pixels.
     float dragPixels = 180.0f;
+    // Levels won before going Home, when the mode was entered from the hub (the menu pilot's
+    // round); entered straight (--scene), it plays on.
+    int levelsPerVisit = 3;
 
     void Update() override;
 
@@ -24,6 +29,8 @@ class ParkingPilot : public kv::Component {
     bool pressButton(kv::GameObject* screen, const char* path);
     bool swipeNextCar();
 
+    std::string scene_;
+    bool fromHub_ = false;
     int wait_ = 0;
     int swipes_ = 0;
     int buttons_ = 0;
