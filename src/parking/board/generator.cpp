@@ -31,14 +31,33 @@ class Random {
     uint64_t state_;
 };
 
-// The knot: no car can leave. A slides right against the hurdle, which lets C out downwards;
+// The knots: no car can leave. A slides right against the hurdle, which lets C out downwards;
 // then K leaves right, L up, and A, moved twice, left. '+' cells are kept free for those ways.
-const std::vector<std::string_view> kKnot = {
-    ".+.#...",  //
-    "#KKC+++",  //
-    ".L.C...",  //
-    "+LAA++#",  //
-    ".#.+...",  //
+const std::vector<std::vector<std::string_view>> kKnots = {
+    {
+        ".+.#...",  //
+        "#KKC+++",  //
+        ".L.C...",  //
+        "+LAA++#",  //
+        ".#.+...",  //
+    },
+    {
+        // With a van across the top.
+        "..+.#...",  //
+        "#KKKC+++",  //
+        "..L.C...",  //
+        "++LAA++#",  //
+        "..#.+...",  //
+    },
+    {
+        // With a van coming down and a longer slide.
+        "...#....",  //
+        ".+.C....",  //
+        "#KKC++++",  //
+        ".L.C....",  //
+        "+LAA+++#",  //
+        ".#.+....",  //
+    },
 };
 constexpr int kKnotCars = 4;
 // The way each car of the knot (A, C, K, L) finally leaves; no hurdle may stand on it.
@@ -92,13 +111,20 @@ std::pair<int, int> turned(int x, int y, int w, int h, int turn) {
 }
 
 bool plantKnot(Lot& lot, Random& random) {
-    static const Board knot = [] {
-        std::vector<std::string> rows(kKnot.begin(), kKnot.end());
-        for (std::string& row : rows) std::replace(row.begin(), row.end(), '+', '.');
-        return boardFromPicture(std::vector<std::string_view>(rows.begin(), rows.end()));
+    static const std::vector<Board> knots = [] {
+        std::vector<Board> out;
+        for (const auto& picture : kKnots) {
+            std::vector<std::string> rows(picture.begin(), picture.end());
+            for (std::string& row : rows) std::replace(row.begin(), row.end(), '+', '.');
+            out.push_back(boardFromPicture(std::vector<std::string_view>(rows.begin(), rows.end())));
+        }
+        return out;
     }();
-    const int w = knot.width, h = knot.height;
     for (int tries = 0; tries < 60; ++tries) {
+        const int shape = random.below(static_cast<int>(knots.size()));
+        const Board& knot = knots[shape];
+        const std::vector<std::string_view>& picture = kKnots[shape];
+        const int w = knot.width, h = knot.height;
         const int turn = random.below(8);
         const int bw = turn & 4 ? h : w, bh = turn & 4 ? w : h;
         if (bw > lot.board.width || bh > lot.board.height) continue;
@@ -112,7 +138,7 @@ bool plantKnot(Lot& lot, Random& random) {
         std::vector<std::pair<int, int>> keep;  // '+' cells of this knot
         for (int r = 0; r < h; ++r) {
             for (int x = 0; x < w; ++x) {
-                const char mark = kKnot[r][x];
+                const char mark = picture[r][x];
                 if (mark == '.') continue;
                 const auto [px, py] = place(x, h - 1 - r);
                 if (mark == '+') {
@@ -274,6 +300,10 @@ std::string keyText(Placed p) {
 }
 
 }  // namespace
+
+const std::vector<std::vector<std::string_view>>& knotPictures() {
+    return kKnots;
+}
 
 std::string layoutKey(const Board& board) {
     std::string best;

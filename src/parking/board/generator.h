@@ -5,6 +5,7 @@
 #include <functional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "parking/board/level_file.h"
@@ -32,6 +33,10 @@ struct GeneratorSettings {
     int searchSteps = 1000;  // changes tried on one lot before starting again from a fresh one
     SolveLimits limits{150'000};
 };
+
+// The knots the generator plants, as pictures (see board_picture.h) whose '+' cells it keeps
+// free for the knot's cars to get out; cars A, C, K, L leave last to the left, down, right, up.
+const std::vector<std::vector<std::string_view>>& knotPictures();
 
 // The plan of every level of a set: cars, lot, and a par that never falls from one level to the next.
 std::vector<LevelPlan> planLevelSet(const GeneratorSettings& settings);

@@ -2,6 +2,7 @@
 // twice, a par that never falls.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 
@@ -68,6 +69,23 @@ TEST(Generator, SameSeedSameSetOtherSeedOtherSet) {
     const auto first = texts(3);
     EXPECT_EQ(first, texts(3));
     EXPECT_NE(first, texts(4));
+}
+
+TEST(Generator, EveryKnotHoldsAllFourCarsAndCostsOneMoreMove) {
+    for (const auto& picture : parking::knotPictures()) {
+        std::vector<std::string> rows(picture.begin(), picture.end());
+        for (std::string& row : rows) std::replace(row.begin(), row.end(), '+', '.');
+        const parking::Board knot =
+            parking::boardFromPicture(std::vector<std::string_view>(rows.begin(), rows.end()));
+        ASSERT_EQ(knot.cars.size(), 4u) << picture[0];
+        EXPECT_EQ(parking::carsFreeToLeave(knot), 0) << picture[0];
+        const parking::Solution s = parking::solve(knot);
+        ASSERT_TRUE(s.solved()) << picture[0];
+        EXPECT_EQ(s.par(), 5) << picture[0];
+        // A (car 0) slides aside first and leaves last, to the left.
+        EXPECT_EQ(s.moves.front().car, 0);
+        EXPECT_EQ(s.moves.back(), (parking::Move{0, -1}));
+    }
 }
 
 TEST(Generator, LayoutKeyIgnoresMirrorsAndLooksButNotPlaces) {
