@@ -1,0 +1,100 @@
+// The test adverts on screen: banners at their anchors, the full-screen advert over a game button
+// that it keeps from being pressed, the rewarded countdown, and the close button the player taps.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/adnetwork/ad_network.h"
+#include "platform/adnetwork/ad_overlay.h"
+#include "platform/audio/audio_system.h"
+#include "platform/log/log.h"
+#include "platform/ui/support/ui_world.h"
+
+namespace kv::adnet {
+namespace {
+
+struct OverlayWorld : test::UiWorld {
+    OverlayWorld() : UiWorld({1280, 720}, {}, /*withInput=*/true) {
+        log::setConsoleEnabled(false);
+        installAudio(engine, true);
+        network = &AdNetwork::install(engine, {.seed = 2, .watchToEnd = false});
+        overlay = engine.persistentScene().createObject("Ad Overlay")->addComponent<AdOverlay>();
+        GameObject* game = canvas("Game", 0);
+        play = button("Play", game, {0.5f, 0.5f}, {300, 120}, {0, 0});
+        play->onClick.addListener([this] { ++plays; });
+        frame();
+    }
+    void seconds(double s) {
+        for (int i = 0; i < static_cast<int>(s * 60.0 + 0.5); ++i) frame();
+    }
+    void tapAt(glm::vec2 at) {
+        input->script().tap(at);
+        for (int i = 0; i < 6; ++i) frame();
+    }
+    AdNetwork* network = nullptr;
+    AdOverlay* overlay = nullptr;
+    Button* play = nullptr;
+    int plays = 0;
+};
+
+TEST(AdOverlay, BannersShowOnlyWhileLoadedAndVisible) {
+    OverlayWorld w;
+    auto small = w.network->createBanner("s", AdSize::banner(), AdAnchor::BottomLeft);
+    auto medium = w.network->createBanner("m", AdSize::mediumRectangle(), AdAnchor::BottomRight);
+    small->load({});
+    medium->load({});
+    medium->hide();
+    EXPECT_EQ(w.overlay->bannersShown(), 0) << "nothing before an advert arrives";
+    w.seconds(2.0);
+    EXPECT_EQ(w.overlay->bannersShown(), 1);
+    medium->show();
+    w.frame();
+    EXPECT_EQ(w.overlay->bannersShown(), 2);
+    small->destroy();
+    w.frame();
+    EXPECT_EQ(w.overlay->bannersShown(), 1);
+    // A banner is not a button of the game: a tap on it is the banner's click.
+    std::vector<std::string> clicks;
+    medium->events.clicked = [&] { w.engine.mainLoop().post([&] { clicks.push_back("clicked"); }); };
+    w.tapAt({1280.0f - 150.0f, 125.0f});
+    EXPECT_EQ(clicks, std::vector<std::string>{"clicked"});
+}
+
+TEST(AdOverlay, AFullScreenAdvertHoldsTheInputUntilThePlayerClosesIt) {
+    OverlayWorld w;
+    std::shared_ptr<RewardedAd> ad;
+    w.network->loadRewarded("r", {}, [&](std::shared_ptr<RewardedAd> a, const AdError*) {
+        w.engine.mainLoop().post([&ad, a] { ad = a; });
+    });
+    w.seconds(2.0);
+    ASSERT_TRUE(ad);
+    const glm::vec2 middle{640.0f, 360.0f};
+    w.tapAt(middle);
+    EXPECT_EQ(w.plays, 1) << "the game's button works before the advert";
+    bool earned = false;
+    ad->show([&](const Reward&) { w.engine.mainLoop().post([&] { earned = true; }); });
+    w.frame();
+    EXPECT_TRUE(w.overlay->fullScreenShown());
+    EXPECT_EQ(w.overlay->countdownText()->text(), "Reward in 8 s");
+    EXPECT_FALSE(w.overlay->closeButtonShown());
+    w.tapAt(middle);
+    EXPECT_EQ(w.plays, 1) << "a tap on the advert never reaches the game";
+    w.seconds(3.0);
+    EXPECT_EQ(w.overlay->countdownText()->text(), "Reward in 5 s");
+    w.seconds(5.1);
+    EXPECT_TRUE(earned);
+    EXPECT_EQ(w.overlay->countdownText()->text(), "Reward earned");
+    ASSERT_TRUE(w.overlay->closeButtonShown());
+    w.seconds(10.0);
+    EXPECT_TRUE(w.overlay->fullScreenShown()) << "it waits for the player";
+    w.tapAt({1280.0f - 62.0f, 720.0f - 86.0f});  // the close button, top right
+    EXPECT_FALSE(w.overlay->fullScreenShown());
+    EXPECT_EQ(w.network->presenting(), nullptr);
+    w.tapAt(middle);
+    EXPECT_EQ(w.plays, 2) << "the game has its input back";
+}
+
+}  // namespace
+}  // namespace kv::adnet
