@@ -29,11 +29,22 @@ void MenuPilot::Update() {
     if (active->name() != scene_) onScene(active->name());
     kv::InputSystem* input = engine().services().get<kv::InputSystem>();
     if (!input || !input->script().idle() || time().frameCount() < readyAt_) return;
-    if (scene_ == "MainMenu") {
-        if (!acted_ && tap("Play")) acted_ = true;
-    } else if (scene_ == "ModeSelection") {
-        if (!acted_ && tap(parkingEvery > 0 && hubVisits_ % parkingEvery == 0 ? "Parking" : "Runner"))
-            acted_ = true;
+    // The consent form stands over every screen while it is up; a player answers it first. Which
+    // answer follows the seed, so runs try both.
+    const bool personalised = (engine().random().seed() & 1u) != 0;
+    if (tap(personalised ? "ConsentButton" : "DoNotConsentButton", "Sheet")) {
+        wait(stepFrames);
+        return;
+    }
+    // One tap moves each of these screens on, and the button is covered or gone once it took. A
+    // tap that did not take (an advert was still closing over the screen) is tried again.
+    const char* next = scene_ == "Launch"     ? "AcceptButton"
+                       : scene_ == "MainMenu" ? "Play"
+                       : scene_ == "ModeSelection"
+                           ? (parkingEvery > 0 && hubVisits_ % parkingEvery == 0 ? "Parking" : "Runner")
+                           : nullptr;
+    if (next) {
+        if (tap(next)) wait(stepFrames);
     } else if (scene_ == "SelectionScene") {
         shopStep();
     } else if (scene_ == "Game") {
@@ -64,7 +75,6 @@ void MenuPilot::runStep() {
 void MenuPilot::onScene(std::string_view name) {
     scene_ = name;
     if (name == "ModeSelection") ++hubVisits_;
-    acted_ = false;
     shop_ = Shop::Look;
     wait(settleFrames);
 }

@@ -1,7 +1,8 @@
 // MenuPilot: plays the game around the run like a player, with taps and drags on the input path:
-// menu -> play -> hub -> runner (every `parkingEvery` visits: the parking mode, which the
-// parking pilot plays and leaves through Home) -> shop (buys Avni when the wallet allows, upgrades the
-// cheapest gadget it can afford, selects Avni once bought) -> run -> on game over, Home, and around again.
+// privacy notice and consent form -> menu -> play -> hub -> runner (every `parkingEvery` visits: the
+// parking mode, which the parking pilot plays and leaves through Home) -> shop (buys Avni when the wallet
+// allows, upgrades the cheapest gadget it can afford, selects Avni once bought) -> run -> on game over,
+// Home, and around again.
 #pragma once
 
 #include <cstdint>
@@ -58,7 +59,6 @@ class MenuPilot : public kv::Component {
     std::string scene_;
     uint64_t readyAt_ = 0;
     Shop shop_ = Shop::Look;
-    bool acted_ = false;
     int hubVisits_ = 0;
     uint64_t offerSeenAt_ = 0;
     int taps_ = 0;

@@ -14,6 +14,7 @@
 
 #include "app/options.h"
 #include "app/services_setup.h"
+#include "app/support/game_session.h"
 #include "autopilot/MenuPilot.h"
 #include "menus/CharacterSelection.h"
 #include "menus/GadgetManager.h"
@@ -45,100 +46,24 @@
 
 namespace {
 
-constexpr double kFrame = 1.0 / 60.0;
-
-std::string freshPrefsPath() {
-    static int serial = 0;
-    std::filesystem::create_directories(KESTROVA_TEST_TMP);
-    const std::string path = std::string(KESTROVA_TEST_TMP) + "/menu_flow_" + std::to_string(getpid()) + "_" +
-                             std::to_string(serial++) + ".sqlite3";
-    std::filesystem::remove(path);
-    return path;
-}
-
-// One engine as the binary sets it up (headless), with every scene registered.
-struct Game {
-    // hubOnly: a build list with only the hub and the pre-run screen, as before a mode existed.
-    explicit Game(bool hubOnly = false) : engine({.headless = true, .seed = 1}) {
-        kv::app::Options options;
-        options.headless = true;
-        options.prefsPath = freshPrefsPath();
-        std::string error;
-        EXPECT_TRUE(kv::app::installServices(engine, options, error)) << error;
-        if (hubOnly) {
-            engine.registerScene("ModeSelection", menu_scenes::buildModeSelection);
-            engine.registerScene("SelectionScene", menu_scenes::buildSelectionScene);
-            scenes::SceneJournal::install(engine);
-        } else {
-            scenes::registerAll(engine);
-        }
-    }
-    kv::PrefsStore& prefs() { return kv::PrefsStore::of(engine); }
-    void load(const char* scene) {
-        ASSERT_TRUE(engine.loadSceneNow(scene));
-        frames(2);
-    }
-    void frames(int n) {
-        for (int i = 0; i < n; ++i) engine.runFrame(kFrame);
-    }
-    void seconds(float s) { frames(static_cast<int>(s * 60.0f + 0.5f)); }
-    std::string scene() const { return engine.activeScene() ? engine.activeScene()->name() : ""; }
-    template <typename T>
-    T* find() {
-        return engine.findObjectOfType<T>(true);
-    }
-    kv::GameObject* object(std::string_view name, std::string_view parent = {}) {
-        kv::GameObject* found = nullptr;
-        engine.forEachObject([&](kv::GameObject& o) {
-            if (found || o.name() != name) return;
-            const kv::Transform* up = o.transform().parent();
-            if (!parent.empty() && (!up || up->gameObject().name() != parent)) return;
-            found = &o;
-        });
-        return found;
-    }
-    // A finger down and up on the middle of the named button, through the input layer: false when
-    // the button is hidden or something else lies over it.
-    bool tap(std::string_view name, std::string_view parent = {}) {
-        kv::GameObject* o = object(name, parent);
-        kv::UiSystem* ui = engine.services().get<kv::UiSystem>();
-        if (!o || !ui || !o->activeInHierarchy()) return false;
-        ui->layout();
-        const glm::vec2 at = o->getComponent<kv::RectTransform>()->screenBounds().center();
-        if (ui->buttonAt(at) != o->getComponent<kv::Button>()) return false;
-        kv::InputSystem::of(engine).script().tap(at);
-        frames(3);
-        return true;
-    }
-    void drag(glm::vec2 from, glm::vec2 to) {
-        kv::InputSystem::of(engine).script().drag(from, to, 20);
-        frames(24);
-    }
-    std::vector<std::string> entered() const {
-        std::vector<std::string> names;
-        for (const auto& e : scenes::SceneJournal::of(const_cast<kv::Engine&>(engine))->entries())
-            names.push_back(e.name);
-        return names;
-    }
-    static bool shown(kv::GameObject* o) { return o && o->activeInHierarchy(); }
-
-    kv::Engine engine;
-};
-
-glm::vec2 screenAt(float fx, float fy) {
-    return {static_cast<float>(kv::Screen::width()) * fx, static_cast<float>(kv::Screen::height()) * fy};
-}
+using app_test::freshPrefsPath;
+using app_test::Game;
+using app_test::screenAt;
 
 // ---- scene edges -------------------------------------------------------------------------
 
 TEST(SceneFlow, LaunchHandsOverToTheMenuAfterElevenSecondsAndPlayToTheHubAfterEight) {
     Game g;
+    g.prefs().setInt("ConsentAd", 1);  // the privacy notice was accepted on an earlier launch
     g.load("Launch");
-    g.seconds(10.9f);
+    g.seconds(3.0f);
+    ASSERT_TRUE(g.tap("ConsentButton")) << "the consent form, over every screen until answered";
+    g.seconds(7.8f);
     EXPECT_EQ(g.scene(), "Launch");
     g.seconds(0.2f);
     ASSERT_EQ(g.scene(), "MainMenu");
     EXPECT_EQ(g.engine.targetFrameRate(), 60);
+    g.seconds(2.5f);  // the app-open advert shown over the splash closes
     ASSERT_TRUE(g.tap("Play"));
     EXPECT_TRUE(Game::shown(g.object("PlayLoadingPanel"))) << "the 8 s wait shows its loading panel";
     g.seconds(7.8f);
@@ -570,7 +495,7 @@ TEST(MenuPilot, PlaysTheJourneyFromLaunchToTheRunThroughTheInputPath) {
         store->commit();
     }
     const std::string cmd = std::string(KESTROVA_BINARY) +
-                            " --headless --autoplay --frames 2400 --seed 1 --prefs " + prefs + " 2>/dev/null";
+                            " --headless --autoplay --frames 2600 --seed 1 --prefs " + prefs + " 2>/dev/null";
     std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(cmd.c_str(), "r"), pclose);
     std::string out;
     std::array<char, 4096> buf{};
@@ -586,7 +511,8 @@ TEST(MenuPilot, PlaysTheJourneyFromLaunchToTheRunThroughTheInputPath) {
     }
     const std::vector<std::string> expected{"Launch", "MainMenu", "ModeSelection", "SelectionScene", "Game"};
     ASSERT_EQ(names, expected);
-    EXPECT_NEAR(frames[1], 660, 2) << "9 s + 2 s of splash";
+    EXPECT_NE(run["consent"], "required") << "the pilot answers the consent form";
+    EXPECT_GE(frames[1], 660 + 45) << "the notice waits for the pilot's accept, then 9 s + 2 s of splash";
     EXPECT_GE(frames[2] - frames[1], 480) << "play waits 8 s";
     EXPECT_GE(frames[3] - frames[2], 420 + 112) << "the runner waits 7 s, then the bar fills";
     EXPECT_EQ(run["player"], 1);

@@ -1,4 +1,5 @@
-// The scenes around the run: the launch splash (build index 0), the main menu (build index 1), the
+// The scenes around the run: the launch scene with the privacy notice, the consent exchange and the
+// splash (build index 0), the main menu (build index 1), the
 // hub "ModeSelection" and the pre-run screen "SelectionScene".
 #pragma once
 
@@ -17,6 +18,11 @@ inline constexpr char kStorePageUrl[] = "https://kestrova.example/store/kestrova
 inline constexpr char kDeveloperPageUrl[] = "https://kestrova.example/store/developer";
 inline constexpr char kBikeGameUrl[] = "https://kestrova.example/store/bike-rush";
 inline constexpr char kFeedbackAddress[] = "feedback@kestrova.example";
+// The privacy policy the launch notice links to, the identifier the game reports, and the hashed id of
+// the development phone on which the consent service's debug geography applies.
+inline constexpr char kPrivacyPolicyUrl[] = "https://kestrova.example/privacy";
+inline constexpr char kGameId[] = "kestrova-android-1";
+inline constexpr char kTestDeviceHashedId[] = "3F2A7C9E1B6D4058A1C3E5F709B2D4E6";
 // The menu's first-aid count for a store that never had one: the revive's own default.
 inline constexpr int kStartFirstAid = 100;
 
