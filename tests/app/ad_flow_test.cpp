@@ -106,6 +106,7 @@ TEST(AdFlow, ARevivePaidByARewardedAdvertFromTheLaunchScene) {
     options.autoplay = true;  // adverts are watched to their end
     options.deviceMemoryMb = 2048;
     options.prefsPath = tempPrefs("ad_revive");
+    options.consent = "not-required";  // no consent form over the run this test plays
     scenes::registerAll(engine);
     std::string error;
     ASSERT_TRUE(kv::app::installServices(engine, options, error)) << error;
