@@ -13,6 +13,10 @@
 #include "platform/log/log.h"
 #include "scenes/scene_registry.h"
 
+namespace {
+constexpr float kJourneyAttentionSeconds = 60.0f;
+}
+
 int main(int argc, char** argv) {
     const kv::app::ParseResult parsed = kv::app::parseOptions(argc, argv);
     if (!parsed.options) return parsed.exitCode;
@@ -41,7 +45,10 @@ int main(int argc, char** argv) {
     if (options.autoplay) {
         // Kept across scene loads: it finds the runner again in each new run.
         kv::GameObject* pilot = engine.persistentScene().createObject("Autopilot");
-        pilot->addComponent<Autopilot>();
+        // A journey from the launch scene has to end its runs to go around again; a run started
+        // on its own is played for as long as it lasts (soak runs).
+        pilot->addComponent<Autopilot>()->attentionSeconds =
+            options.scene.empty() ? kJourneyAttentionSeconds : 0.0f;
         // The journey around the run: menus, hub and shop, through the same taps and drags.
         pilot->addComponent<MenuPilot>();
         // Idle outside the parking mode; in it, it plays through the screens and the cars.

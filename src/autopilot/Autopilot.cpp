@@ -158,7 +158,13 @@ void Autopilot::Update() {
         kv::InputSystem::of(engine()).script().tilt(0.0f);
         tiltHeld_ = 0;
     }
-    if (!runner->isAlive || runner->ispause || runner->isflying) return;
+    if (!runner->isAlive) {
+        stretchStart_ = -1.0;
+        return;
+    }
+    if (stretchStart_ < 0.0) stretchStart_ = time().time();
+    if (attentionSeconds > 0.0f && time().time() - stretchStart_ >= attentionSeconds) return;
+    if (runner->ispause || runner->isflying) return;
     if (time().frameCount() < busyUntilFrame_ || runner->laneChangeRunning()) return;
     // A jump or slide under way clears what it was started for; a new one can only follow it.
     kv::Animator* animator = animator_.get();

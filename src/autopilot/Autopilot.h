@@ -21,6 +21,10 @@ class Autopilot : public kv::Component {
     float gestureLatency = 4.0f / 60.0f;
     // How far ahead, in seconds of closing time, a lane must be clear to be chosen.
     float laneHorizon = 1.5f;
+    // Seconds of each stretch of a run the pilot keeps its eyes on the street; after that it lets
+    // the street come at it until the runner falls, as a tiring player does. A revive starts a new
+    // stretch. 0: it never tires (soak runs, benchmarks).
+    float attentionSeconds = 0.0f;
 
     void Start() override;
     void Update() override;
@@ -61,6 +65,7 @@ class Autopilot : public kv::Component {
     int swipes_ = 0;
     int tiltHeld_ = 0;
     uint64_t busyUntilFrame_ = 0;
+    double stretchStart_ = -1.0;  // scaled time the runner last came to life; -1 while down
     // Normalised-time window of the jump in which the body clears a low barrier.
     float jumpClearFrom_ = 0.3f, jumpClearTo_ = 0.7f, jumpSeconds_ = 0.8f, slideSeconds_ = 0.9f;
 };
