@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -63,11 +64,60 @@ double rms(std::span<const int16_t> s) {
     return s.empty() ? 0.0 : std::sqrt(sum / static_cast<double>(s.size())) / 32767.0;
 }
 
-// Waits, at most a generous bound that only stops a broken driver from hanging the run, until the
-// driver (which mixes at the pace of a real device) has written `seconds` of output.
-void waitForOutput(const fs::path& wav, double seconds) {
-    test_support::waitForFileSize(wav, 44 + static_cast<uintmax_t>(seconds * kRate) * 2,
-                                  std::chrono::seconds(30));
+// Where the samples start in a WAV file the driver is still writing (its data chunk's size is only
+// filled in when the device closes); 0 while the header is not all there.
+size_t dataStart(const std::vector<char>& bytes) {
+    size_t at = 12;
+    while (at + 8 <= bytes.size()) {
+        if (std::memcmp(bytes.data() + at, "data", 4) == 0) return at + 8;
+        uint32_t size = 0;
+        std::memcpy(&size, bytes.data() + at + 4, 4);
+        at += 8 + size + (size & 1u);
+    }
+    return 0;
+}
+
+// The mono 16-bit samples written so far.
+std::vector<int16_t> samplesSoFar(const fs::path& wav) {
+    std::ifstream in(wav, std::ios::binary);
+    const std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const size_t start = dataStart(bytes);
+    if (start == 0 || start > bytes.size()) return {};
+    std::vector<int16_t> samples((bytes.size() - start) / 2);
+    std::memcpy(samples.data(), bytes.data() + start, samples.size() * 2);
+    return samples;
+}
+
+// A generous bound that only stops a broken driver from hanging the run: the driver mixes at the
+// pace of a real device, so the waits below last as long as the sound they wait for.
+constexpr auto kDriverBound = std::chrono::seconds(30);
+
+// Waits until the driver has written `samples` samples.
+void waitForOutput(const fs::path& wav, size_t samples) {
+    std::vector<char> header(256);
+    std::ifstream(wav, std::ios::binary).read(header.data(), static_cast<std::streamsize>(header.size()));
+    const size_t start = dataStart(header);
+    test_support::waitForFileSize(wav, (start ? start : 44) + samples * 2, kDriverBound);
+}
+
+// Quieter than this is the driver's dither on silence, not something the game played.
+constexpr int kAudible = 64;
+
+// Waits until the output holds a sound at or after sample `from`, and says where it begins; how
+// long after the call the mixer took a new voice or gain up is the driver thread's business, and
+// under load that can be a long time, so the test reads it from the output rather than assuming it.
+// SIZE_MAX when nothing came within the bound.
+size_t waitForSoundFrom(const fs::path& wav, size_t from) {
+    const auto giveUp = std::chrono::steady_clock::now() + kDriverBound;
+    for (;;) {
+        const std::vector<int16_t> out = samplesSoFar(wav);
+        for (size_t i = from; i < out.size(); ++i)
+            if (std::abs(static_cast<int>(out[i])) >= kAudible) return i;
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(giveUp - std::chrono::steady_clock::now());
+        if (left.count() <= 0) return SIZE_MAX;
+        waitForOutput(wav, out.size() + 1);
+    }
 }
 
 TEST(SoundOutput, TheCoinChimeAndTheMusicReachTheDevice) {
@@ -90,7 +140,7 @@ TEST(SoundOutput, TheCoinChimeAndTheMusicReachTheDevice) {
     kv::log::setConsoleEnabled(false);
     const kv::AudioClipRef coin = content::gameSound(sound::CoinGold);
     const kv::AudioClipRef music = content::gameSound(sound::Music);
-    double coinAt = 0.0, musicAt = 0.0;
+    double musicAt = 0.0;  // where the music came in, in seconds of output
     {
         kv::Engine engine(kv::EngineConfig{.headless = false});
         kv::AudioSystem& audio = kv::installAudio(engine, false);
@@ -112,15 +162,21 @@ TEST(SoundOutput, TheCoinChimeAndTheMusicReachTheDevice) {
         engine.endBuild();
         engine.runFrame(1.0 / 60.0);
 
-        coinAt = static_cast<double>(fs::file_size(wav)) / (2.0 * kRate);
+        // The chime is wholly in the file before the music comes in, however late the mixer took it.
+        const size_t chimeFrom = samplesSoFar(wav).size();
         game->CoinCollectSoundPlay();
         engine.runFrame(1.0 / 60.0);
-        waitForOutput(wav, coinAt + coin->length() + 0.15);
+        const size_t chimeAt = waitForSoundFrom(wav, chimeFrom);
+        ASSERT_NE(chimeAt, SIZE_MAX) << "the chime never reached the output";
+        waitForOutput(wav, chimeAt + static_cast<size_t>((coin->length() + 0.15) * kRate));
 
-        musicAt = static_cast<double>(fs::file_size(wav)) / (2.0 * kRate);
+        const size_t musicFrom = samplesSoFar(wav).size();
         musicSource->setMute(false);  // what the HUD's music-on button does
         engine.runFrame(1.0 / 60.0);
-        waitForOutput(wav, musicAt + 2.0);
+        const size_t musicStart = waitForSoundFrom(wav, musicFrom);
+        ASSERT_NE(musicStart, SIZE_MAX) << "the music never reached the output";
+        musicAt = static_cast<double>(musicStart) / kRate;
+        waitForOutput(wav, musicStart + static_cast<size_t>(2.0 * kRate));
     }  // closing the device completes the file's header
 
     const std::vector<int16_t> out = readMonoWav(wav);
@@ -144,9 +200,14 @@ TEST(SoundOutput, TheCoinChimeAndTheMusicReachTheDevice) {
     // frame rendered it.)
     const long guess =
         loudestAt(std::span<const int16_t>(out.data(), static_cast<size_t>(chimeEnd))) - loudestAt(clip);
+    // Where the voice came in: the first period the driver mixed may have gone out before it did,
+    // and samples before it say nothing about how the chime plays.
+    long heard = 0;
+    while (heard < chimeEnd && std::abs(static_cast<int>(out[static_cast<size_t>(heard)])) < 64) ++heard;
     auto correlationAt = [&](long lag) {
         double xy = 0.0, xx = 0.0, yy = 0.0;
-        for (long i = std::max(0L, lag); i < chimeEnd && i - lag < static_cast<long>(clip.size()); ++i) {
+        for (long i = std::max({0L, lag, heard}); i < chimeEnd && i - lag < static_cast<long>(clip.size());
+             ++i) {
             const double x = clip[static_cast<size_t>(i - lag)], y = out[static_cast<size_t>(i)];
             xy += x * y;
             xx += x * x;
@@ -159,7 +220,7 @@ TEST(SoundOutput, TheCoinChimeAndTheMusicReachTheDevice) {
         if (correlationAt(l) > correlationAt(lag)) lag = l;
     EXPECT_GT(correlationAt(lag), 0.95) << "the output does not follow the chime";
     // Heard at the level it was made at (the source plays it at volume 1).
-    const size_t from = static_cast<size_t>(std::max(0L, lag));
+    const size_t from = static_cast<size_t>(std::max({0L, lag, heard}));
     const size_t skipped = from - static_cast<size_t>(lag);
     ASSERT_LT(skipped, clip.size() / 4) << "most of the chime is missing";
     const size_t length = std::min(clip.size() - skipped, static_cast<size_t>(chimeEnd) - from);
