@@ -126,9 +126,9 @@ kv::GameObject& makeBackdrop(kv::Scene& scene, glm::vec4 sky, glm::vec4 ground, 
     kv::GameObject* sun = scene.createObject("Sun");
     sun->transform().setEulerAngles({45.0f, -35.0f, 0.0f});
     sun->addComponent<kv::Light>();
-    addBox(scene, "Ground", {0.0f, -0.5f, 40.0f}, {120.0f, 1.0f, 100.0f}, ground);
+    addBox(scene, "Ground", {0.0f, -0.5f, 40.0f}, {320.0f, 1.0f, 100.0f}, ground);
     // A far band of hills so the horizon is not a bare line.
-    addBox(scene, "Hills", {0.0f, 2.0f, 95.0f}, {220.0f, 8.0f, 4.0f},
+    addBox(scene, "Hills", {0.0f, 2.0f, 95.0f}, {420.0f, 8.0f, 4.0f},
            ground * 0.8f + glm::vec4(0, 0, 0, 0.2f));
     return *camera;
 }
