@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <iostream>
 
+#include "app/data_folder.h"
 #include "app/headless_run.h"
 #include "app/options.h"
 #include "app/services_setup.h"
@@ -21,8 +22,15 @@ int main(int argc, char** argv) {
     const kv::app::ParseResult parsed = kv::app::parseOptions(argc, argv);
     if (!parsed.options) return parsed.exitCode;
     const kv::app::Options& options = *parsed.options;
+    const kv::app::DataFolder data =
+        kv::app::findDataFolder(options.dataPath, kv::app::runningExecutable(argv[0]));
+    if (!data) {
+        std::fprintf(stderr, "kestrova: %s\n", data.error.c_str());
+        return 2;
+    }
 
     kv::Engine engine({.headless = options.headless, .seed = options.seed});
+    engine.resources().setDataDir(data.dir);
     scenes::registerAll(engine);
     const std::string sceneName = options.scene.empty() ? scenes::launchSceneName() : options.scene;
     if (!engine.hasScene(sceneName)) {

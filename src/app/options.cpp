@@ -34,6 +34,8 @@ ParseResult parseOptions(int argc, char** argv) {
     cli.add_option("--record", o.recordPath, "Record the input timeline of this session to a JSON file");
     cli.add_option("--input", o.inputPath, "Replay an input timeline from a JSON file")
         ->check(CLI::ExistingFile);
+    cli.add_option("--data", o.dataPath,
+                   "Data folder (level files) instead of content/data beside the binary");
     try {
         cli.parse(argc, argv);
     } catch (const CLI::CallForHelp&) {

@@ -23,6 +23,7 @@ struct Options {
     bool fpsLabel = false;
     std::string recordPath;
     std::string inputPath;
+    std::string dataPath;  // empty: content/data beside the binary
 };
 
 // Parsed options, or the exit code to leave with (0 after --help / --version, 2 after an error,

@@ -48,13 +48,16 @@ TEST_P(CommandLine, RefusesWithOneLineAndExitCode2) {
 
 INSTANTIATE_TEST_SUITE_P(
     App, CommandLine,
-    ::testing::Values(BadInput{"unknown_option", "--headless --bogus", "--bogus"},
-                      BadInput{"unknown_scene", "--headless --scene Nowhere", "Nowhere"},
-                      BadInput{"missing_input_file", "--headless --input /nonexistent/timeline.json",
-                               "/nonexistent/timeline.json"},
-                      BadInput{"frames_not_a_number", "--headless --frames lots", "--frames"},
-                      BadInput{"bad_ads_mode", "--headless --ads sometimes", "--ads"},
-                      BadInput{"prefs_is_a_directory", "--headless --prefs /tmp", "--prefs"}),
+    ::testing::Values(
+        BadInput{"unknown_option", "--headless --bogus", "--bogus"},
+        BadInput{"unknown_scene", "--headless --scene Nowhere", "Nowhere"},
+        BadInput{"missing_input_file", "--headless --input /nonexistent/timeline.json",
+                 "/nonexistent/timeline.json"},
+        BadInput{"frames_not_a_number", "--headless --frames lots", "--frames"},
+        BadInput{"bad_ads_mode", "--headless --ads sometimes", "--ads"},
+        BadInput{"prefs_is_a_directory", "--headless --prefs /tmp", "--prefs"},
+        BadInput{"missing_data_folder", "--headless --data /nonexistent/data", "/nonexistent/data"},
+        BadInput{"data_is_a_file", std::string("--headless --data ") + KESTROVA_BINARY, "not a folder"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(App, AHeadlessRunPrintsOneJsonLine) {

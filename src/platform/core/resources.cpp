@@ -1,18 +1,10 @@
 // JSON resources from the data folder, parsed once and kept.
 #include "platform/core/resources.h"
 
-#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
 namespace kv {
-
-Resources::Resources() {
-    if (const char* dir = std::getenv("KESTROVA_DATA_DIR"); dir && *dir)
-        dataDir_ = dir;
-    else
-        dataDir_ = KESTROVA_DATA_DIR;
-}
 
 const nlohmann::json* Resources::loadJson(const std::string& path) {
     if (auto it = cache_.find(path); it != cache_.end()) return &it->second;

@@ -13,7 +13,8 @@ namespace kv {
 
 class Resources {
   public:
-    Resources();
+    // The folder is the program's to choose (the game binary: --data or content/data beside it);
+    // until then paths are looked up relative to the working folder.
     void setDataDir(std::filesystem::path dir) { dataDir_ = std::move(dir), cache_.clear(); }
     const std::filesystem::path& dataDir() const { return dataDir_; }
 
