@@ -15,12 +15,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The data folder goes in through the environment, which the game reads as its data folder.
-test_support::ProgramRun run(const std::vector<std::string>& args, const fs::path& data) {
-    setenv("KESTROVA_DATA_DIR", data.c_str(), 1);
-    test_support::ProgramRun r = test_support::runGame(args);
-    unsetenv("KESTROVA_DATA_DIR");
-    return r;
+// The game with `data` as its data folder.
+test_support::ProgramRun run(std::vector<std::string> args, const fs::path& data) {
+    args.push_back("--data");
+    args.push_back(data.string());
+    return test_support::runGame(args);
 }
 
 fs::path freshDir(const std::string& name) {
