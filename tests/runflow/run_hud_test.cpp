@@ -8,7 +8,6 @@
 #include <nlohmann/json.hpp>
 
 #include "ads/support/fake_ad_service.h"
-#include "menus/RewardedVideoAdz.h"
 #include "pickups/BonusManager.h"
 #include "platform/anim/animator.h"
 #include "platform/audio/audio_source.h"
@@ -311,23 +310,6 @@ TEST(RunHudLeaving, ReplayAndFreshRunBuildANewRun) {
     w.frames(2);
     EXPECT_EQ(w.builds, builds + 2);
     EXPECT_EQ(w.engine.activeScene()->name(), "Game");
-}
-
-TEST(RunHudLeaving, HomeAfterManyReturnsAsksForTheRewardedVideoBeforeLeaving) {
-    RunScene w({.offers = true, .adService = true});
-    w.load();
-    w.device->setClock(std::make_unique<kv::FixedClock>(kv::LocalDateTime{2026, 12, 23, 9, 0, 0}));
-    w.prefs->setString(keys.turndate, "2026-12-23");
-    w.prefs->setInt(keys.turncount, 11);
-    w.ads->rewardedLoaded = true;
-    w.hud.ui->HomeButtonPressed();
-    EXPECT_EQ(w.ads->calls.showRewarded, 1);
-    EXPECT_EQ(w.prefs->getInt(keys.turncount, 0), 12);
-
-    // At ten the video is not asked for.
-    w.prefs->setInt(keys.turncount, 10);
-    w.hud.ui->HomeButtonPressed();
-    EXPECT_EQ(w.ads->calls.showRewarded, 1);
 }
 
 TEST(RunHudAds, InterstitialLoadIsGuarded) {

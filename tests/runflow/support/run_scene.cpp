@@ -1,11 +1,9 @@
 #include "runflow/support/run_scene.h"
 
 #include "ads/support/fake_ad_service.h"
-#include "menus/RewardedVideoAdz.h"
 #include "pickups/BonusManager.h"
 #include "platform/anim/animator.h"
 #include "platform/audio/audio_source.h"
-#include "platform/core/link.h"
 #include "platform/device/device.h"
 #include "platform/physics/character_controller.h"
 #include "platform/physics/collider.h"
@@ -104,16 +102,7 @@ RunScene::RunScene(RunSceneOptions chosen) : options(chosen) {
             bonus->Bar = bar->addComponent<kv::Image>();
             bonus->uimanager = hud.ui;
         }
-        offers = options.offers ? menus::buildRewardedOfferPanels(*hud.root, hud.reviveVideo)
-                                : menus::RewardedOfferPanels{};
-        // As the game's scene links them (scenes/game/run_links.cpp): the run and the offers know
-        // each other only through these callbacks.
-        if (RewardedVideoAdz* offer = offers.offers) {
-            hud.ui->showRewardedVideo =
-                kv::callOn(kv::Ref<RewardedVideoAdz>(offer), &RewardedVideoAdz::ShowRewarded);
-            offer->reviveRunner = kv::callOn(kv::Ref<uiManager>(hud.ui), &uiManager::reviveByVideo);
-            if (bonus) bonus->showRewardedVideo = hud.ui->showRewardedVideo;
-        }
+        buildMore(scene);
     });
     if (options.adService) {
         engine.loadSceneNow("Empty");

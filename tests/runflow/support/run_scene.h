@@ -1,9 +1,8 @@
 // A small "Game" scene for the run-flow tests: floor, both characters, score board, game sounds,
-// music, power-up manager, the HUD and (optionally) the rewarded-offer panels, with a device,
-// widgets and (optionally) a local ad service that outlives scene loads.
+// music, power-up manager and the HUD, with a device, widgets and (optionally) a local ad service
+// that outlives scene loads. Scene tests build more into it (the rewarded offers: OfferScene).
 #pragma once
 
-#include "menus/rewarded_offer_panels.h"
 #include "runflow/run_hud.h"
 #include "runner/support/run_world.h"
 
@@ -20,14 +19,13 @@ class UiSystem;
 }  // namespace kv
 
 struct RunSceneOptions {
-    bool offers = false;     // the rewarded-offer panels, bound to the revive panel's video button
     bool adService = false;  // a FakeAdService in the persistent scene
     bool bonus = true;       // the power-up manager
 };
 
 struct RunScene : RunWorld {
     explicit RunScene(RunSceneOptions options = {});
-    ~RunScene();
+    virtual ~RunScene();
 
     RunSceneOptions options;
     kv::Device* device = nullptr;
@@ -36,7 +34,6 @@ struct RunScene : RunWorld {
 
     // Parts of the scene loaded last (set again by every build of "Game").
     runflow::RunHud hud;
-    menus::RewardedOfferPanels offers;
     PlayerMovement* runner = nullptr;
     ScoreScript* score = nullptr;
     BonusManager* bonus = nullptr;
@@ -58,4 +55,8 @@ struct RunScene : RunWorld {
     int coins() const;
     static bool shown(kv::GameObject* panel);
     static bool shown(const kv::Ref<kv::GameObject>& panel) { return shown(panel.get()); }
+
+  protected:
+    // Called at the end of every build of "Game", with the run's parts in place.
+    virtual void buildMore(kv::Scene&) {}
 };

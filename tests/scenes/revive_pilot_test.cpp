@@ -7,9 +7,9 @@
 #include "platform/device/device.h"
 #include "platform/prefs/prefs_store.h"
 #include "progress/Strings.h"
-#include "runflow/support/run_scene.h"
 #include "runflow/uiManager.h"
 #include "runner/PlayerMovement.h"
+#include "scenes/support/offer_scene.h"
 
 namespace {
 
@@ -30,7 +30,7 @@ TEST(RevivePilot, AnswersTheOfferByStockAndAdvert) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        RunScene w({.offers = true, .adService = true});
+        OfferScene w({.adService = true});
         auto* pilot = w.engine.persistentScene().createObject("RevivePilot")->addComponent<RevivePilot>();
         w.load();
         w.prefs->setInt(Strings().FirstAid, c.firstAid);

@@ -1,5 +1,6 @@
-// Rewarded offers against a local ad service: coins paid once per reward and never without one,
-// the confirm panel's countdown and flow, and the video revive of a fallen runner.
+// Rewarded offers in the run, against a local ad service: coins paid once per reward and never
+// without one, the confirm panel's countdown and flow, the video revive of a fallen runner, and the
+// Home return that asks for a video after many returns.
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -16,9 +17,9 @@
 #include "platform/ui/button.h"
 #include "platform/ui/text.h"
 #include "progress/Strings.h"
-#include "runflow/support/run_scene.h"
 #include "runflow/uiManager.h"
 #include "runner/PlayerMovement.h"
+#include "scenes/support/offer_scene.h"
 
 namespace {
 
@@ -37,7 +38,7 @@ class Rewarded : public ::testing::Test {
         ads().sdkRewardFromOtherThread();
         w.frames(1);
     }
-    RunScene w{{.offers = true, .adService = true}};
+    OfferScene w{{.adService = true}};
 };
 
 TEST_F(Rewarded, DirectOfferPaysOnlyForARewardEarned) {
@@ -279,7 +280,7 @@ TEST_F(VideoRevive, ARunnerAlreadyUpIsNotRevivedAgain) {
 }
 
 TEST(VideoReviveWithoutPowerUps, TheOfferComesBackInsteadOfACountdownOverAFallenRunner) {
-    RunScene w({.offers = true, .adService = true, .bonus = false});
+    OfferScene w({.adService = true, .bonus = false});
     w.load();
     w.hit();
     w.frames(1);
@@ -290,6 +291,23 @@ TEST(VideoReviveWithoutPowerUps, TheOfferComesBackInsteadOfACountdownOverAFallen
     EXPECT_FALSE(w.runner->isAlive);
     EXPECT_TRUE(RunScene::shown(w.hud.ui->revivepanel));
     EXPECT_FALSE(w.hud.ui->startcounter);
+}
+
+TEST(RewardedInTheRun, HomeAfterManyReturnsAsksForTheVideoBeforeLeaving) {
+    OfferScene w({.adService = true});
+    w.load();
+    w.device->setClock(std::make_unique<kv::FixedClock>(kv::LocalDateTime{2026, 12, 23, 9, 0, 0}));
+    w.prefs->setString(keys.turndate, "2026-12-23");
+    w.prefs->setInt(keys.turncount, 11);
+    w.ads->rewardedLoaded = true;
+    w.hud.ui->HomeButtonPressed();
+    EXPECT_EQ(w.ads->calls.showRewarded, 1);
+    EXPECT_EQ(w.prefs->getInt(keys.turncount, 0), 12);
+
+    // At ten the video is not asked for.
+    w.prefs->setInt(keys.turncount, 10);
+    w.hud.ui->HomeButtonPressed();
+    EXPECT_EQ(w.ads->calls.showRewarded, 1);
 }
 
 }  // namespace

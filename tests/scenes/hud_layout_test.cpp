@@ -15,9 +15,9 @@
 #include "platform/ui/text.h"
 #include "platform/ui/ui_system.h"
 #include "progress/Strings.h"
-#include "runflow/support/run_scene.h"
 #include "runflow/uiManager.h"
 #include "runner/ScoreScript.h"
+#include "scenes/support/offer_scene.h"
 
 namespace {
 
@@ -64,7 +64,7 @@ TEST(HudLayout, EveryPanelFitsAndReadsOnLandscapeScreens) {
     for (const ScreenSize size : sizes) {
         SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height));
         ScreenGuard screen(size);
-        RunScene w({.offers = true});
+        OfferScene w;
         w.load();
         uiManager& ui = *w.hud.ui;
         fillWidest(w);
