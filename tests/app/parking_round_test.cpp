@@ -19,6 +19,7 @@ namespace {
 
 TEST(ParkingRound, TheHubLeadsToTheParkingModeAndHomeLeadsBack) {
     kv::Engine engine({.headless = true, .seed = 1});
+    engine.resources().setDataDir(KESTROVA_SOURCE_DATA);  // the shipped levels, as the binary finds them
     kv::app::Options options;
     options.headless = true;
     options.prefsPath =
