@@ -24,7 +24,7 @@ void PickupsFrame(benchmark::State& state) {
     if (mode == kJetpackAndShield && manager) manager->JetpackCollected();
     game.frames(600);
     game.measure(state);
-    state.counters["active_coins"] = static_cast<double>(CoinCollider::activeCoins().size());
+    state.counters["active_coins"] = static_cast<double>(CoinCollider::activeCoins(game.engine).size());
 }
 BENCHMARK(PickupsFrame)
     ->ArgName("mode")

@@ -225,7 +225,7 @@ void BonusManager::sweepOnce() {
     const glm::vec3 centre = Player->transform().position();
     // The coins keep their own list of the active ones, so the sweep costs one distance test per
     // coin on the street and never walks the scene.
-    const std::vector<CoinCollider*>& coins = CoinCollider::activeCoins();
+    const std::vector<CoinCollider*>& coins = CoinCollider::activeCoins(engine());
     for (size_t i = 0; i < coins.size(); ++i) {
         kv::GameObject& coin = coins[i]->gameObject();
         if (!coin.activeInHierarchy()) continue;
@@ -266,7 +266,7 @@ void BonusManager::MoveCoinsUpward() {
     kv::GameObject* runner = Player.get();
     if (!runner) return;
     const float height = runner->transform().position().y;
-    for (CoinCollider* coin : CoinCollider::activeCoins()) {
+    for (CoinCollider* coin : CoinCollider::activeCoins(engine())) {
         kv::GameObject& o = coin->gameObject();
         if (coin_bank::valueOf(o) == 0) continue;
         glm::vec3 p = o.transform().position();
@@ -280,7 +280,7 @@ kv::Routine BonusManager::MoveCoinsDown() {
     // The coins on the street when the jetpack ends; coins laid later stay where the pack put them.
     std::vector<kv::Ref<kv::GameObject>> gold;
     std::vector<kv::Ref<kv::GameObject>> red;
-    for (CoinCollider* coin : CoinCollider::activeCoins()) {
+    for (CoinCollider* coin : CoinCollider::activeCoins(engine())) {
         kv::GameObject& o = coin->gameObject();
         if (o.compareTag(tag_names::kCoin))
             gold.emplace_back(&o);

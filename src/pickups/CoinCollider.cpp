@@ -8,7 +8,18 @@
 #include "progress/tag_names.h"
 #include "progress/wallet.h"
 
-std::vector<CoinCollider*> CoinCollider::active_;
+namespace {
+// The engine's active coins, made on first use and reserved once so that packs coming and going
+// never grow it at steady state.
+struct ActiveCoins {
+    std::vector<CoinCollider*> coins;
+    ActiveCoins() { coins.reserve(1024); }
+};
+}  // namespace
+
+const std::vector<CoinCollider*>& CoinCollider::activeCoins(kv::Engine& engine) {
+    return engine.services().getOrProvide<ActiveCoins>().coins;
+}
 
 void CoinCollider::Start() {
     Player = engine().findWithTag(tag_names::kPlayer);
@@ -20,10 +31,9 @@ void CoinCollider::Start() {
 
 void CoinCollider::OnEnable() {
     if (listIndex_ >= 0) return;
-    // Reserved once so that packs coming and going never grow it at steady state.
-    if (active_.capacity() == 0) active_.reserve(1024);
-    listIndex_ = static_cast<int>(active_.size());
-    active_.push_back(this);
+    list_ = &engine().services().getOrProvide<ActiveCoins>().coins;
+    listIndex_ = static_cast<int>(list_->size());
+    list_->push_back(this);
 }
 
 void CoinCollider::OnDisable() {
@@ -38,10 +48,10 @@ CoinCollider::~CoinCollider() {
 
 void CoinCollider::leaveList() {
     if (listIndex_ < 0) return;
-    CoinCollider* last = active_.back();
-    active_[static_cast<size_t>(listIndex_)] = last;
+    CoinCollider* last = list_->back();
+    (*list_)[static_cast<size_t>(listIndex_)] = last;
     last->listIndex_ = listIndex_;
-    active_.pop_back();
+    list_->pop_back();
     listIndex_ = -1;
 }
 

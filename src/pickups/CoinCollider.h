@@ -30,14 +30,15 @@ class CoinCollider : public kv::Component {
     // One magnet check: banks a coin within 2 units, draws in one within 5.
     void checkMagnet();
 
-    // Coins whose component is enabled on an active object, in no particular order. The list is
-    // kept by the coins themselves, so the power-up manager never searches the scene for them.
-    static const std::vector<CoinCollider*>& activeCoins() { return active_; }
+    // Coins of this engine whose component is enabled on an active object, in no particular order.
+    // The list is kept by the coins themselves, so the power-up manager never searches the scene
+    // for them; each engine has its own, so coins of another engine in the process never show.
+    static const std::vector<CoinCollider*>& activeCoins(kv::Engine& engine);
 
     ~CoinCollider() override;
 
   private:
     void leaveList();
-    static std::vector<CoinCollider*> active_;
+    std::vector<CoinCollider*>* list_ = nullptr;  // the engine's list, while in it
     int listIndex_ = -1;
 };

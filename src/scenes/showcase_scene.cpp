@@ -118,7 +118,7 @@ std::span<const ShowcaseEntry> showcaseEntries() {
 }
 
 void buildShowcase(kv::Scene& scene) {
-    kv::RenderSettings::reset();
+    kv::RenderSettings::reset(scene.engine());
     const int count = static_cast<int>(std::size(kEntries));
     const ShowcaseGrid grid = ShowcaseGrid::forCount(count, kSpacingX, kSpacingZ);
     const kv::Bounds area = grid.bounds(kShowcaseCell);

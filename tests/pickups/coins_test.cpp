@@ -261,14 +261,37 @@ TEST(Coins, ActiveListFollowsHidingAndShowing) {
     kv::GameObject& a = w.coin("coin", {20, 1, 0});
     kv::GameObject& b = w.coin("coin2", {22, 1, 0});
     w.frames(1);
-    const size_t base = CoinCollider::activeCoins().size();
+    const std::vector<CoinCollider*>& active = CoinCollider::activeCoins(w.engine);
+    const size_t base = active.size();
     a.setActive(false);
-    EXPECT_EQ(CoinCollider::activeCoins().size(), base - 1);
+    EXPECT_EQ(active.size(), base - 1);
     a.setActive(true);
     w.engine.destroy(&b);
     w.frames(1);
-    EXPECT_EQ(CoinCollider::activeCoins().size(), base - 1);
-    for (CoinCollider* c : CoinCollider::activeCoins()) EXPECT_NE(&c->gameObject(), &b);
+    EXPECT_EQ(active.size(), base - 1);
+    for (CoinCollider* c : active) EXPECT_NE(&c->gameObject(), &b);
+}
+
+TEST(Coins, EachEngineListsOnlyItsOwnCoins) {
+    PickupWorld first;
+    first.coin("coin", {20, 1, 0});
+    first.frames(1);
+    const size_t firstCount = CoinCollider::activeCoins(first.engine).size();
+    {
+        PickupWorld second;
+        second.coin("coin", {20, 1, 0});
+        second.coin("coin2", {22, 1, 0});
+        second.frames(1);
+        // The second engine's magnet sweep must not reach the first engine's coins, nor theirs its.
+        EXPECT_EQ(CoinCollider::activeCoins(first.engine).size(), firstCount);
+        for (CoinCollider* c : CoinCollider::activeCoins(second.engine))
+            EXPECT_EQ(&c->engine(), &second.engine);
+        for (CoinCollider* c : CoinCollider::activeCoins(first.engine))
+            EXPECT_EQ(&c->engine(), &first.engine);
+    }
+    // The second engine's coins left with it.
+    EXPECT_EQ(CoinCollider::activeCoins(first.engine).size(), firstCount);
+    for (CoinCollider* c : CoinCollider::activeCoins(first.engine)) EXPECT_EQ(&c->engine(), &first.engine);
 }
 
 }  // namespace

@@ -41,10 +41,10 @@ TEST(ShowcaseScene, EveryEntryBuildsASoundMesh) {
 
 TEST(ShowcaseScene, EveryObjectIsInViewOfTheCamera) {
     Showcase s;
-    ASSERT_NE(kv::Camera::main(), nullptr);
+    ASSERT_NE(kv::Camera::main(s.engine), nullptr);
     int renderers = 0, expected = 1;  // the floor
     for (const scenes::ShowcaseEntry& e : scenes::showcaseEntries()) expected += e.copies;
-    for (const kv::MeshRenderer* r : kv::MeshRenderer::allRenderers()) {
+    for (const kv::MeshRenderer* r : kv::MeshRenderer::allRenderers(s.engine)) {
         ++renderers;
         EXPECT_TRUE(r->isVisible()) << r->gameObject().name();
         // Nothing is bigger than its cell, so neighbours never overlap.
@@ -82,7 +82,7 @@ TEST(ShowcaseScene, DrawsInOneCallPerMeshAndMaterial) {
     Showcase s;
     for (int i = 0; i < 10; ++i) s.engine.runFrame(1.0 / 60.0);  // sparks are flying
     std::set<std::pair<const void*, const void*>> batches;
-    for (const kv::MeshRenderer* r : kv::MeshRenderer::allRenderers())
+    for (const kv::MeshRenderer* r : kv::MeshRenderer::allRenderers(s.engine))
         batches.insert({r->sharedMesh.get(), r->sharedMaterial.get()});
     kv::RenderSystem renderer;
     renderer.drawFrame(s.engine);

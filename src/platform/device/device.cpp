@@ -66,9 +66,7 @@ Device::~Device() {
 }
 
 Device& Device::of(Engine& engine) {
-    if (auto* device = engine.services().get<Device>()) return *device;
-    static Device recording;
-    return recording;
+    return engine.services().getOrStandIn<Device>([] { return std::make_unique<Device>(); });
 }
 
 void Device::setClock(std::unique_ptr<Clock> clock) {

@@ -33,7 +33,8 @@ class Device {
     Device(const Device&) = delete;
     Device& operator=(const Device&) = delete;
 
-    // The device registered in the engine's services; a process-wide recording one if none is.
+    // The device registered in the engine's services; if none is, the engine's own recording one
+    // (online, URLs recorded), so what one engine opens or sets never shows in another.
     static Device& of(Engine& engine);
 
     NetworkReachability reachability() const { return reachability_; }

@@ -32,9 +32,7 @@ InputSystem::InputSystem() : script_(*this), derived_(*this) {
 InputSystem::~InputSystem() = default;
 
 InputSystem& InputSystem::of(Engine& engine) {
-    if (auto* input = engine.services().get<InputSystem>()) return *input;
-    static InputSystem idle;
-    return idle;
+    return engine.services().getOrStandIn<InputSystem>([] { return std::make_unique<InputSystem>(); });
 }
 
 InputSystem& InputSystem::install(Engine& engine) {

@@ -45,7 +45,8 @@ class InputSystem final : public EngineSystem {
     InputSystem(const InputSystem&) = delete;
     InputSystem& operator=(const InputSystem&) = delete;
 
-    // The system registered in the engine's services; a process-wide idle one if none is.
+    // The system registered in the engine's services; if none is, the engine's own idle one (no
+    // touches, no keys, nothing scripted), never one shared with another engine.
     static InputSystem& of(Engine& engine);
     // Adds a new input system to the engine (as a system and as a service) and returns it.
     static InputSystem& install(Engine& engine);

@@ -108,9 +108,7 @@ std::unique_ptr<PrefsStore> PrefsStore::inMemory() {
 }
 
 PrefsStore& PrefsStore::of(Engine& engine) {
-    if (PrefsStore* registered = engine.services().get<PrefsStore>()) return *registered;
-    static const std::unique_ptr<PrefsStore> fallback = inMemory();
-    return *fallback;
+    return engine.services().getOrStandIn<PrefsStore>([] { return inMemory(); });
 }
 
 std::string PrefsStore::checkNamedFile(const fs::path& file) {

@@ -22,7 +22,8 @@ class PrefsStore {
     static std::unique_ptr<PrefsStore> inMemory();
     // $XDG_DATA_HOME/kestrova/prefs.sqlite3 when XDG_DATA_HOME is absolute, else ~/.local/share/kestrova/...
     static std::filesystem::path defaultPath();
-    // The store registered with the engine's services; a process-wide in-memory one if none is.
+    // The store registered with the engine's services; if none is, the engine's own in-memory one,
+    // so values written under one engine are never read under another.
     static PrefsStore& of(Engine& engine);
     // Why a file the player named cannot serve as the store ("" when it can): it exists and is a
     // directory or another non-regular file, cannot be read, or holds something that is not SQLite.

@@ -4,38 +4,39 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/core/game_object.h"
-#include "platform/render/live_list.h"
+#include "platform/render/render_registry.h"
 #include "platform/render/screen.h"
 
 namespace kv {
-namespace {
-LiveList<Camera>& cameras() {
-    static LiveList<Camera> list;
-    return list;
-}
-}  // namespace
 
 Camera::~Camera() {
-    cameras().remove(this);
+    leaveList();
 }
 void Camera::OnEnable() {
-    cameras().add(this);
+    registry_ = &RenderRegistry::of(engine());
+    registry_->cameras.add(this);
 }
 void Camera::OnDisable() {
-    cameras().remove(this);
+    leaveList();
 }
 void Camera::OnDestroy() {
-    cameras().remove(this);
+    leaveList();
 }
 
-const std::vector<Camera*>& Camera::allCameras() {
-    return cameras().items();
+void Camera::leaveList() {
+    if (registry_) registry_->cameras.remove(this);
+    registry_ = nullptr;
 }
 
-Camera* Camera::main() {
-    for (Camera* c : cameras().items())
+const std::vector<Camera*>& Camera::allCameras(Engine& engine) {
+    return RenderRegistry::of(engine).cameras.items();
+}
+
+Camera* Camera::main(Engine& engine) {
+    const std::vector<Camera*>& cameras = allCameras(engine);
+    for (Camera* c : cameras)
         if (c->gameObject().compareTag("MainCamera")) return c;
-    return cameras().items().empty() ? nullptr : cameras().items().front();
+    return cameras.empty() ? nullptr : cameras.front();
 }
 
 float Camera::aspect() const {

@@ -13,6 +13,7 @@
 namespace kv {
 
 class Engine;
+struct RenderRegistry;
 
 class Camera : public Component {
   public:
@@ -29,10 +30,10 @@ class Camera : public Component {
     void OnDisable() override;
     void OnDestroy() override;
 
-    // Enabled cameras on active objects, in the order they were enabled.
-    static const std::vector<Camera*>& allCameras();
-    // The first enabled camera tagged "MainCamera", else the first enabled camera, else nullptr.
-    static Camera* main();
+    // The engine's enabled cameras on active objects, in the order they were enabled.
+    static const std::vector<Camera*>& allCameras(Engine& engine);
+    // The engine's first enabled camera tagged "MainCamera", else its first enabled camera, else nullptr.
+    static Camera* main(Engine& engine);
 
     // Width over height of the screen (Screen::aspect()).
     float aspect() const;
@@ -48,6 +49,10 @@ class Camera : public Component {
     Ray screenPointToRay(const glm::vec2& screen) const;
     // Point at `distance` in front of the camera under the pixel.
     glm::vec3 screenToWorldPoint(const glm::vec3& screenAndDistance) const;
+
+  private:
+    void leaveList();
+    RenderRegistry* registry_ = nullptr;  // the engine's, while listed there
 };
 
 }  // namespace kv

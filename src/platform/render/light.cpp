@@ -2,44 +2,43 @@
 #include "platform/render/light.h"
 
 #include "platform/core/transform.h"
-#include "platform/render/live_list.h"
+#include "platform/render/render_registry.h"
 
 namespace kv {
-namespace {
-LiveList<Light>& lights() {
-    static LiveList<Light> list;
-    return list;
-}
-}  // namespace
 
 Light::~Light() {
-    lights().remove(this);
+    leaveList();
 }
 void Light::OnEnable() {
-    lights().add(this);
+    registry_ = &RenderRegistry::of(engine());
+    registry_->lights.add(this);
 }
 void Light::OnDisable() {
-    lights().remove(this);
+    leaveList();
 }
 void Light::OnDestroy() {
-    lights().remove(this);
+    leaveList();
 }
 
-const std::vector<Light*>& Light::allLights() {
-    return lights().items();
+void Light::leaveList() {
+    if (registry_) registry_->lights.remove(this);
+    registry_ = nullptr;
+}
+
+const std::vector<Light*>& Light::allLights(Engine& engine) {
+    return RenderRegistry::of(engine).lights.items();
 }
 
 glm::vec3 Light::direction() const {
     return glm::normalize(transform().forward());
 }
 
-RenderSettings& RenderSettings::current() {
-    static RenderSettings settings;
-    return settings;
+RenderSettings& RenderSettings::of(Engine& engine) {
+    return RenderRegistry::of(engine).settings;
 }
 
-void RenderSettings::reset() {
-    current() = RenderSettings{};
+void RenderSettings::reset(Engine& engine) {
+    of(engine) = RenderSettings{};
 }
 
 }  // namespace kv

@@ -9,6 +9,9 @@
 
 namespace kv {
 
+class Engine;
+struct RenderRegistry;
+
 class Light : public Component {
   public:
     glm::vec3 color{1.0f, 0.96f, 0.88f};
@@ -19,13 +22,17 @@ class Light : public Component {
     void OnDisable() override;
     void OnDestroy() override;
 
-    // Enabled lights on active objects; the renderer uses the first one.
-    static const std::vector<Light*>& allLights();
+    // The engine's enabled lights on active objects; the renderer uses the first one.
+    static const std::vector<Light*>& allLights(Engine& engine);
     // World direction in which the light travels.
     glm::vec3 direction() const;
+
+  private:
+    void leaveList();
+    RenderRegistry* registry_ = nullptr;  // the engine's, while listed there
 };
 
-// Global look of the world, read by the renderer every frame.
+// Global look of an engine's world, read by the renderer every frame.
 struct RenderSettings {
     glm::vec3 ambientLight{0.36f, 0.38f, 0.44f};
     bool fog = false;
@@ -33,9 +40,10 @@ struct RenderSettings {
     float fogStartDistance = 60.0f;  // linear fog, distance from the camera
     float fogEndDistance = 220.0f;
 
-    static RenderSettings& current();
-    // Back to the values above (a scene load starts from them).
-    static void reset();
+    // The engine's settings (each engine has its own).
+    static RenderSettings& of(Engine& engine);
+    // Back to the values above (a scene that sets its own look starts from them).
+    static void reset(Engine& engine);
 };
 
 }  // namespace kv

@@ -3,31 +3,31 @@
 
 #include "platform/core/game_object.h"
 #include "platform/render/camera.h"
-#include "platform/render/live_list.h"
+#include "platform/render/render_registry.h"
 
 namespace kv {
-namespace {
-SlotList<MeshRenderer>& renderers() {
-    static SlotList<MeshRenderer> list;
-    return list;
-}
-}  // namespace
 
 MeshRenderer::~MeshRenderer() {
-    renderers().remove(slot_);
+    leaveList();
 }
 void MeshRenderer::OnEnable() {
-    renderers().add(this, slot_);
+    registry_ = &RenderRegistry::of(engine());
+    registry_->renderers.add(this, slot_);
 }
 void MeshRenderer::OnDisable() {
-    renderers().remove(slot_);
+    leaveList();
 }
 void MeshRenderer::OnDestroy() {
-    renderers().remove(slot_);
+    leaveList();
 }
 
-const std::vector<MeshRenderer*>& MeshRenderer::allRenderers() {
-    return renderers().items();
+void MeshRenderer::leaveList() {
+    if (registry_) registry_->renderers.remove(slot_);
+    registry_ = nullptr;
+}
+
+const std::vector<MeshRenderer*>& MeshRenderer::allRenderers(Engine& engine) {
+    return RenderRegistry::of(engine).renderers.items();
 }
 
 Mesh* MeshRenderer::mesh() {
@@ -57,7 +57,7 @@ Bounds MeshRenderer::bounds() const {
 bool MeshRenderer::isVisible() const {
     if (!isActiveAndEnabled() || !enabledForDraw || !sharedMesh) return false;
     const Bounds box = bounds();
-    for (const Camera* camera : Camera::allCameras())
+    for (const Camera* camera : Camera::allCameras(engine()))
         if (camera->frustum().intersects(box)) return true;
     return false;
 }

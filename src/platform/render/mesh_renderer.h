@@ -11,6 +11,9 @@
 
 namespace kv {
 
+class Engine;
+struct RenderRegistry;
+
 class MeshRenderer : public Component {
   public:
     // Configuration: shared by every renderer that names them.
@@ -39,11 +42,13 @@ class MeshRenderer : public Component {
     // the same headless and windowed; false while disabled, inactive or without a mesh.
     bool isVisible() const;
 
-    // Enabled renderers on active objects, for the renderer to draw.
-    static const std::vector<MeshRenderer*>& allRenderers();
+    // The engine's enabled renderers on active objects, for the renderer to draw.
+    static const std::vector<MeshRenderer*>& allRenderers(Engine& engine);
 
   private:
-    const Mesh* ownMesh_ = nullptr;  // the copy made by mesh(), while sharedMesh still names it
+    void leaveList();
+    RenderRegistry* registry_ = nullptr;  // the engine's, while listed there
+    const Mesh* ownMesh_ = nullptr;       // the copy made by mesh(), while sharedMesh still names it
     const Material* ownMaterial_ = nullptr;
     int slot_ = -1;  // place in the list of enabled renderers
 };

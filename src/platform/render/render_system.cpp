@@ -19,6 +19,7 @@
 #include "platform/render/gpu_release.h"
 #include "platform/render/light.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/render/render_registry.h"
 #include "platform/render/screen.h"
 #include "platform/render/shaders.h"
 
@@ -125,6 +126,7 @@ struct RenderSystem::Impl {
     GLuint billboardVao = 0, cornerBuffer = 0, billboardBuffer = 0;
     size_t billboardCapacity = 0;
     std::vector<Billboard> billboards;
+    const RenderRegistry* registry = nullptr;  // of the engine whose frame is being drawn
 
     bool init() {
         if (gpuContextGeneration() == 0) return false;  // no context is current: nothing to draw into
@@ -290,8 +292,8 @@ struct RenderSystem::Impl {
     void collect(const Frustum& frustum, const Frustum& viewFrustum, const glm::mat4& view,
                  const glm::vec3& eye, RenderStats& stats) {
         opaque.clear(), transparent.clear();
-        const bool fog = RenderSettings::current().fog;
-        for (MeshRenderer* r : MeshRenderer::allRenderers()) {
+        const bool fog = registry->settings.fog;
+        for (MeshRenderer* r : registry->renderers.items()) {
             if (!r->enabledForDraw || !r->sharedMesh || !r->sharedMaterial || r->sharedMesh->data().empty())
                 continue;
             const Material* mat = r->sharedMaterial.get();
@@ -365,8 +367,8 @@ struct RenderSystem::Impl {
         ++pass;
         frameProjection = projection;
         frameLightDirection = glm::vec3(0.0f, -1.0f, 0.0f), frameLightColor = glm::vec3(0.0f);
-        if (!Light::allLights().empty()) {
-            const Light* l = Light::allLights().front();
+        if (!registry->lights.items().empty()) {
+            const Light* l = registry->lights.items().front();
             frameLightDirection = glm::mat3(view) * l->direction();
             frameLightColor = l->color * l->intensity;
         }
@@ -376,7 +378,7 @@ struct RenderSystem::Impl {
         glUseProgram(p.id);
         if (p.pass == pass) return;
         p.pass = pass;
-        const RenderSettings& rs = RenderSettings::current();
+        const RenderSettings& rs = registry->settings;
         glUniformMatrix4fv(p.projection, 1, GL_FALSE, glm::value_ptr(frameProjection));
         glUniform3fv(p.lightDirection, 1, glm::value_ptr(frameLightDirection));
         glUniform3fv(p.lightColor, 1, glm::value_ptr(frameLightColor));
@@ -509,7 +511,9 @@ void RenderSystem::drawFrame(Engine& engine) {
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_TRUE);
 
-    im.cameras.assign(Camera::allCameras().begin(), Camera::allCameras().end());
+    im.registry = &RenderRegistry::of(engine);
+    const std::vector<Camera*>& cameras = im.registry->cameras.items();
+    im.cameras.assign(cameras.begin(), cameras.end());
     // Insertion sort: stable like the enable order, and unlike std::stable_sort it never allocates.
     for (size_t i = 1; i < im.cameras.size(); ++i)
         for (size_t j = i; j > 0 && im.cameras[j]->depth < im.cameras[j - 1]->depth; --j)

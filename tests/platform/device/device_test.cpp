@@ -144,6 +144,17 @@ TEST(Device, IsFoundThroughTheEnginesServices) {
     Engine engine({.headless = true});
     Device& fallback = Device::of(engine);
     EXPECT_EQ(fallback.urlMode(), Device::UrlMode::Record) << "without a device nothing is ever launched";
+    fallback.setReachability(NetworkReachability::NotReachable);
+    fallback.openUrl("https://example.org/first");
+    {
+        // Another engine's fallback is its own: online, and nothing recorded yet.
+        Engine other({.headless = true});
+        EXPECT_NE(&Device::of(other), &fallback);
+        EXPECT_TRUE(Device::of(other).networkReachable());
+        EXPECT_TRUE(Device::of(other).openedUrls().empty());
+    }
+    EXPECT_EQ(&Device::of(engine), &fallback);
+    EXPECT_EQ(fallback.openedUrls().size(), 1u);
     Device& installed = engine.services().provide(std::make_unique<Device>(DeviceConfig{.offline = true}));
     EXPECT_EQ(&Device::of(engine), &installed);
     EXPECT_FALSE(Device::of(engine).networkReachable());

@@ -444,6 +444,15 @@ TEST(InputInEngine, WithoutOneGameCodeGetsAnIdleInput) {
     InputSystem& idle = InputSystem::of(engine);
     EXPECT_EQ(idle.touchCount(), 0);
     EXPECT_FALSE(idle.isPointerOverUi());
+    idle.setScreenSize(2400, 1080);
+    idle.setTiltKeys(true);
+    // Each engine has its own idle input, so a setting made through one never reaches another.
+    Engine other({.headless = true});
+    InputSystem& otherIdle = InputSystem::of(other);
+    EXPECT_NE(&otherIdle, &idle);
+    EXPECT_EQ(otherIdle.screenWidth(), 1280);
+    EXPECT_FALSE(otherIdle.tiltKeys());
+    EXPECT_EQ(&InputSystem::of(engine), &idle);
 }
 
 TEST_F(Input, ScreenSizeDefaultsToTheHeadlessScreenAndIgnoresNonsense) {

@@ -307,6 +307,17 @@ TEST_F(PrefsStoreTest, EngineHandsOutTheRegisteredStoreOrAFallback) {
     kv::Engine engine;
     kv::PrefsStore& fallback = kv::PrefsStore::of(engine);
     EXPECT_FALSE(fallback.persistent());
+    fallback.setInt("coin", 7);
+    {
+        // A second engine's fallback starts empty: nothing written under the first shows there.
+        kv::Engine other;
+        kv::PrefsStore& otherFallback = kv::PrefsStore::of(other);
+        EXPECT_NE(&otherFallback, &fallback);
+        EXPECT_FALSE(otherFallback.hasKey("coin"));
+        otherFallback.setInt("coin", 9);
+    }
+    EXPECT_EQ(fallback.getInt("coin", 0), 7);
+    EXPECT_EQ(&kv::PrefsStore::of(engine), &fallback) << "one fallback for the engine's life";
     kv::PrefsStore& registered = kv::installPrefs(engine, kv::PrefsStore::open(file));
     EXPECT_EQ(&kv::PrefsStore::of(engine), &registered);
     EXPECT_TRUE(registered.persistent());

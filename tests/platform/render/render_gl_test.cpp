@@ -33,11 +33,9 @@ class RenderGl : public ::testing::Test {
     void SetUp() override {
         window_ = testWindow(why_);
         if (!window_) GTEST_SKIP() << "no display: " << why_;
-        RenderSettings::reset();
         camera_ = scene_.camera({0, 0, 0});
         camera_->backgroundColor = {0, 0, 1, 1};
     }
-    void TearDown() override { RenderSettings::reset(); }
 
     Image draw() {
         renderer_.drawFrame(scene_.engine);
@@ -93,7 +91,7 @@ TEST_F(RenderGl, BackFacesAreCulledUnlessDoubleSided) {
 }
 
 TEST_F(RenderGl, DirectionalLightAndAmbientShadeLitSurfaces) {
-    RenderSettings::current().ambientLight = {0.2f, 0.2f, 0.2f};
+    RenderSettings::of(scene_.engine).ambientLight = {0.2f, 0.2f, 0.2f};
     GameObject* sun = scene_.object("Sun");
     sun->transform().setEulerAngles({0, 0, 0});  // shines along +Z, onto faces that look at -Z
     Light* light = sun->addComponent<Light>();
@@ -119,7 +117,7 @@ TEST_F(RenderGl, TransparentMaterialsBlendOverWhatIsBehind) {
 }
 
 TEST_F(RenderGl, FogFadesDistantSurfacesToTheFogColour) {
-    RenderSettings& rs = RenderSettings::current();
+    RenderSettings& rs = RenderSettings::of(scene_.engine);
     rs.fog = true;
     rs.fogColor = {0, 1, 0};
     rs.fogStartDistance = 20;

@@ -85,11 +85,9 @@ class SectionsGl : public ::testing::Test {
     void SetUp() override {
         window_ = testWindow(why_);
         if (!window_) GTEST_SKIP() << "no display: " << why_;
-        RenderSettings::reset();
         camera_ = scene_.camera({0, 0, -10});
         camera_->backgroundColor = {0, 0, 1, 1};
     }
-    void TearDown() override { RenderSettings::reset(); }
 
     Image draw() {
         renderer_.drawFrame(scene_.engine);

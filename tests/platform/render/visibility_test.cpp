@@ -3,6 +3,7 @@
 
 #include "platform/render/camera.h"
 #include "platform/render/geometry.h"
+#include "platform/render/light.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/support/render_fixture.h"
 
@@ -132,15 +133,50 @@ TEST(CameraMaths, RayPicksTheBoxUnderThePixel) {
 
 TEST(CameraMaths, MainPrefersTheTaggedCamera) {
     SceneFixture f;
-    EXPECT_EQ(Camera::main(), nullptr);
+    EXPECT_EQ(Camera::main(f.engine), nullptr);
     Camera* first = f.camera({0, 0, 0});
-    EXPECT_EQ(Camera::main(), first);
+    EXPECT_EQ(Camera::main(f.engine), first);
     Camera* tagged = f.camera({0, 0, 0});
     tagged->gameObject().setTag("MainCamera");
-    EXPECT_EQ(Camera::main(), tagged);
+    EXPECT_EQ(Camera::main(f.engine), tagged);
     f.engine.destroy(&tagged->gameObject());
     f.engine.runFrame(1.0 / 60.0);
-    EXPECT_EQ(Camera::main(), first);
+    EXPECT_EQ(Camera::main(f.engine), first);
+}
+
+// Two engines in one process (a test's second run, a tool's preview) keep their cameras, lights,
+// renderers and look apart: a camera of one never makes the other's traffic visible.
+TEST(PerEngineRegistry, TwoEnginesNeverSeeEachOthersObjects) {
+    SceneFixture a, b;
+    Camera* camA = a.camera({0, 0, 0});
+    MeshRenderer* inViewOfA = a.box({0, 0, 10}, {1, 1, 1}, makeMaterial({1, 1, 1, 1}));
+    // b's box stands where a's camera looks, but b has no camera of its own yet.
+    MeshRenderer* inB = b.box({0, 0, 10}, {1, 1, 1}, makeMaterial({1, 1, 1, 1}));
+    Light* lightA = a.object("Sun")->addComponent<Light>();
+    EXPECT_TRUE(inViewOfA->isVisible());
+    EXPECT_FALSE(inB->isVisible());
+    EXPECT_EQ(Camera::main(b.engine), nullptr);
+    EXPECT_EQ(Camera::main(a.engine), camA);
+    EXPECT_EQ(Camera::allCameras(b.engine).size(), 0u);
+    EXPECT_EQ(Light::allLights(a.engine), std::vector<Light*>{lightA});
+    EXPECT_TRUE(Light::allLights(b.engine).empty());
+    EXPECT_EQ(MeshRenderer::allRenderers(a.engine), std::vector<MeshRenderer*>{inViewOfA});
+    EXPECT_EQ(MeshRenderer::allRenderers(b.engine), std::vector<MeshRenderer*>{inB});
+
+    RenderSettings::of(a.engine).fog = true;
+    RenderSettings::of(a.engine).ambientLight = {0.1f, 0.2f, 0.3f};
+    EXPECT_FALSE(RenderSettings::of(b.engine).fog);
+    EXPECT_EQ(RenderSettings::of(b.engine).ambientLight, RenderSettings{}.ambientLight);
+
+    Camera* camB = b.camera({0, 0, 0});
+    EXPECT_TRUE(inB->isVisible());
+    a.engine.destroy(&camA->gameObject());
+    a.engine.runFrame(1.0 / 60.0);
+    EXPECT_FALSE(inViewOfA->isVisible()) << "b's camera does not look into a";
+    EXPECT_TRUE(inB->isVisible());
+    EXPECT_EQ(Camera::main(b.engine), camB);
+    RenderSettings::reset(a.engine);
+    EXPECT_FALSE(RenderSettings::of(a.engine).fog);
 }
 
 TEST(CameraMaths, AspectFollowsTheScreen) {
