@@ -11,6 +11,7 @@
 #include <vector>
 
 #include <SDL.h>
+#include <sys/resource.h>
 
 #include <nlohmann/json.hpp>
 
@@ -31,6 +32,13 @@ double percentile(std::vector<float>& samples, double p) {
     const size_t k = std::min(samples.size() - 1, static_cast<size_t>(p * (samples.size() - 1) + 0.5));
     std::nth_element(samples.begin(), samples.begin() + static_cast<std::ptrdiff_t>(k), samples.end());
     return samples[k];
+}
+
+// The most memory the process has held at once, in megabytes (a measured field, like the timings).
+double peakResidentMb() {
+    rusage usage{};
+    if (getrusage(RUSAGE_SELF, &usage) != 0) return 0.0;
+    return static_cast<double>(usage.ru_maxrss) / 1024.0;  // kilobytes on Linux
 }
 
 }  // namespace
@@ -71,6 +79,7 @@ int runHeadless(Engine& engine, const Options& options) {
     summary["frame_us_median"] = percentile(frameMicros, 0.5);
     summary["frame_us_p99"] = percentile(frameMicros, 0.99);
     summary["allocs_per_frame"] = measuredFrames ? static_cast<double>(allocs) / measuredFrames : 0.0;
+    summary["peak_rss_mb"] = peakResidentMb();
     scenes::fillSummary(engine, summary);
     summary["fault"] = fault;
     std::cout << summary.dump() << std::endl;
@@ -130,6 +139,7 @@ int runWindowed(Engine& engine, const Options& options) {
     summary["sim_seconds"] = engine.time().time();
     summary["fps_mean"] = wall > 0.0 ? static_cast<double>(ran) / wall : 0.0;
     summary["draw_calls_per_frame"] = ran ? static_cast<double>(drawCalls) / static_cast<double>(ran) : 0.0;
+    summary["peak_rss_mb"] = peakResidentMb();
     scenes::fillSummary(engine, summary);
     summary["fault"] = fault;
     std::cout << summary.dump() << std::endl;

@@ -2,6 +2,7 @@
 #include "app/services_setup.h"
 
 #include <filesystem>
+#include <future>
 
 #include "content/sounds/game_sounds.h"
 #include "diagnostics/FPSDisplay.h"
@@ -73,6 +74,10 @@ void installConsent(Engine& engine, const Options& options) {
 }  // namespace
 
 bool installServices(Engine& engine, const Options& options, std::string& error) {
+    // The slow parts of a start that need nothing else (the clips' synthesis, the font bake) begin
+    // at once on threads of their own; the set-up below waits for each only where it needs it.
+    content::startGameSounds();
+    UiSystem::bakeFontsAhead();
     // A file named on the command line that can never be the store is refused before anything
     // starts; a place that cannot be written, or a damaged store, only costs the session's saving.
     const std::filesystem::path prefsFile =
@@ -96,6 +101,10 @@ bool installServices(Engine& engine, const Options& options, std::string& error)
         return false;
     }
     if (!installInput(engine, options, error)) return false;
+    // Nothing can refuse the start from here on, so the store (a file to check and open, a writer
+    // thread to start) opens meanwhile too.
+    std::future<std::unique_ptr<PrefsStore>> store =
+        std::async(std::launch::async, [prefsFile] { return PrefsStore::open(prefsFile); });
     // Widgets answer the input layer's pointer-over-UI and raycast questions from here on.
     UiSystem::install(engine);
     Device& device = engine.services().provide(
@@ -119,10 +128,11 @@ bool installServices(Engine& engine, const Options& options, std::string& error)
     installAnimators(engine);
     installParticles(engine);
     // Headless runs get the null output, so sound state still follows the game without a device.
-    // The game's clips are synthesised here, during the splash, rather than when the run first starts.
+    // The game's clips, begun above, are waited for here, during the splash, rather than when the
+    // run first starts.
     content::registerGameSounds(installAudio(engine, options.headless).clips());
     // Last, so that its end-of-frame commit follows every other system's frame.
-    installPrefs(engine, PrefsStore::open(prefsFile));
+    installPrefs(engine, store.get());
     installConsent(engine, options);
     // Kept across scene changes, so the label stays over every scene of the session.
     if (options.fpsLabel) engine.persistentScene().createObject("FPS Display")->addComponent<FPSDisplay>();

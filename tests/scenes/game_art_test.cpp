@@ -13,9 +13,17 @@
 #include "content/mesh_builder.h"
 #include "content/pickup_models.h"
 #include "content/street_tiles.h"
+#include "platform/core/engine.h"
 #include "scenes/game/game_art.h"
 
 namespace {
+
+// An engine that draws (no window is needed to make its art), kept for the whole test program
+// because its street takes a while to make.
+kv::Engine& drawing() {
+    static kv::Engine engine({.headless = false});
+    return engine;
+}
 
 // A face as drawn: its corners in winding order starting from the least, and its look.
 struct Face {
@@ -93,9 +101,9 @@ TEST(GameArt, TileSectionsHoldEveryFaceOfEveryLevelOnceWithItsLook) {
         content::Environment env;
         int variant;  // -1: the start tile
     } cases[] = {
-        {"start", game::beginnerTileArt(), content::Environment::Houses, -1},
-        {"desert 2", game::tileArt(game::Environment::Desert, 2), content::Environment::Desert, 2},
-        {"jungle 0", game::tileArt(game::Environment::Jungle, 0), content::Environment::Jungle, 0},
+        {"start", game::beginnerTileArt(drawing()), content::Environment::Houses, -1},
+        {"desert 2", game::tileArt(drawing(), game::Environment::Desert, 2), content::Environment::Desert, 2},
+        {"jungle 0", game::tileArt(drawing(), game::Environment::Jungle, 0), content::Environment::Jungle, 0},
     };
     for (const Case& c : cases) {
         const kv::Mesh& mesh = *c.art.mesh;
@@ -129,7 +137,7 @@ TEST(GameArt, TileSectionsHoldEveryFaceOfEveryLevelOnceWithItsLook) {
 TEST(GameArt, PiecesDrawCoarserWithDistance) {
     for (game::Piece piece :
          {game::Piece::Coins, game::Piece::RedCoins, game::Piece::Truck, game::Piece::Wall}) {
-        const kv::Mesh& mesh = *game::pieceArt(piece, game::Environment::Houses).mesh;
+        const kv::Mesh& mesh = *game::pieceArt(drawing(), piece, game::Environment::Houses).mesh;
         ASSERT_GE(mesh.sections().size(), 2u) << static_cast<int>(piece);
         expectRangesTileTheDistance(mesh);
         std::vector<std::pair<float, uint32_t>> levels;
@@ -141,9 +149,62 @@ TEST(GameArt, PiecesDrawCoarserWithDistance) {
         EXPECT_LT(levels.back().second, levels.front().second) << static_cast<int>(piece);
     }
     // The nearest coin is the content's coin, face for face.
-    const kv::Mesh& coin = *game::pieceArt(game::Piece::Coins, game::Environment::Desert).mesh;
+    const kv::Mesh& coin = *game::pieceArt(drawing(), game::Piece::Coins, game::Environment::Desert).mesh;
     ASSERT_TRUE(coin.faceShaded());
     EXPECT_TRUE(sectionFaces(coin, 0.0f) == contentFaces(content::buildGoldCoin().merged()));
+}
+
+bool sameBox(const kv::Bounds& a, const kv::Bounds& b) {
+    return a.center == b.center && a.extents == b.extents;
+}
+
+// A headless run builds no geometry, only boxes; the traffic's visibility reads those boxes, so
+// they must be exactly the drawn meshes' or a headless run would see other traffic than a window.
+TEST(GameArt, HeadlessArtIsTheBoxOfTheDrawnArtAndNothingElse) {
+    kv::Engine headless({.headless = true});
+    std::vector<std::tuple<std::string, game::Art, game::Art>> cases;
+    cases.emplace_back("start", game::beginnerTileArt(headless), game::beginnerTileArt(drawing()));
+    for (game::Environment e :
+         {game::Environment::Houses, game::Environment::Desert, game::Environment::Jungle})
+        for (int i = 0; i < game::kTilesPerEnvironment; ++i)
+            cases.emplace_back(game::tileTemplate(e, i), game::tileArt(headless, e, i),
+                               game::tileArt(drawing(), e, i));
+    for (int p = 0; p <= static_cast<int>(game::Piece::Shield); ++p) {
+        const auto piece = static_cast<game::Piece>(p);
+        cases.emplace_back("piece " + std::to_string(p),
+                           game::pieceArt(headless, piece, game::Environment::Jungle),
+                           game::pieceArt(drawing(), piece, game::Environment::Jungle));
+    }
+    for (const auto& [name, box, drawn] : cases) {
+        EXPECT_TRUE(box.mesh->data().vertices.empty() && box.mesh->data().indices.empty()) << name;
+        EXPECT_TRUE(box.mesh->sections().empty()) << name;
+        EXPECT_FALSE(drawn.mesh->data().empty()) << name;
+        EXPECT_TRUE(sameBox(box.mesh->bounds(), drawn.mesh->bounds()))
+            << name << ": " << box.mesh->bounds().extents.x << " vs " << drawn.mesh->bounds().extents.x;
+        EXPECT_GT(drawn.mesh->bounds().extents.y, 0.0f) << name;
+        // An object's own copy keeps the box.
+        EXPECT_TRUE(sameBox(box.mesh->clone()->bounds(), drawn.mesh->bounds())) << name;
+    }
+}
+
+// The curved world writes its bend into the engine's materials, and every mesh carries its GPU copy:
+// a second engine (a second test's run) must get its own of both.
+TEST(GameArt, EachEngineHasItsOwnMaterialsAndMeshes) {
+    kv::Engine a({.headless = true}), b({.headless = true});
+    const game::Art coinA = game::pieceArt(a, game::Piece::Coins, game::Environment::Houses);
+    EXPECT_EQ(game::pieceArt(a, game::Piece::Coins, game::Environment::Desert).mesh, coinA.mesh)
+        << "shared by every coin of the engine";
+    const game::Art coinB = game::pieceArt(b, game::Piece::Coins, game::Environment::Houses);
+    EXPECT_NE(coinA.mesh, coinB.mesh);
+    EXPECT_NE(coinA.material, coinB.material);
+    EXPECT_EQ(coinA.material, game::worldMaterials(a).front());
+    EXPECT_NE(game::tileArt(a, game::Environment::Houses, 0).mesh,
+              game::tileArt(b, game::Environment::Houses, 0).mesh);
+    EXPECT_NE(&game::characterModel(a, 0), &game::characterModel(b, 0));
+    for (const kv::MaterialPtr& m : game::worldMaterials(a))
+        m->setVector("_QOffset", {3.0f, -2.0f, 0.0f, 0.0f});
+    for (const kv::MaterialPtr& m : game::worldMaterials(b))
+        EXPECT_EQ(m->getVector("_QOffset"), glm::vec4(0.0f));
 }
 
 }  // namespace

@@ -60,8 +60,10 @@ TEST(GameRun, ThreeMinutesOfAutopilotKeepTheStreetGoingFromThePool) {
 TEST(GameRun, TheSameSeedGivesTheSameRun) {
     auto withoutTimings = [](nlohmann::json j) {
         for (auto it = j.begin(); it != j.end();)
-            it = it.key().ends_with("_us") || it.key().find("_us_") != std::string::npos ? j.erase(it)
-                                                                                         : std::next(it);
+            it = it.key().ends_with("_us") || it.key().find("_us_") != std::string::npos ||
+                         it.key() == "peak_rss_mb"
+                     ? j.erase(it)
+                     : std::next(it);
         return j;
     };
     const nlohmann::json a = withoutTimings(runGame("--autoplay --frames 3600 --seed 11"));

@@ -39,7 +39,7 @@ nlohmann::json runWithStoredPlayer(std::optional<int> player) {
     nlohmann::json run = nlohmann::json::parse(last, nullptr, false);
     for (auto it = run.begin(); it != run.end();)
         it = it.key().ends_with("_us") || it.key().find("_us_") != std::string::npos ||
-                     it.key() == "allocs_per_frame"
+                     it.key() == "allocs_per_frame" || it.key() == "peak_rss_mb"
                  ? run.erase(it)
                  : std::next(it);
     return run;

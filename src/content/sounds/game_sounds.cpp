@@ -1,9 +1,13 @@
 // The game's clips by name: each made from its recipe, once per process for the shared library.
 #include "content/sounds/game_sounds.h"
 
+#include <algorithm>
 #include <array>
+#include <atomic>
 #include <future>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "content/sounds/recipes.h"
 
@@ -60,19 +64,50 @@ kv::AudioClipRef makeGameSound(std::string_view name) {
     return nullptr;
 }
 
-const kv::AudioClipLibrary& gameSounds() {
-    static const kv::AudioClipLibrary library = [] {
-        // The music is over half of the work; it renders on a second thread while the effects render
-        // here. Each recipe is a pure function, so the clips are the same either way.
-        std::future<kv::AudioClipRef> music =
-            std::async(std::launch::async, [] { return makeGameSound(sound::Music); });
-        kv::AudioClipLibrary made;
-        for (const Recipe& r : kRecipes)
-            if (r.name != sound::Music) made.add(synth::toClip(std::string(r.name), r.make()));
-        made.add(music.get());
-        return made;
-    }();
+namespace {
+
+// Every clip, made by a few threads: the music (over half of the work) is taken first, the effects
+// share the others. Each recipe is a pure function, so the clips are the same whoever makes them.
+kv::AudioClipLibrary makeLibrary() {
+    std::array<kv::AudioClipRef, kRecipes.size()> made;
+    size_t order[kRecipes.size()];
+    size_t n = 0;
+    for (size_t i = 0; i < kRecipes.size(); ++i)
+        if (kRecipes[i].name == sound::Music) order[n++] = i;
+    for (size_t i = 0; i < kRecipes.size(); ++i)
+        if (kRecipes[i].name != sound::Music) order[n++] = i;
+    std::atomic<size_t> next{0};
+    auto work = [&] {
+        for (size_t k = next++; k < n; k = next++)
+            made[order[k]] = synth::toClip(std::string(kRecipes[order[k]].name), kRecipes[order[k]].make());
+    };
+    const int workers = std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, 4);
+    std::vector<std::future<void>> running;
+    for (int w = 1; w < workers; ++w) running.push_back(std::async(std::launch::async, work));
+    work();
+    for (std::future<void>& f : running) f.get();
+    kv::AudioClipLibrary library;
+    for (const kv::AudioClipRef& clip : made) library.add(clip);
     return library;
+}
+
+std::shared_future<const kv::AudioClipLibrary*>& libraryBeingMade() {
+    static std::shared_future<const kv::AudioClipLibrary*> library =
+        std::async(std::launch::async, [] {
+            static const kv::AudioClipLibrary made = makeLibrary();
+            return &made;
+        }).share();
+    return library;
+}
+
+}  // namespace
+
+void startGameSounds() {
+    libraryBeingMade();
+}
+
+const kv::AudioClipLibrary& gameSounds() {
+    return *libraryBeingMade().get();
 }
 
 kv::AudioClipRef gameSound(std::string_view name) {

@@ -44,8 +44,12 @@ std::span<const std::string_view> gameSoundNames();
 // unknown name. Prefer gameSounds(), which makes each clip once per process.
 kv::AudioClipRef makeGameSound(std::string_view name);
 
-// Every game clip, made on first use and shared (immutable) for the life of the process.
+// Every game clip, made on first use (on a few threads, waited for) and shared (immutable) for the
+// life of the process.
 const kv::AudioClipLibrary& gameSounds();
+// Starts making the clips on threads of their own and returns at once, so that a start-up can do
+// its other work meanwhile; gameSounds() then waits only for what is left.
+void startGameSounds();
 // The shared clip of that name, or nullptr for an unknown name.
 kv::AudioClipRef gameSound(std::string_view name);
 

@@ -10,6 +10,14 @@ Mesh::Mesh(MeshData data, std::string name) : name_(std::move(name)), data_(std:
     bounds_ = data_.computeBounds();
 }
 
+Mesh::Mesh(std::function<Bounds()> boxOf, std::string name)
+    : name_(std::move(name)), boxOf_(std::move(boxOf)) {}
+
+void Mesh::workOutBox() const {
+    bounds_ = boxOf_();
+    boxOf_ = nullptr;
+}
+
 Mesh::~Mesh() {
     if (gpu_.context) gpuReleaseLater(gpu_);
 }
@@ -46,9 +54,14 @@ void Mesh::markModified() {
 
 std::shared_ptr<Mesh> Mesh::clone() const {
     auto copy = std::make_shared<Mesh>(data_, name_);
+    copy->bounds_ = bounds();  // the same box, also for a mesh that is only a box
     copy->sections_ = sections_;
     copy->faceShaded_ = faceShaded_;
     return copy;
+}
+
+MeshPtr makeBoundsMesh(std::function<Bounds()> boxOf, std::string name) {
+    return std::make_shared<Mesh>(std::move(boxOf), std::move(name));
 }
 
 MeshPtr makeMesh(MeshData data, std::string name) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <string>
@@ -27,6 +28,10 @@ class Mesh {
   public:
     Mesh() = default;
     explicit Mesh(MeshData data, std::string name = {});
+    // A mesh without geometry that stands for a box: what a headless run gives renderers nobody
+    // will see drawn, so that their bounds and visibility still answer as the drawn mesh's would.
+    // The box is worked out by `boxOf` on the first ask, so a box nobody asks for costs nothing.
+    Mesh(std::function<Bounds()> boxOf, std::string name);
     ~Mesh();
     Mesh(const Mesh&) = delete;
     Mesh& operator=(const Mesh&) = delete;
@@ -50,7 +55,10 @@ class Mesh {
     // corners with neighbours that differ (fewer vertices to transform). Only for meshes built so.
     void setFaceShaded(bool on) { faceShaded_ = on; }
     bool faceShaded() const { return faceShaded_; }
-    const Bounds& bounds() const { return bounds_; }
+    const Bounds& bounds() const {
+        if (boxOf_) workOutBox();
+        return bounds_;
+    }
     uint64_t version() const { return version_; }
     // A separate mesh with the same geometry (an object's own copy of a shared mesh).
     std::shared_ptr<Mesh> clone() const;
@@ -65,9 +73,12 @@ class Mesh {
     Gpu& gpu() const { return gpu_; }
 
   private:
+    void workOutBox() const;
+
     std::string name_;
     MeshData data_;
-    Bounds bounds_;
+    mutable Bounds bounds_;
+    mutable std::function<Bounds()> boxOf_;  // until the box of a geometry-less mesh is first asked for
     std::vector<MeshSection> sections_;
     bool faceShaded_ = false;
     uint64_t version_ = 1;
@@ -78,5 +89,8 @@ using MeshPtr = std::shared_ptr<Mesh>;
 
 // Shorthand for std::make_shared<Mesh>(data, name).
 MeshPtr makeMesh(MeshData data, std::string name = {});
+// Shorthand for std::make_shared<Mesh>(boxOf, name): a box, worked out when first asked for, and no
+// geometry.
+MeshPtr makeBoundsMesh(std::function<Bounds()> boxOf, std::string name = {});
 
 }  // namespace kv

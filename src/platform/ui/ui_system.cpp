@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <future>
 #include <iterator>
+#include <memory>
+#include <mutex>
 
 #include <SDL.h>
 #include <backends/imgui_impl_opengl3.h>
@@ -100,10 +103,7 @@ struct FontSet {
     std::string error;
 };
 
-FontSet& fontSetFor(const std::string& regular, const std::string& bold) {
-    static std::vector<std::unique_ptr<FontSet>> sets;
-    for (auto& set : sets)
-        if (set->paths[0] == regular && set->paths[1] == bold) return *set;
+std::unique_ptr<FontSet> bakeFontSet(const std::string& regular, const std::string& bold) {
     auto set = std::make_unique<FontSet>();
     set->paths[0] = regular;
     set->paths[1] = bold;
@@ -134,11 +134,45 @@ FontSet& fontSetFor(const std::string& regular, const std::string& bold) {
                 if (!font) font = fallback ? fallback : (fallback = set->atlas.AddFontDefault());
     }
     set->atlas.Build();
-    sets.push_back(std::move(set));
-    return *sets.back();
+    return set;
+}
+
+// Every set baked or being baked in this process, by its pair of font files.
+struct FontSets {
+    std::mutex mutex;
+    std::vector<std::pair<std::string, std::shared_future<std::shared_ptr<FontSet>>>> sets;
+
+    static FontSets& get() {
+        static FontSets all;
+        return all;
+    }
+    // The set's bake: the one already started, else a new one (on a thread of its own when `ahead`).
+    std::shared_future<std::shared_ptr<FontSet>> bake(const std::string& regular, const std::string& bold,
+                                                      bool ahead) {
+        const std::string key = regular + '\n' + bold;
+        std::lock_guard lock(mutex);
+        for (auto& [name, set] : sets)
+            if (name == key) return set;
+        auto run = [regular, bold] { return std::shared_ptr<FontSet>(bakeFontSet(regular, bold)); };
+        auto set = ahead ? std::async(std::launch::async, run).share() : [&] {
+            std::promise<std::shared_ptr<FontSet>> done;
+            done.set_value(run());
+            return done.get_future().share();
+        }();
+        sets.emplace_back(key, set);
+        return set;
+    }
+};
+
+FontSet& fontSetFor(const std::string& regular, const std::string& bold) {
+    return *FontSets::get().bake(regular, bold, false).get();
 }
 
 }  // namespace
+
+void UiSystem::bakeFontsAhead(const UiOptions& options) {
+    FontSets::get().bake(options.regularFont, options.boldFont, true);
+}
 
 void UiSystem::ensureImGui() {
     IMGUI_CHECKVERSION();

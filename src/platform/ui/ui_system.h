@@ -67,6 +67,9 @@ class UiSystem final : public EngineSystem, public UiHitTester {
     static UiSystem& install(Engine& engine, UiOptions options = {});
     // The UI system of the current engine; nullptr when none is installed.
     static UiSystem* current();
+    // Starts baking the options' fonts on a thread of its own and returns at once; the first UI
+    // system to need them waits only for what is left. Faces are baked once per process either way.
+    static void bakeFontsAhead(const UiOptions& options = {});
 
     void beginFrame(Engine& engine) override;
     void gui(Engine& engine) override;

@@ -23,14 +23,14 @@ content::PoseState stateFor(const std::string& name) {
 
 void CharacterRig::build(kv::GameObject& owner) {
     if (!model) return;
-    const auto& material = game::worldMaterials().front();
+    const auto& material = game::worldMaterials(owner.engine()).front();
     parts_.clear();
     for (const content::ModelPart& part : model->parts) {
         kv::GameObject* parent = part.parent >= 0 ? parts_[static_cast<size_t>(part.parent)].get() : &owner;
         kv::GameObject* made = owner.scene().createObject(part.name, parent);
         made->transform().setLocalPosition(part.pivot);
-        made->addComponent<kv::MeshRenderer>(kv::makeMesh(part.mesh, model->name + "/" + part.name),
-                                             material);
+        made->addComponent<kv::MeshRenderer>(
+            game::drawnMesh(owner.engine(), part.mesh, model->name + "/" + part.name), material);
         parts_.emplace_back(made);
     }
     jointParts_.clear();

@@ -21,28 +21,12 @@
 #include "content/pickup_models.h"
 #include "content/street_tiles.h"
 #include "content/traffic_models.h"
+#include "platform/core/engine.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 
 namespace game {
 namespace {
-
-std::vector<kv::MaterialPtr>& materials() {
-    static std::vector<kv::MaterialPtr> all;
-    return all;
-}
-
-kv::MaterialPtr worldMaterial(const char* name) {
-    auto m = kv::makeMaterial(glm::vec4(1.0f), kv::Shader::World, name);
-    materials().push_back(m);
-    return m;
-}
-
-// Vertex colours carry the palette, so one white world material serves nearly everything.
-const kv::MaterialPtr& sharedWorldMaterial() {
-    static const kv::MaterialPtr m = worldMaterial("World");
-    return m;
-}
 
 // Vehicles are modelled facing +Z; the traffic drives at the runner, so they are turned round.
 kv::MeshData turnedRound(const content::Model& model) {
@@ -333,79 +317,162 @@ PieceVolume pieceVolume(Piece piece) {
 
 namespace {
 
-kv::MeshPtr makeTileArt(Environment environment, int index) {
-    return chunkedTile(
-        [&](content::TileDetail d) { return content::buildTile(contentEnvironment(environment), index, d); },
-        tileTemplate(environment, index));
+content::Model buildTileModel(int job, content::TileDetail d) {
+    if (job == 0) return content::buildStartTile(d);
+    return content::buildTile(contentEnvironment(static_cast<Environment>((job - 1) / kTilesPerEnvironment)),
+                              (job - 1) % kTilesPerEnvironment, d);
 }
+
+std::string tileName(int job) {
+    if (job == 0) return kBeginnerTileTemplate;
+    return tileTemplate(static_cast<Environment>((job - 1) / kTilesPerEnvironment),
+                        (job - 1) % kTilesPerEnvironment);
+}
+
+// The box around the faces of every level, exactly as the leveled mesh's own bounds come out (its
+// vertices are the corners of its faces), without keeping any of them.
+struct LevelBox {
+    glm::vec3 lo{0.0f}, hi{0.0f};
+    bool any = false;
+    void add(const kv::MeshData& m) {
+        for (uint32_t i : m.indices) {
+            const glm::vec3& p = m.vertices[i].position;
+            lo = any ? glm::min(lo, p) : p;
+            hi = any ? glm::max(hi, p) : p;
+            any = true;
+        }
+    }
+    kv::Bounds bounds() const { return any ? kv::Bounds::fromMinMax(lo, hi) : kv::Bounds{}; }
+};
+
+kv::MeshPtr tileBox(std::function<content::Model(content::TileDetail)> build, const std::string& name) {
+    return kv::makeBoundsMesh(
+        [build = std::move(build)] {
+            LevelBox box;
+            for (int l = 0; l < content::kTileDetailLevels; ++l)
+                box.add(meshOf(build(static_cast<content::TileDetail>(l))));
+            return box.bounds();
+        },
+        name);
+}
+
+kv::MeshPtr pieceBox(Piece piece) {
+    return kv::makeBoundsMesh([piece] {
+        LevelBox box;
+        for (const PieceLevel& l : kPieceLevels) {
+            const content::DetailScope scope(l.detail);
+            box.add(buildPiece(piece));
+        }
+        return box.bounds();
+    });
+}
+
+constexpr int kStreetJobs = 1 + kEnvironmentCount * kTilesPerEnvironment;  // the beginner's first
 
 // Every street tile of the run, made together by a few worker threads the first time one is asked
 // for: each takes tens of milliseconds in all its levels, which one by one would stall the first
 // frames of the run. The builds share nothing, so the result is the same as made in turn; the
 // workers are few so that the builds' scratch memory stays modest.
-struct StreetArt {
-    static constexpr int kJobs = 1 + kEnvironmentCount * kTilesPerEnvironment;  // the beginner's first
-    std::array<kv::MeshPtr, kJobs> meshes;
+std::array<kv::MeshPtr, kStreetJobs> buildStreet() {
+    std::array<kv::MeshPtr, kStreetJobs> meshes;
+    std::atomic<int> next{0};
+    auto work = [&] {
+        for (int job = next++; job < kStreetJobs; job = next++)
+            meshes[job] =
+                chunkedTile([job](content::TileDetail d) { return buildTileModel(job, d); }, tileName(job));
+    };
+    const int workers = std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, 4);
+    std::vector<std::future<void>> running;
+    for (int w = 1; w < workers; ++w) running.push_back(std::async(std::launch::async, work));
+    work();
+    for (std::future<void>& f : running) f.get();
+    return meshes;
+}
 
-    static const StreetArt& get() {
-        static const StreetArt art = [] {
-            StreetArt a;
-            std::atomic<int> next{0};
-            auto work = [&] {
-                for (int job = next++; job < kJobs; job = next++)
-                    a.meshes[job] =
-                        job == 0
-                            ? chunkedTile([](content::TileDetail d) { return content::buildStartTile(d); },
-                                          kBeginnerTileTemplate)
-                            : makeTileArt(static_cast<Environment>((job - 1) / kTilesPerEnvironment),
-                                          (job - 1) % kTilesPerEnvironment);
-            };
-            const int workers = std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, 4);
-            std::vector<std::future<void>> running;
-            for (int w = 1; w < workers; ++w) running.push_back(std::async(std::launch::async, work));
-            work();
-            for (std::future<void>& f : running) f.get();
-            return a;
-        }();
-        return art;
+// One engine's art. A headless engine draws nothing, so its meshes are boxes only (the bounds of
+// what a window would draw, for the visibility test) and each is made when first asked for.
+struct GameArt {
+    explicit GameArt(bool drawn) : drawn(drawn) {
+        // Vertex colours carry the palette, so one white world material serves nearly everything.
+        world = worldMaterial("World");
     }
-    const kv::MeshPtr& tile(int environment, int index) const {
-        return meshes[1 + environment * kTilesPerEnvironment + index];
+    kv::MaterialPtr worldMaterial(const char* name) {
+        auto m = kv::makeMaterial(glm::vec4(1.0f), kv::Shader::World, name);
+        materials.push_back(m);
+        return m;
     }
+    const kv::MeshPtr& street(int job) {
+        if (drawn && !streetBuilt) {
+            streetMeshes = buildStreet();
+            streetBuilt = true;
+        }
+        kv::MeshPtr& mesh = streetMeshes[static_cast<size_t>(job)];
+        if (!mesh)
+            mesh = tileBox([job](content::TileDetail d) { return buildTileModel(job, d); }, tileName(job));
+        return mesh;
+    }
+
+    const bool drawn;
+    std::vector<kv::MaterialPtr> materials;  // every material that bends with the world
+    kv::MaterialPtr world;
+    bool streetBuilt = false;
+    std::array<kv::MeshPtr, kStreetJobs> streetMeshes;
+    std::map<std::pair<int, int>, kv::MeshPtr> otherTiles;
+    std::map<int, kv::MeshPtr> pieces;
+    std::unique_ptr<std::array<content::Model, 2>> characters;
 };
+
+GameArt& artOf(kv::Engine& engine) {
+    if (GameArt* art = engine.services().get<GameArt>()) return *art;
+    return engine.services().provide(std::make_unique<GameArt>(!engine.headless()));
+}
 
 }  // namespace
 
-Art tileArt(Environment environment, int index) {
+Art tileArt(kv::Engine& engine, Environment environment, int index) {
+    GameArt& art = artOf(engine);
     const int e = static_cast<int>(environment);
     if (e >= 0 && e < kEnvironmentCount && index >= 0 && index < kTilesPerEnvironment)
-        return {StreetArt::get().tile(e, index), sharedWorldMaterial()};
-    static std::map<std::pair<int, int>, kv::MeshPtr> others;
-    kv::MeshPtr& mesh = others[{e, index}];
-    if (!mesh) mesh = makeTileArt(environment, index);
-    return {mesh, sharedWorldMaterial()};
+        return {art.street(1 + e * kTilesPerEnvironment + index), art.world};
+    kv::MeshPtr& mesh = art.otherTiles[{e, index}];
+    if (!mesh) {
+        auto build = [&](content::TileDetail d) {
+            return content::buildTile(contentEnvironment(environment), index, d);
+        };
+        const std::string name = tileTemplate(environment, index);
+        mesh = art.drawn ? chunkedTile(build, name) : tileBox(build, name);
+    }
+    return {mesh, art.world};
 }
 
-Art beginnerTileArt() {
-    return {StreetArt::get().meshes[0], sharedWorldMaterial()};
+Art beginnerTileArt(kv::Engine& engine) {
+    GameArt& art = artOf(engine);
+    return {art.street(0), art.world};
 }
 
-Art pieceArt(Piece piece, Environment environment) {
-    static std::map<std::pair<int, int>, kv::MeshPtr> cache;
+Art pieceArt(kv::Engine& engine, Piece piece, Environment environment) {
+    GameArt& art = artOf(engine);
     (void)environment;  // the same street furniture serves every environment
-    kv::MeshPtr& mesh = cache[{static_cast<int>(piece), 0}];
-    if (!mesh) mesh = leveledPiece(piece);
-    return {mesh, sharedWorldMaterial()};
+    kv::MeshPtr& mesh = art.pieces[static_cast<int>(piece)];
+    if (!mesh) mesh = art.drawn ? leveledPiece(piece) : pieceBox(piece);
+    return {mesh, art.world};
 }
 
-const content::Model& characterModel(int character) {
-    static const std::array<content::Model, 2> models = {content::buildJan(), content::buildAvni()};
-    return models[character == 1 ? 1 : 0];
+kv::MeshPtr drawnMesh(kv::Engine& engine, const kv::MeshData& data, std::string name) {
+    if (!engine.headless()) return kv::makeMesh(data, std::move(name));
+    return kv::makeBoundsMesh([box = data.computeBounds()] { return box; }, std::move(name));
 }
 
-const std::vector<kv::MaterialPtr>& worldMaterials() {
-    sharedWorldMaterial();
-    return materials();
+const content::Model& characterModel(kv::Engine& engine, int character) {
+    GameArt& art = artOf(engine);
+    if (!art.characters)
+        art.characters = std::make_unique<std::array<content::Model, 2>>(
+            std::array<content::Model, 2>{content::buildJan(), content::buildAvni()});
+    return (*art.characters)[character == 1 ? 1 : 0];
+}
+
+const std::vector<kv::MaterialPtr>& worldMaterials(kv::Engine& engine) {
+    return artOf(engine).materials;
 }
 
 }  // namespace game

@@ -86,7 +86,7 @@ void addVolume(kv::GameObject& object, Piece piece) {
 
 void addCoins(kv::GameObject& pack, const Placement& p, Environment e) {
     const bool red = p.piece == Piece::RedCoins;
-    const Art art = pieceArt(p.piece, e);
+    const Art art = pieceArt(pack.engine(), p.piece, e);
     for (int i = 0; i < p.count; ++i) {
         kv::GameObject* coin = pack.scene().createObject(red ? "Red coin" : "Coin", &pack);
         coin->setTag(red ? tag_names::kCoin2 : tag_names::kCoin);
@@ -112,7 +112,7 @@ void addVehicle(kv::GameObject& pack, const Placement& p, Environment e) {
     car->setTag(tag_names::kRikshaw);
     car->setLayer(kVehicleLayer);
     car->transform().setLocalPosition({p.lane * kLaneWidth, 0.0f, p.z});
-    addArt(*car, pieceArt(p.piece, e));
+    addArt(*car, pieceArt(pack.engine(), p.piece, e));
     auto* source = car->addComponent<kv::AudioSource>();
     source->playOnAwake = false;
     auto* body = car->addComponent<kv::Rigidbody>();
@@ -143,7 +143,7 @@ void addPickup(kv::GameObject& pack, const Placement& p, Environment e) {
     addVolume(*pickup, p.piece);
     kv::GameObject* look = pack.scene().createObject("Art", pickup);
     look->transform().setLocalPosition({0.0f, 1.0f, 0.0f});
-    addArt(*look, pieceArt(p.piece, e));
+    addArt(*look, pieceArt(pack.engine(), p.piece, e));
     look->addComponent<Rotatecoin>();
 }
 
@@ -169,7 +169,7 @@ void buildPack(kv::GameObject& root, const PackLayout& layout, Environment e) {
                 kv::GameObject* piece = root.scene().createObject("Obstacle", &root);
                 piece->setTag(tag_names::kObstacle);
                 piece->transform().setLocalPosition({p.lane * kLaneWidth, 0.0f, p.z});
-                addArt(*piece, pieceArt(p.piece, e));
+                addArt(*piece, pieceArt(root.engine(), p.piece, e));
                 addVolume(*piece, p.piece);
             }
         }
@@ -179,13 +179,14 @@ void buildPack(kv::GameObject& root, const PackLayout& layout, Environment e) {
 // Copies to build ahead: a pack can stand on every laid tile and on the one being cleared at once.
 void registerTemplates(kv::Engine& engine, std::vector<std::pair<std::string, int>>& prewarm) {
     kv::TemplateLibrary& templates = engine.templates();
-    templates.add(kBeginnerTileTemplate, [](kv::GameObject& root) { buildTile(root, beginnerTileArt()); });
+    templates.add(kBeginnerTileTemplate,
+                  [](kv::GameObject& root) { buildTile(root, beginnerTileArt(root.engine())); });
     templates.add(kStartPackTemplate,
                   [](kv::GameObject& root) { buildPack(root, startPack(), Environment::Houses); });
     for (Environment e : kEnvironments) {
         for (int i = 0; i < kTilesPerEnvironment; ++i) {
             templates.add(tileTemplate(e, i),
-                          [e, i](kv::GameObject& root) { buildTile(root, tileArt(e, i)); });
+                          [e, i](kv::GameObject& root) { buildTile(root, tileArt(root.engine(), e, i)); });
             prewarm.emplace_back(tileTemplate(e, i), 1);
         }
         for (size_t i = 0; i < regularPacks().size(); ++i) {
@@ -237,7 +238,7 @@ RunnerParts buildCharacter(kv::Scene& scene, const char* name, int index) {
     movement->Dummy = dummy;
     kv::GameObject* model = scene.createObject("Model", dummy);
     auto* rig = model->addComponent<CharacterRig>();
-    rig->model = &characterModel(index);
+    rig->model = &characterModel(scene.engine(), index);
     rig->animator = animator;
     rig->build(*model);
 
@@ -248,19 +249,20 @@ RunnerParts buildCharacter(kv::Scene& scene, const char* name, int index) {
     reach->isTrigger = true;
     reach->center = {0.0f, -1.0f, 0.0f};
     reach->radius = 1.0f;
-    addArt(*hand,
-           {kv::makeMesh(content::buildMagnetHand().merged(), "Magnet hand"), worldMaterials().front()});
+    addArt(*hand, {drawnMesh(scene.engine(), content::buildMagnetHand().merged(), "Magnet hand"),
+                   worldMaterials(scene.engine()).front()});
     auto* collector = hand->addComponent<MagnetCollider1>();
     kv::GameObject* flare = scene.createObject("Flare", runner);
     flare->transform().setLocalPosition({0.0f, 1.2f, 0.3f});
-    addArt(*flare, {kv::makeMesh(content::buildCoinFlare().merged(), "Flare"),
+    addArt(*flare, {drawnMesh(scene.engine(), content::buildCoinFlare().merged(), "Flare"),
                     kv::makeMaterial(glm::vec4(1.0f), kv::Shader::WorldUnlit, "Flare")});
     flare->setActive(false);
     collector->magnetFlare = flare;
     kv::GameObject* shield = scene.createObject("Shield", runner);
     auto bubble = kv::makeMaterial(glm::vec4(1.0f), kv::Shader::World, "Shield bubble");
     bubble->setTransparent(true);
-    addArt(*shield, {kv::makeMesh(content::buildShieldBubble().merged(), "Shield bubble"), bubble});
+    addArt(*shield,
+           {drawnMesh(scene.engine(), content::buildShieldBubble().merged(), "Shield bubble"), bubble});
     auto* pulse = shield->addComponent<ShieldScaling>();
     pulse->maxSize = 1.15f;
     pulse->growFactor = 0.5f;
@@ -268,8 +270,8 @@ RunnerParts buildCharacter(kv::Scene& scene, const char* name, int index) {
     shield->setActive(false);
     kv::GameObject* rocket = scene.createObject("Rocket", runner);
     rocket->transform().setLocalPosition({0.0f, 1.25f, -0.25f});
-    addArt(*rocket,
-           {kv::makeMesh(content::buildJetpackWorn().merged(), "Jetpack"), worldMaterials().front()});
+    addArt(*rocket, {drawnMesh(scene.engine(), content::buildJetpackWorn().merged(), "Jetpack"),
+                     worldMaterials(scene.engine()).front()});
     rocket->setActive(false);
 
     kv::GameObject* body = scene.createObject("Body", runner);
@@ -417,7 +419,7 @@ void buildGameScene(kv::Scene& scene) {
 
     kv::GameObject* bend = scene.createObject("CurvedWorld");
     auto* curve = bend->addComponent<CurvedControls>();
-    curve->Mats = worldMaterials();
+    curve->Mats = worldMaterials(scene.engine());
     // The curve holds its camera at a fixed depth. Our world shader bends relative to whichever
     // camera draws, so the held one is a marker rather than the chase camera, which must follow
     // the runner (and decides which vehicles are in view).
