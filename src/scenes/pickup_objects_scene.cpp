@@ -32,7 +32,7 @@ class Walker : public kv::Component {
 };
 
 void addArt(kv::GameObject& object, Piece piece) {
-    const game::Art art = game::pieceArt(piece, game::Environment::Houses);
+    const game::Art art = game::pieceArt(object.engine(), piece, game::Environment::Houses);
     object.addComponent<kv::MeshRenderer>(art.mesh, art.material);
 }
 
