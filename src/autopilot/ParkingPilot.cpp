@@ -68,7 +68,7 @@ bool ParkingPilot::swipeNextCar() {
     if (!grid || !grid->settled()) return false;
     const std::optional<parking::Move> move = parking::hint(grid->current());
     if (!move || !grid->clearFor(*move)) return false;
-    const kv::Camera* camera = kv::Camera::main();
+    const kv::Camera* camera = kv::Camera::main(engine());
     const kv::GameObject* object = grid->cars[static_cast<size_t>(move->car)].get();
     if (!camera || !object) return false;
     const glm::vec3 at =

@@ -242,6 +242,6 @@ void GameManager::GenerateLevels() {
         text->setText("LEVEL " + std::to_string(store.getInt(kLevelNoKey, 0) + 1));
     if (built) built->transform().setParent(&holder->transform(), false);
     if (PlayerMovements* swipes = reader())
-        if (kv::Camera* camera = kv::Camera::main()) swipes->cam = &camera->gameObject();
+        if (kv::Camera* camera = kv::Camera::main(engine())) swipes->cam = &camera->gameObject();
     show(tutorial, true);
 }

@@ -19,7 +19,7 @@ void PlayerMovements::OnDestroy() {
 }
 
 glm::vec3 PlayerMovements::worldPoint(glm::vec2 screen) const {
-    const kv::Camera* camera = kv::Camera::main();
+    const kv::Camera* camera = kv::Camera::main(engine());
     if (!camera) return glm::vec3(0.0f);
     const glm::vec3 local = cam ? cam->transform().localPosition() : glm::vec3(0.0f);
     return camera->screenToWorldPoint({screen.x - local.x, screen.y - local.y, 0.0f - local.z});

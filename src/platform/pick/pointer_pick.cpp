@@ -22,7 +22,7 @@ PointerPick* PointerPick::of(Engine& engine) {
 }
 
 GameObject* PointerPick::objectAt(Engine& engine, glm::vec2 screen) {
-    Camera* camera = Camera::main();
+    Camera* camera = Camera::main(engine);
     PhysicsWorld* world = PhysicsWorld::of(engine);
     if (!camera || !world) return nullptr;
     RaycastHit hit;

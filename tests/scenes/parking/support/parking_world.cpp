@@ -60,7 +60,7 @@ Car& ParkingWorld::car(int index) const {
 }
 
 glm::vec2 ParkingWorld::screenOf(const glm::vec3& world) const {
-    const glm::vec3 p = kv::Camera::main()->worldToScreenPoint(world);
+    const glm::vec3 p = kv::Camera::main(const_cast<kv::Engine&>(engine))->worldToScreenPoint(world);
     return {p.x, p.y};
 }
 
