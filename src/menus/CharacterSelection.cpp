@@ -53,7 +53,7 @@ void CharacterSelection::Init() {
     callback = gameObject().getComponent<CSCallback>();
     kv::GameObject* found = engine().find(kRootName);
     if (!found) {
-        kv::Camera* camera = kv::Camera::main();
+        kv::Camera* camera = kv::Camera::main(engine());
         found = engine().createObject(kRootName, camera ? &camera->gameObject() : nullptr);
     }
     root = found;
@@ -165,7 +165,7 @@ void CharacterSelection::Update() {
 }
 
 glm::vec3 CharacterSelection::pointerWorld() const {
-    const kv::Camera* camera = kv::Camera::main();
+    const kv::Camera* camera = kv::Camera::main(engine());
     const kv::InputSystem* input = engine().services().get<kv::InputSystem>();
     if (!camera || !input) return glm::vec3(0.0f);
     const glm::vec2 p = input->mousePosition();
@@ -218,7 +218,7 @@ bool CharacterSelection::OnSwipePanel() {
     if (!input) return false;
     glm::vec2 screen = input->mousePosition();
     // Through the world point and back, as the pointer's place on the carousel's plane.
-    if (const kv::Camera* camera = kv::Camera::main()) {
+    if (const kv::Camera* camera = kv::Camera::main(engine())) {
         const glm::vec3 back =
             camera->worldToScreenPoint(camera->screenToWorldPoint({screen.x, screen.y, kPointerDepth}));
         screen = {back.x, back.y};

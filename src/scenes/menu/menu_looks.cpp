@@ -106,7 +106,7 @@ kv::GameObject* makeRunner(kv::GameObject& stand, const char* name, int index, g
     auto* animator = model->addComponent<kv::Animator>();
     animator->setController(shopAnimation());
     auto* rig = model->addComponent<CharacterRig>();
-    rig->model = &game::characterModel(index);
+    rig->model = &game::characterModel(scene.engine(), index);
     rig->animator = animator;
     rig->build(*model);
     return holder;

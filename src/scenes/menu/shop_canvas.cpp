@@ -71,7 +71,7 @@ void buildModel(kv::GameObject& holder, int index) {
     animator->setController(shopAnimation());
     kv::GameObject* body = holder.scene().createObject("Model", &holder);
     auto* rig = body->addComponent<CharacterRig>();
-    rig->model = &game::characterModel(index);
+    rig->model = &game::characterModel(holder.engine(), index);
     rig->animator = animator;
     rig->build(*body);
 }
