@@ -50,12 +50,14 @@ void buildRunStill(kv::Scene& scene) {
     sun->transform().setEulerAngles({45.0f, -35.0f, 0.0f});
     sun->addComponent<kv::Light>();
 
-    placeArt(scene, "Street", game::beginnerTileArt(), {0.0f, 0.0f, -6.0f});
-    placeArt(scene, "Street ahead", game::tileArt(game::Environment::Houses, 0), {0.0f, 0.0f, 90.0f});
-    const game::Art coin = game::pieceArt(game::Piece::Coins, game::Environment::Houses);
+    placeArt(scene, "Street", game::beginnerTileArt(scene.engine()), {0.0f, 0.0f, -6.0f});
+    placeArt(scene, "Street ahead", game::tileArt(scene.engine(), game::Environment::Houses, 0),
+             {0.0f, 0.0f, 90.0f});
+    const game::Art coin = game::pieceArt(scene.engine(), game::Piece::Coins, game::Environment::Houses);
     for (int i = 0; i < 6; ++i)
         placeArt(scene, "Coin", coin, {0.0f, 0.9f, 6.0f + 2.2f * static_cast<float>(i)});
-    placeArt(scene, "Rickshaw", game::pieceArt(game::Piece::Rickshaw, game::Environment::Houses),
+    placeArt(scene, "Rickshaw",
+             game::pieceArt(scene.engine(), game::Piece::Rickshaw, game::Environment::Houses),
              {game::kLaneWidth, 0.0f, 26.0f}, 180.0f);
 
     kv::GameObject* runner = scene.createObject("Jan");
@@ -63,7 +65,7 @@ void buildRunStill(kv::Scene& scene) {
     auto* animator = runner->addComponent<kv::Animator>();
     animator->setController(runner_animation::controller());
     auto* rig = runner->addComponent<CharacterRig>();
-    rig->model = &game::characterModel(0);
+    rig->model = &game::characterModel(scene.engine(), 0);
     rig->animator = animator;
     rig->build(*runner);
 }
