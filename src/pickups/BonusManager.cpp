@@ -17,6 +17,8 @@
 kv::InstanceSlot<BonusManager> BonusManager::instance;
 
 namespace {
+constexpr size_t kLandingReserve = 1024;
+
 // The jetpack's landing is over once the character is this close to the street...
 constexpr float kLandedHeight = 0.058f;
 
@@ -49,6 +51,9 @@ void BonusManager::Start() {
     hide(powerbar);
     hide(JanJetpack);
     hide(Magnet_hand);
+    // As many as the street's active coins are ever reserved for.
+    landingGold_.reserve(kLandingReserve);
+    landingRed_.reserve(kLandingReserve);
     startRoutine(HanDleMagneticField());
 }
 
@@ -278,26 +283,27 @@ void BonusManager::MoveCoinsUpward() {
 
 kv::Routine BonusManager::MoveCoinsDown() {
     // The coins on the street when the jetpack ends; coins laid later stay where the pack put them.
-    std::vector<kv::Ref<kv::GameObject>> gold;
-    std::vector<kv::Ref<kv::GameObject>> red;
+    const int landing = ++landing_;
+    landingGold_.clear();
+    landingRed_.clear();
     for (CoinCollider* coin : CoinCollider::activeCoins(engine())) {
         kv::GameObject& o = coin->gameObject();
         if (o.compareTag(tag_names::kCoin))
-            gold.emplace_back(&o);
+            landingGold_.emplace_back(&o);
         else if (o.compareTag(tag_names::kCoin2))
-            red.emplace_back(&o);
+            landingRed_.emplace_back(&o);
     }
     for (;;) {
         kv::GameObject* runner = Player.get();
         if (!runner) co_return;
         const float height = runner->transform().position().y;
-        for (const auto& ref : gold)
+        for (const auto& ref : landingGold_)
             if (kv::GameObject* o = ref.get()) {
                 glm::vec3 p = o->transform().position();
                 p.y = height;
                 o->transform().setPosition(p);
             }
-        for (const auto& ref : red)
+        for (const auto& ref : landingRed_)
             if (kv::GameObject* o = ref.get()) {
                 glm::vec3 p = o->transform().position();
                 p.y = 0.0f;
@@ -305,6 +311,6 @@ kv::Routine BonusManager::MoveCoinsDown() {
             }
         co_await kv::NextFrame{};
         runner = Player.get();
-        if (!runner || landed(*runner)) co_return;
+        if (landing != landing_ || !runner || landed(*runner)) co_return;
     }
 }

@@ -119,4 +119,9 @@ class BonusManager : public kv::Component {
 
     mutable kv::Ref<PlayerMovement> motor_;
     mutable kv::Ref<kv::Animator> anim_;
+    // The coins a landing brings down, kept between landings so a landing allocates nothing. A
+    // later landing takes them over; the earlier one ends.
+    std::vector<kv::Ref<kv::GameObject>> landingGold_;
+    std::vector<kv::Ref<kv::GameObject>> landingRed_;
+    int landing_ = 0;
 };

@@ -35,6 +35,10 @@ void TileManager2::Start() {
     coinindex = engine().random().range(bonusintantiateafter, bonusintanitatebefore);
     activeTile.clear();
     activeTile.reserve(static_cast<size_t>(amountOftilesOnScreen) + 4);
+    // Tiles hang under this object, laid or waiting in the pool for their next use: a copy of every
+    // tile template, and a few more while one is being cleared.
+    transform().reserveChildren(HousesTiles.size() + DesertTles.size() + JungleTles.size() +
+                                static_cast<size_t>(amountOftilesOnScreen) + 4);
     if (kv::GameObject* player = engine().findWithTag(tag_names::kPlayer)) PlayerTransform = player;
     for (int i = 0; i < amountOftilesOnScreen; ++i) startRoutine(spawntile(i == 0 ? 0 : -1));
     startRoutine(MoveTile());
@@ -158,7 +162,7 @@ const std::string& TileManager2::randomObstacleSeltction(int index) {
     return packs[static_cast<size_t>(engine().random().range(0, static_cast<int>(packs.size())))];
 }
 
-kv::Routine TileManager2::resetposition(kv::GameObject* first, std::string second) {
+kv::Routine TileManager2::resetposition(kv::GameObject* first, std::string_view second) {
     kv::GameObject* prototype = kv::Prototypes::of(engine()).get(second);
     if (prototype && first) {
         const auto& from = prototype->transform().children();

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/engine.h"
@@ -49,7 +50,8 @@ class TileManager2 : public kv::Component {
     kv::Routine MoveTile();
     int getrandormindex();
     const std::string& randomObstacleSeltction(int index);
-    kv::Routine resetposition(kv::GameObject* first, std::string second);
+    // `second` names the template; it is read only when the routine starts.
+    kv::Routine resetposition(kv::GameObject* first, std::string_view second);
 
     // Tiles laid since the scene started (for the run summary).
     int tilesLaid() const { return tilesLaid_; }

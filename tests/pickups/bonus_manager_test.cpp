@@ -10,6 +10,7 @@
 #include "pickups/ShieldScaling.h"
 #include "pickups/support/pickup_world.h"
 #include "platform/anim/animator.h"
+#include "platform/core/alloc_counter.h"
 #include "platform/prefs/prefs_store.h"
 #include "platform/ui/image.h"
 #include "runner/PlayerMovement.h"
@@ -215,6 +216,29 @@ TEST(Jetpack, LandingBringsCapturedCoinsDownUnderATwoSecondHiddenShield) {
     EXPECT_FLOAT_EQ(gold.transform().position().y, 1.0f);
     EXPECT_FLOAT_EQ(late.transform().position().y, 1.0f) << "laid after the jetpack: not captured";
     EXPECT_TRUE(w.anim->isInState("Run") || w.anim->isTriggerSet("Run"));
+}
+
+TEST(Jetpack, ALaterLandingTakesTheCoinsOverWithoutAllocating) {
+    PickupWorld w(false);
+    w.prefs->setInt("rockettime", 2);
+    w.manager->JetpackCollected();
+    w.coin("coin", {-2.5f, 1.0f, 200.0f});
+    w.seconds(2.1);  // the first landing runs
+    ASSERT_GT(w.runnerAt().y, 1.0f);
+    kv::GameObject& between = w.coin("coin", {-2.5f, 1.0f, 205.0f});
+    kv::GameObject& red = w.coin("coin2", {2.5f, 1.0f, 205.0f});
+    for (size_t bytes : {128, 256, 512, 1024, 2048, 4096}) kv::Routine::reserveFrames(bytes, 4);
+    const uint64_t before = kv::heapAllocations();
+    w.manager->startRoutine(w.manager->MoveCoinsDown());
+    EXPECT_EQ(kv::heapAllocations() - before, 0u) << "its coin lists are kept from the first landing";
+    w.frames(2);
+    EXPECT_NEAR(between.transform().position().y, w.runnerAt().y, 0.2f);
+    EXPECT_FLOAT_EQ(red.transform().position().y, 0.0f);
+    w.seconds(2.0);
+    EXPECT_LT(w.runnerAt().y, 0.1f) << "landed";
+    between.transform().setPosition({-2.5f, 1.0f, 205.0f});
+    w.frames(2);
+    EXPECT_FLOAT_EQ(between.transform().position().y, 1.0f) << "both landings ended on the street";
 }
 
 constexpr int kNothingStored = -1000;

@@ -42,6 +42,8 @@ TEST(GameRun, ThreeMinutesOfAutopilotKeepTheStreetGoingFromThePool) {
     EXPECT_TRUE(run["alive"].get<bool>());
     EXPECT_EQ(run["hits"], 0);
     EXPECT_EQ(run["objects_created"], 0) << "tiles and packs come back from the pool";
+    // Magnet bursts, landings, first uses of pooled tiles and late first sounds included.
+    EXPECT_EQ(run["allocs_per_frame"], 0.0) << "after the first minute nothing allocates";
     // The street never ends: it always reaches about a tile beyond the runner (the scene lays
     // the first tile at z = -12).
     const double distance = run["distance"];

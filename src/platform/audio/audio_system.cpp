@@ -12,11 +12,17 @@
 
 namespace kv {
 
+namespace {
+// More clips than the game has sounds.
+constexpr size_t kRenderedClips = 128;
+}  // namespace
+
 AudioSystem::AudioSystem(std::unique_ptr<AudioBackend> backend)
     : backend_(backend ? std::move(backend) : std::make_unique<NullAudioBackend>()),
       hasDevice_(dynamic_cast<NullAudioBackend*>(backend_.get()) == nullptr) {
     sources_.reserve(64);
     listeners_.reserve(4);
+    rendered_.reserve(kRenderedClips);
 }
 
 AudioSystem::~AudioSystem() {
@@ -78,7 +84,10 @@ void AudioSystem::render(AudioSource& source) {
             return;
         }
         if (v.rendered) backend_->stopVoice(v.rendered);
-        if (!rendered_.count(v.clip->serial())) rendered_.emplace(v.clip->serial(), v.clip);
+        const uint64_t serial = v.clip->serial();
+        if (std::none_of(rendered_.begin(), rendered_.end(),
+                         [serial](const RenderedClip& r) { return r.serial == serial; }))
+            rendered_.push_back({serial, v.clip});
         v.rendered = backend_->startVoice(*v.clip, source.positionOf(v, clock, looping), params);
         v.renderedSerial = v.serial;
     };
@@ -100,14 +109,11 @@ void AudioSystem::shutdown(Engine&) {
 }
 
 void AudioSystem::sceneLoaded(Engine&) {
-    for (auto it = rendered_.begin(); it != rendered_.end();) {
-        if (it->second.expired()) {
-            backend_->forgetClip(it->first);
-            it = rendered_.erase(it);
-        } else {
-            ++it;
-        }
-    }
+    std::erase_if(rendered_, [this](const RenderedClip& r) {
+        if (!r.clip.expired()) return false;
+        backend_->forgetClip(r.serial);
+        return true;
+    });
 }
 
 AudioSystem& installAudio(Engine& engine, bool headless) {

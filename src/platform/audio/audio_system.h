@@ -4,7 +4,6 @@
 
 #include <cstdint>
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/audio/audio_backend.h"
@@ -57,7 +56,13 @@ class AudioSystem : public EngineSystem {
     AudioClipLibrary clips_;
     std::vector<AudioSource*> sources_;
     std::vector<AudioListener*> listeners_;
-    std::unordered_map<uint64_t, std::weak_ptr<const AudioClip>> rendered_;
+    // Clips the output has been given, so it can forget those that are gone. A reserved list: the
+    // first voice of a clip late in a run must not allocate.
+    struct RenderedClip {
+        uint64_t serial;
+        std::weak_ptr<const AudioClip> clip;
+    };
+    std::vector<RenderedClip> rendered_;
 };
 
 // Adds the audio system to the engine once and registers it (and its clip library) as services.

@@ -147,6 +147,9 @@ class Engine {
     void setScreenNeverSleeps(bool never) { screenNeverSleeps_ = never; }
     bool screenNeverSleeps() const { return screenNeverSleeps_; }
 
+    // Room for this many live routines at once, for scenes that start them in bursts.
+    void reserveRoutines(size_t count) { routines_.reserve(count); }
+
     // Runs the wrapped block as one build: components added inside wake when it ends.
     void beginBuild();
     void endBuild();

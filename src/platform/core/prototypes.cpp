@@ -16,9 +16,9 @@ Prototypes& Prototypes::of(Engine& engine) {
 }
 
 GameObject* Prototypes::get(std::string_view templateName) {
-    const std::string key(templateName);
-    if (auto it = built_.find(key); it != built_.end())
+    if (auto it = built_.find(templateName); it != built_.end())
         if (GameObject* cached = it->second.get()) return cached;
+    const std::string key(templateName);
     const TemplateBuilder* builder = engine_->templates().find(templateName);
     if (!builder) return nullptr;
     // Inactive from the start, so nothing the builder adds ever wakes.

@@ -2,6 +2,7 @@
 // game code can read a template's own pose and its children's poses (e.g. to put a reused copy back).
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -30,9 +31,15 @@ class Prototypes {
     void clear();
 
   private:
+    // Looked up by a view, so that reading a prototype makes no string.
+    struct NameHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+    };
+
     Engine* engine_;
     std::unique_ptr<Scene> holder_;
-    std::unordered_map<std::string, Ref<GameObject>> built_;
+    std::unordered_map<std::string, Ref<GameObject>, NameHash, std::equal_to<>> built_;
 };
 
 }  // namespace kv

@@ -15,6 +15,7 @@ struct FreeBlock {
 };
 
 std::array<FreeBlock*, kClassSizes.size()> freeLists{};
+std::array<int, kClassSizes.size()> spare{};
 
 int classOf(std::size_t size) {
     for (std::size_t i = 0; i < kClassSizes.size(); ++i)
@@ -29,6 +30,7 @@ void* Routine::promise_type::operator new(std::size_t size) {
     if (c < 0) return ::operator new(size);
     if (FreeBlock* block = freeLists[c]) {
         freeLists[c] = block->next;
+        --spare[c];
         return block;
     }
     return ::operator new(kClassSizes[c]);
@@ -43,6 +45,23 @@ void Routine::promise_type::operator delete(void* frame, std::size_t size) noexc
     auto* block = static_cast<FreeBlock*>(frame);
     block->next = freeLists[c];
     freeLists[c] = block;
+    ++spare[c];
+}
+
+void Routine::reserveFrames(std::size_t frameBytes, int count) {
+    const int c = classOf(frameBytes);
+    if (c < 0) return;
+    while (spare[c] < count) {
+        auto* block = static_cast<FreeBlock*>(::operator new(kClassSizes[c]));
+        block->next = freeLists[c];
+        freeLists[c] = block;
+        ++spare[c];
+    }
+}
+
+int Routine::spareFrames(std::size_t frameBytes) {
+    const int c = classOf(frameBytes);
+    return c < 0 ? 0 : spare[c];
 }
 
 }  // namespace kv

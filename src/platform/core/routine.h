@@ -41,6 +41,12 @@ class Routine {
     };
     using Handle = std::coroutine_handle<promise_type>;
 
+    // Makes sure at least `count` recycled frames wait in the size class of `frameBytes`, so a later
+    // burst of routines (coins flying to a magnet) takes them instead of the heap.
+    static void reserveFrames(std::size_t frameBytes, int count);
+    // Recycled frames waiting in the size class of `frameBytes`; 0 for frames too big to recycle.
+    static int spareFrames(std::size_t frameBytes);
+
     Routine() = default;
     explicit Routine(Handle h) : handle_(h) {}
     Routine(Routine&& other) noexcept : handle_(std::exchange(other.handle_, {})) {}

@@ -60,6 +60,8 @@ class Transform {
     size_t childCount() const { return children_.size(); }
     Transform* child(size_t i) const { return children_[i]; }
     const std::vector<Transform*>& children() const { return children_; }
+    // Room for this many children, for objects whose children come and go (a tile and its pack).
+    void reserveChildren(size_t count) { children_.reserve(count); }
     // Finds a direct child by name, or a path "a/b/c" through descendants.
     Transform* find(std::string_view path) const;
     Transform* root();

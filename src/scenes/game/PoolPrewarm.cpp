@@ -2,7 +2,20 @@
 
 #include "platform/core/prototypes.h"
 
+namespace {
+// A magnet starts a routine per coin in reach every frame until the coin is caught: ten coins in
+// reach for the third of a second a flight lasts is some 200 routines at once.
+constexpr size_t kLiveRoutines = 512;
+struct FrameReserve {
+    size_t bytes;
+    int count;
+};
+constexpr FrameReserve kFrameReserves[] = {{128, 64}, {256, 256}, {512, 64}, {1024, 16}};
+}  // namespace
+
 kv::Routine PoolPrewarm::prewarm() {
+    engine().reserveRoutines(kLiveRoutines);
+    for (const FrameReserve& r : kFrameReserves) kv::Routine::reserveFrames(r.bytes, r.count);
     int built = 0;
     for (const auto& [name, copies] : templates) {
         // The track reads each template's prototype when it lays a copy; build those now too.

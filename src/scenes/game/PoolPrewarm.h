@@ -1,5 +1,6 @@
 // PoolPrewarm: builds pooled copies of the track's templates a few per frame after the scene
-// starts, so that laying tiles later never creates scene objects and the load stays short.
+// starts, so that laying tiles later never creates scene objects and the load stays short, and
+// sets aside room for the bursts of routines the run starts.
 #pragma once
 
 #include <string>

@@ -68,6 +68,8 @@ void addArt(kv::GameObject& object, const Art& art) {
 }
 
 void buildTile(kv::GameObject& root, const Art& art) {
+    // Its ground and the pack laid on it, so a first pack on a reused tile grows nothing.
+    root.transform().reserveChildren(2);
     addArt(root, art);
     kv::GameObject* ground = root.scene().createObject("Ground", &root);
     ground->setLayer(kGroundLayer);

@@ -92,5 +92,52 @@ TEST(FrameAllocations, SteadyFramesAllocateNothing) {
     EXPECT_GT(busy->calls, 600) << "the work did happen";
 }
 
+// Starts `count` routines at once, each waiting a few frames, as a magnet does with coins in reach.
+class Burst : public Component {
+  public:
+    int running = 0;
+    void start(int count) {
+        for (int i = 0; i < count; ++i) startRoutine(wait());
+    }
+
+  private:
+    Routine wait() {
+        ++running;
+        for (int f = 0; f < 3; ++f) co_await NextFrame{};
+        --running;
+    }
+};
+
+TEST(FrameAllocations, ABurstOfRoutinesTakesTheFramesAndRoomSetAside) {
+    World world;
+    world.open("Main", [](Scene& s) { s.createObject("Burst")->addComponent<Burst>(); });
+    Burst* burst = world.engine.findObjectOfType<Burst>();
+    ASSERT_NE(burst, nullptr);
+    journal.reserve(1024);
+    world.frames(2, 1.0 / 60);
+    constexpr int kBurst = 300;
+    world.engine.reserveRoutines(2 * kBurst);
+    for (size_t bytes : {128, 256, 512, 1024}) Routine::reserveFrames(bytes, kBurst);
+    EXPECT_GE(Routine::spareFrames(256), kBurst);
+    EXPECT_EQ(Routine::spareFrames(1u << 20), 0) << "frames that big are never kept";
+
+    uint64_t before = heapAllocations();
+    burst->start(kBurst);
+    EXPECT_EQ(burst->running, kBurst);
+    world.frames(5, 1.0 / 60);
+    EXPECT_EQ(burst->running, 0);
+    EXPECT_EQ(heapAllocations() - before, 0u) << "a burst within what was set aside";
+
+    // Past it, frames come from the heap again, and stay for the next burst.
+    before = heapAllocations();
+    burst->start(2 * kBurst);
+    world.frames(5, 1.0 / 60);
+    EXPECT_GT(heapAllocations() - before, 0u);
+    before = heapAllocations();
+    burst->start(2 * kBurst);
+    world.frames(5, 1.0 / 60);
+    EXPECT_EQ(heapAllocations() - before, 0u);
+}
+
 }  // namespace
 }  // namespace kv::test
