@@ -113,6 +113,9 @@ void uiManager::Update() {
 }
 
 void uiManager::OnGUI() {
+    // Before the widgets take this frame's presses, so a panel that opened this frame already
+    // has the button gone.
+    showPauseButton(!pauseBarred());
     PlayerMovement* runner = playerscript.get();
     const bool alive = runner && runner->isAlive;
     const bool gameOver = shown(GameOverPanel);
@@ -147,7 +150,19 @@ void uiManager::noteRevive() {
 
 // ---- pause and resume --------------------------------------------------------------------
 
+bool uiManager::pauseBarred() const {
+    // Over the revive offer a pause would stop the decline countdown behind a panel the player
+    // cannot see, and after game over there is nothing left to pause.
+    return shown(revivepanel) || shown(GameOverPanel);
+}
+
+void uiManager::showPauseButton(bool on) {
+    kv::Button* pause = pausebutton.get();
+    if (pause && pause->gameObject().activeSelf() != on) pause->gameObject().setActive(on);
+}
+
 void uiManager::pauseclicked() {
+    if (pauseBarred()) return;
     timeLeft = kResumeSeconds;
     setShown(transparentBackground, true);
     PlayerMovement* runner = playerscript.get();
@@ -343,6 +358,8 @@ void uiManager::ExitClicked() {
 }
 
 void uiManager::reloadGame() {
+    // Replay is offered on the pause panel, where time stands still; the new run must not.
+    if (time().timeScale() == 0.0f) time().setTimeScale(1.0f);
     if (kv::Scene* scene = engine().activeScene()) engine().loadScene(scene->name());
 }
 

@@ -135,6 +135,9 @@ class uiManager : public kv::Component, public ReviveHud {
     int revives() const { return revives_; }
 
   private:
+    // While the revive offer or the game-over panel is up the pause button is gone.
+    bool pauseBarred() const;
+    void showPauseButton(bool on);
     void storeHighScore();
     void noteRevive();
     void fillScoreTexts(kv::Text* high, kv::Text* score, kv::Text* coins);

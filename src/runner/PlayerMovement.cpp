@@ -15,6 +15,7 @@ void PlayerMovement::Start() {
     anim = gameObject().getComponent<kv::Animator>();
     kv::PrefsStore& prefs = kv::PrefsStore::of(engine());
     ControlsType = prefs.getInt(preferenceString.control, 1);
+    useTiltKeys();
     audiosource = gameObject().getComponent<kv::AudioSource>();
     if (kv::AudioSource* source = audiosource.get()) currentvolume = source->volume();
     controller = gameObject().getComponent<kv::CharacterController>();
@@ -61,6 +62,16 @@ void PlayerMovement::SetAudioMute(bool mute) {
 
 void PlayerMovement::changeControl(int type) {
     ControlsType = type != 0 ? 1 : 0;
+    useTiltKeys();
+}
+
+void PlayerMovement::useTiltKeys() const {
+    kv::InputSystem::of(engine()).setTiltKeys(ControlsType == 0);
+}
+
+void PlayerMovement::OnDestroy() {
+    // Other scenes have no tilt; their A/D are swipes again.
+    kv::InputSystem::of(engine()).setTiltKeys(false);
 }
 
 // ---- gestures ---------------------------------------------------------------------------

@@ -58,6 +58,7 @@ class PlayerMovement : public kv::Component {
     static constexpr float kTiltThreshold = 0.1f;
 
     void Start() override;
+    void OnDestroy() override;
     void Update() override;
     void FixedUpdate() override;
 
@@ -90,5 +91,8 @@ class PlayerMovement : public kv::Component {
 
   private:
     bool swipeIs(float x, float y) const;
+    // On a desktop the tilt scheme takes A/D for tilting (Q/E always tilt); the swipe scheme
+    // leaves them to swipes.
+    void useTiltKeys() const;
     void playOnSource(const kv::AudioClipRef& clip, bool restoreVolume);
 };

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "pickups/BonusManager.h"
+#include "platform/input/input_system.h"
 #include "platform/prefs/prefs_store.h"
 #include "platform/ui/button.h"
 #include "platform/ui/text.h"
@@ -172,6 +173,49 @@ TEST_F(Revive, AStaleDeclineDoesNotCloseTheNextHitsOffer) {
     w.hud.reviveFirstAid->click();
     EXPECT_TRUE(w.runner->isAlive);
     EXPECT_EQ(w.firstAid(), 1);
+}
+
+TEST_F(Revive, NoPauseOverTheOfferOrGameOver) {
+    w.prefs->setInt(keys.FirstAid, 3);
+    kv::GameObject& pauseButton = w.hud.pause->gameObject();
+    // Nothing pauses: a tap, the handler itself (a press in the frame the panel opened), the back key.
+    auto tryToPause = [&] {
+        EXPECT_FALSE(w.tap(w.hud.pause));
+        ui().pauseclicked();
+        w.input->script().back();
+        w.frames(1);
+        EXPECT_FALSE(RunScene::shown(ui().resumePanel));
+        EXPECT_FALSE(RunScene::shown(ui().ExitPanel));
+        EXPECT_FALSE(w.runner->ispause);
+        EXPECT_EQ(w.engine.time().timeScale(), 1.0f);
+    };
+
+    hitAndWaitForOffer();
+    ASSERT_TRUE(offered());
+    EXPECT_FALSE(pauseButton.activeSelf());
+    {
+        SCOPED_TRACE("revive offer");
+        tryToPause();
+    }
+    // A revive brings the button back.
+    w.hud.reviveFirstAid->click();
+    w.frames(1);
+    EXPECT_TRUE(pauseButton.activeSelf());
+    w.seconds(8.0);
+
+    hitAndWaitForOffer();
+    ASSERT_TRUE(w.tap(w.hud.reviveNoThanks));
+    {
+        SCOPED_TRACE("declined offer counting down");
+        tryToPause();
+    }
+    w.seconds(7.1);
+    ASSERT_TRUE(gameOver()) << "the decline ran out as it should";
+    EXPECT_FALSE(pauseButton.activeSelf());
+    {
+        SCOPED_TRACE("game over");
+        tryToPause();
+    }
 }
 
 TEST_F(Revive, OfferWaitsForScaledTime) {

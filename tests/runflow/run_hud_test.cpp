@@ -312,6 +312,36 @@ TEST(RunHudLeaving, ReplayAndFreshRunBuildANewRun) {
     EXPECT_EQ(w.engine.activeScene()->name(), "Game");
 }
 
+TEST(RunHudLeaving, AFreshRunLeftFromThePausePanelRuns) {
+    struct Case {
+        const char* name;
+        void (*leave)(RunScene&);
+    };
+    const Case cases[] = {
+        {"Replay on the pause panel", [](RunScene& s) { ASSERT_TRUE(s.tap(s.hud.pauseReplay)); }},
+        {"a fresh run", [](RunScene& s) { s.hud.gameover->startGame(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RunScene w;
+        w.load();
+        w.frames(30);
+        ASSERT_TRUE(w.tap(w.hud.pause));
+        ASSERT_EQ(w.engine.time().timeScale(), 0.0f);
+        const int builds = w.builds;
+        c.leave(w);
+        w.frames(2);
+        ASSERT_EQ(w.builds, builds + 1);
+        EXPECT_EQ(w.engine.time().timeScale(), 1.0f);
+        const float z = runnerZ(w);
+        const int score = w.score->currentScore;
+        w.frames(30);
+        EXPECT_FALSE(w.runner->ispause);
+        EXPECT_GT(runnerZ(w), z) << "the new runner runs";
+        EXPECT_GT(w.score->currentScore, score);
+    }
+}
+
 TEST(RunHudAds, InterstitialLoadIsGuarded) {
     RunScene w({.adService = true});
     w.load();

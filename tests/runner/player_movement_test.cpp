@@ -112,6 +112,34 @@ TEST(Runner, TiltIsALevelWithADeadZone) {
     EXPECT_EQ(w.runner.currentLane, -1);
 }
 
+TEST(Runner, UnderTheTiltSchemeADTiltOnADesktop) {
+    struct Case {
+        const char* name;
+        bool stored;  // the scheme comes from the store at the start, else from the settings
+    };
+    for (const Case c : {Case{"stored", true}, Case{"chosen in the run", false}}) {
+        SCOPED_TRACE(c.name);
+        RunWorld w;
+        if (c.stored) w.prefs->setInt("Control", 0);
+        PlayerMovement& runner = w.makeRunner();
+        w.frames(3);
+        if (!c.stored) runner.changeControl(0);
+        // Held, a tilt key is a level: D from the middle goes right and stays; A goes all the way left.
+        w.input->script().keyDown(kv::Key::D).wait(60).keyUp(kv::Key::D);
+        w.seconds(1.5);
+        EXPECT_EQ(runner.currentLane, 1);
+        w.input->script().keyDown(kv::Key::A).wait(90).keyUp(kv::Key::A);
+        w.seconds(2.0);
+        EXPECT_EQ(runner.currentLane, -1);
+
+        // Back on swipes, A/D are swipes again: one lane per press.
+        runner.changeControl(1);
+        w.input->script().keyPress(kv::Key::D, 30);
+        w.seconds(1.0);
+        EXPECT_EQ(runner.currentLane, 0);
+    }
+}
+
 TEST(Runner, SwipeSchemeIgnoresTilt) {
     Runner w;
     w.input->script().tilt(0.8f);
