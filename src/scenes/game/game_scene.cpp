@@ -114,7 +114,12 @@ void addVehicle(kv::GameObject& pack, const Placement& p, Environment e) {
     car->setTag(tag_names::kRikshaw);
     car->setLayer(kVehicleLayer);
     car->transform().setLocalPosition({p.lane * kLaneWidth, 0.0f, p.z});
-    addArt(*car, pieceArt(pack.engine(), p.piece, e));
+    const Art art = pieceArt(pack.engine(), p.piece, e);
+    // The drive reads the vehicle's box every frame to know whether it is in view. A headless run's
+    // box is worked out on its first ask, which builds the whole model: ask while the pack is built,
+    // not on the vehicle's first look at the street minutes into the run.
+    (void)art.mesh->bounds();
+    addArt(*car, art);
     auto* source = car->addComponent<kv::AudioSource>();
     source->playOnAwake = false;
     auto* body = car->addComponent<kv::Rigidbody>();
