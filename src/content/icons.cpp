@@ -305,7 +305,7 @@ std::string_view iconName(Icon icon) {
     return i >= 0 && i < kIconCount ? names[i] : "unknown";
 }
 
-kv::Image renderIcon(Icon icon, int size) {
+kv::Pixels renderIcon(Icon icon, int size) {
     size = std::clamp(size, 8, 1024);
     Canvas canvas(size, size, glm::vec2(static_cast<float>(size)));
     paintIcon(canvas, icon);
@@ -329,7 +329,7 @@ IconAtlas buildIconAtlas(int cell) {
     atlas.image.rgba.assign(static_cast<size_t>(atlas.image.width) * atlas.image.height * 4, 0);
     for (int i = 0; i < kIconCount; ++i) {
         const Icon icon = static_cast<Icon>(i);
-        const kv::Image one = renderIcon(icon, cell);
+        const kv::Pixels one = renderIcon(icon, cell);
         AtlasRegion r;
         r.icon = icon;
         r.size = cell;
@@ -346,7 +346,7 @@ IconAtlas buildIconAtlas(int cell) {
     return atlas;
 }
 
-kv::Image renderButtonFace(ButtonColour colour, int width, int height) {
+kv::Pixels renderButtonFace(ButtonColour colour, int width, int height) {
     width = std::clamp(width, 8, 2048);
     height = std::clamp(height, 8, 2048);
     const float w = static_cast<float>(width), h = static_cast<float>(height);
@@ -361,7 +361,7 @@ kv::Image renderButtonFace(ButtonColour colour, int width, int height) {
     return canvas.image();
 }
 
-kv::Image renderPanel(int width, int height) {
+kv::Pixels renderPanel(int width, int height) {
     width = std::clamp(width, 16, 2048);
     height = std::clamp(height, 16, 2048);
     const float w = static_cast<float>(width), h = static_cast<float>(height);

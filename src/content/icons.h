@@ -47,7 +47,7 @@ inline constexpr int kIconCount = 29;
 std::string_view iconName(Icon icon);
 
 // The icon in a square picture `size` pixels wide (clamped to 8..1024), transparent around it.
-kv::Image renderIcon(Icon icon, int size);
+kv::Pixels renderIcon(Icon icon, int size);
 
 struct AtlasRegion {
     Icon icon;
@@ -56,7 +56,7 @@ struct AtlasRegion {
 };
 // Every icon in one picture, each in a cell of `cell` pixels with a 2-pixel transparent gutter.
 struct IconAtlas {
-    kv::Image image;
+    kv::Pixels image;
     std::vector<AtlasRegion> regions;  // in Icon order
     const AtlasRegion* find(Icon icon) const;
 };
@@ -64,8 +64,8 @@ IconAtlas buildIconAtlas(int cell);
 
 enum class ButtonColour { Green, Blue, Orange, Red, Purple, Yellow, Grey };
 // A glossy rounded button: a darker lip below, a top-lit body and a highlight; width x height pixels.
-kv::Image renderButtonFace(ButtonColour colour, int width, int height);
+kv::Pixels renderButtonFace(ButtonColour colour, int width, int height);
 // A cream panel with a rim and a header band, for pause, game-over and shop cards.
-kv::Image renderPanel(int width, int height);
+kv::Pixels renderPanel(int width, int height);
 
 }  // namespace content

@@ -182,8 +182,8 @@ void Canvas::erase(const Shape& shape) {
         shape, [](float) { return glm::vec4(0.0f); }, true);
 }
 
-kv::Image Canvas::image() const {
-    kv::Image out;
+kv::Pixels Canvas::image() const {
+    kv::Pixels out;
     out.width = width_;
     out.height = height_;
     out.rgba.resize(pixels_.size() * 4);

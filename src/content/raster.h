@@ -44,7 +44,7 @@ class Canvas {
     void fillGradient(const Shape& shape, const glm::vec4& top, const glm::vec4& bottom);
     // Removes coverage: what the shape covers becomes transparent.
     void erase(const Shape& shape);
-    kv::Image image() const;
+    kv::Pixels image() const;
 
   private:
     template <typename ColourAt>

@@ -20,12 +20,12 @@ struct Coverage {
     bool cornersClear = true;
 };
 
-Coverage measure(const kv::Image& img) {
+Coverage measure(const kv::Pixels& img) {
     Coverage c;
     int opaque = 0, white = 0, saturated = 0;
     for (int y = 0; y < img.height; ++y)
         for (int x = 0; x < img.width; ++x) {
-            const kv::Image::Rgba p = img.at(x, y);
+            const kv::Pixels::Rgba p = img.at(x, y);
             if (p.a <= 127) continue;
             ++opaque;
             const int hi = std::max({p.r, p.g, p.b}), lo = std::min({p.r, p.g, p.b});
@@ -61,7 +61,7 @@ namespace {
 class EveryIcon : public ::testing::TestWithParam<Icon> {};
 
 TEST_P(EveryIcon, IsACentredPictureInItsStyle) {
-    const kv::Image img = content::renderIcon(GetParam(), kSize);
+    const kv::Pixels img = content::renderIcon(GetParam(), kSize);
     ASSERT_EQ(img.width, kSize);
     ASSERT_EQ(img.height, kSize);
     ASSERT_EQ(img.rgba.size(), static_cast<size_t>(kSize * kSize * 4));
@@ -87,7 +87,7 @@ INSTANTIATE_TEST_SUITE_P(Icons, EveryIcon, ::testing::ValuesIn(allIcons()),
                          });
 
 TEST(Icons, NoTwoIconsLookAlike) {
-    std::vector<kv::Image> images;
+    std::vector<kv::Pixels> images;
     for (Icon i : allIcons()) images.push_back(content::renderIcon(i, kSize));
     for (size_t a = 0; a < images.size(); ++a)
         for (size_t b = a + 1; b < images.size(); ++b) {
@@ -130,7 +130,7 @@ TEST(IconAtlas, HoldsEveryIconInItsOwnCellWithMatchingTextureCoordinates) {
             EXPECT_TRUE(apart) << content::iconName(r.icon) << " overlaps " << content::iconName(o.icon);
         }
         // The cell holds exactly the single picture.
-        const kv::Image one = content::renderIcon(r.icon, kSize);
+        const kv::Pixels one = content::renderIcon(r.icon, kSize);
         for (int row = 0; row < kSize; ++row)
             ASSERT_EQ(
                 std::memcmp(&atlas.image.rgba[(static_cast<size_t>(r.y + row) * atlas.image.width + r.x) * 4],
@@ -146,22 +146,22 @@ TEST(ButtonFaces, AreLitFromAboveWithClearCornersAndOneColourEach) {
          {content::ButtonColour::Green, content::ButtonColour::Blue, content::ButtonColour::Orange,
           content::ButtonColour::Red, content::ButtonColour::Purple, content::ButtonColour::Yellow,
           content::ButtonColour::Grey}) {
-        const kv::Image img = content::renderButtonFace(colour, 240, 80);
+        const kv::Pixels img = content::renderButtonFace(colour, 240, 80);
         ASSERT_EQ(img.width, 240);
         ASSERT_EQ(img.height, 80);
         EXPECT_EQ(img.at(0, 0).a, 0);
         EXPECT_EQ(img.at(239, 79).a, 0);
-        const kv::Image::Rgba mid = img.at(120, 40), top = img.at(120, 12), lip = img.at(120, 77);
+        const kv::Pixels::Rgba mid = img.at(120, 40), top = img.at(120, 12), lip = img.at(120, 77);
         EXPECT_EQ(mid.a, 255);
         EXPECT_GT(top.r + top.g + top.b, mid.r + mid.g + mid.b) << "highlight at the top";
         EXPECT_LT(lip.r + lip.g + lip.b, mid.r + mid.g + mid.b) << "darker lip at the bottom";
         centres.insert({mid.r, mid.g, mid.b});
     }
     EXPECT_EQ(centres.size(), 7u);
-    const kv::Image panel = content::renderPanel(300, 200);
+    const kv::Pixels panel = content::renderPanel(300, 200);
     EXPECT_EQ(panel.at(150, 100).a, 255);
     EXPECT_EQ(panel.at(0, 0).a, 0);
-    const kv::Image::Rgba rim = panel.at(150, 1), body = panel.at(150, 150);
+    const kv::Pixels::Rgba rim = panel.at(150, 1), body = panel.at(150, 150);
     EXPECT_LT(rim.r + rim.g + rim.b, body.r + body.g + body.b);
 }
 

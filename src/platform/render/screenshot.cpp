@@ -9,14 +9,14 @@
 
 namespace kv {
 
-Image::Rgba Image::at(int x, int y) const {
+Pixels::Rgba Pixels::at(int x, int y) const {
     if (x < 0 || y < 0 || x >= width || y >= height) return {0, 0, 0, 0};
     const size_t i = (static_cast<size_t>(y) * width + x) * 4;
     return {rgba[i], rgba[i + 1], rgba[i + 2], rgba[i + 3]};
 }
 
-Image readFramebuffer(int width, int height) {
-    Image image;
+Pixels readFramebuffer(int width, int height) {
+    Pixels image;
     if (width <= 0 || height <= 0) return image;
     image.width = width;
     image.height = height;
@@ -38,7 +38,7 @@ Image readFramebuffer(int width, int height) {
     return image;
 }
 
-bool writePng(const Image& image, const std::string& path, std::string& error) {
+bool writePng(const Pixels& image, const std::string& path, std::string& error) {
     if (image.width <= 0 || image.height <= 0) {
         error = "screenshot '" + path + "': there is no picture to write";
         return false;

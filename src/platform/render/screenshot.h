@@ -7,7 +7,8 @@
 
 namespace kv {
 
-struct Image {
+// An RGBA picture held on the CPU: a framebuffer read back, or art drawn before upload.
+struct Pixels {
     int width = 0;
     int height = 0;
     std::vector<uint8_t> rgba;  // rows from the top of the picture
@@ -19,8 +20,8 @@ struct Image {
 };
 
 // The back buffer (or the bound framebuffer) of the current context, top row first.
-Image readFramebuffer(int width, int height);
+Pixels readFramebuffer(int width, int height);
 // False with a reason naming the file when it cannot be written.
-bool writePng(const Image& image, const std::string& path, std::string& error);
+bool writePng(const Pixels& image, const std::string& path, std::string& error);
 
 }  // namespace kv

@@ -69,7 +69,7 @@ void WindowSystem::endFrame(Engine& engine) {
     const bool lastFrame = engine.time().frameCount() == screenshotFrame_ || engine.quitRequested();
     if (!screenshotPath_.empty() && !screenshotWritten_ && lastFrame) {
         screenshotWritten_ = true;
-        const Image image = readFramebuffer(window_->width(), window_->height());
+        const Pixels image = readFramebuffer(window_->width(), window_->height());
         if (writePng(image, screenshotPath_, screenshotError_))
             log::infof("screenshot written to {}", screenshotPath_);
         else

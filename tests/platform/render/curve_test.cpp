@@ -59,7 +59,7 @@ TEST_P(CurveOnGpu, MarkerLandsWhereTheReferenceSays) {
 
     RenderSystem renderer;
     renderer.drawFrame(f.engine);
-    const Image image = readFramebuffer(window->width(), window->height());
+    const Pixels image = readFramebuffer(window->width(), window->height());
 
     double sx = 0, sy = 0;
     int count = 0;

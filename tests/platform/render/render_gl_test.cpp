@@ -16,10 +16,10 @@ struct Rgb {
     int r, g, b;
 };
 
-::testing::AssertionResult near(const Image& image, glm::vec2 screen, Rgb want, int tolerance = 2) {
+::testing::AssertionResult near(const Pixels& image, glm::vec2 screen, Rgb want, int tolerance = 2) {
     // Screen points have y up; the picture's rows run down.
     const int x = static_cast<int>(screen.x), y = image.height - 1 - static_cast<int>(screen.y);
-    const Image::Rgba got = image.at(x, y);
+    const Pixels::Rgba got = image.at(x, y);
     if (std::abs(got.r - want.r) <= tolerance && std::abs(got.g - want.g) <= tolerance &&
         std::abs(got.b - want.b) <= tolerance)
         return ::testing::AssertionSuccess();
@@ -37,7 +37,7 @@ class RenderGl : public ::testing::Test {
         camera_->backgroundColor = {0, 0, 1, 1};
     }
 
-    Image draw() {
+    Pixels draw() {
         renderer_.drawFrame(scene_.engine);
         return readFramebuffer(window_->width(), window_->height());
     }
@@ -58,7 +58,7 @@ TEST_F(RenderGl, FlatColoursLandWhereTheCameraSaysAndPlusXIsRight) {
     quad({-3, 0, 10}, 2, makeMaterial({1, 0, 0, 1}, Shader::Unlit));
     quad({3, 0, 10}, 2, makeMaterial({0, 1, 0, 1}, Shader::Unlit));
     quad({0, 2.5f, 10}, 1, makeMaterial({1, 1, 0, 1}, Shader::Unlit));
-    const Image image = draw();
+    const Pixels image = draw();
     ASSERT_EQ(image.width, 1280);
     EXPECT_TRUE(near(image, pixel({-3, 0, 10}), {255, 0, 0}));
     EXPECT_TRUE(near(image, pixel({3, 0, 10}), {0, 255, 0}));
@@ -73,7 +73,7 @@ TEST_F(RenderGl, NearerSurfacesHideFartherOnesWhateverTheOrder) {
     quad({0, 0, 20}, 4, makeMaterial({0, 1, 0, 1}, Shader::Unlit));
     quad({0, 0, 10}, 1, makeMaterial({1, 0, 0, 1}, Shader::Unlit));
     quad({0, 0, 30}, 8, makeMaterial({1, 1, 1, 1}, Shader::Unlit));
-    const Image image = draw();
+    const Pixels image = draw();
     EXPECT_TRUE(near(image, pixel({0, 0, 10}), {255, 0, 0}));
     EXPECT_TRUE(near(image, pixel({1.5f, 0, 20}), {0, 255, 0}));
     EXPECT_TRUE(near(image, pixel({3.5f, 0, 30}), {255, 255, 255}));
@@ -85,7 +85,7 @@ TEST_F(RenderGl, BackFacesAreCulledUnlessDoubleSided) {
     const MaterialPtr twoSided = makeMaterial({0, 1, 0, 1}, Shader::Unlit);
     twoSided->setDoubleSided(true);
     quad({2, 0, 10}, 2, twoSided)->transform().setEulerAngles({0, 180, 0});
-    const Image image = draw();
+    const Pixels image = draw();
     EXPECT_TRUE(near(image, pixel({-2, 0, 10}), {0, 0, 255}));
     EXPECT_TRUE(near(image, pixel({2, 0, 10}), {0, 255, 0}));
 }
@@ -100,7 +100,7 @@ TEST_F(RenderGl, DirectionalLightAndAmbientShadeLitSurfaces) {
     scene_.box({-2, 0, 10}, {1.5f, 1.5f, 1.5f}, makeMaterial({1, 1, 1, 1}, Shader::Lit));
     // A card turned so that the light falls on it at 60 degrees: cos 60 = 0.5.
     quad({2, 0, 10}, 2, makeMaterial({1, 1, 1, 1}, Shader::Lit))->transform().setEulerAngles({0, 60, 0});
-    const Image image = draw();
+    const Pixels image = draw();
     EXPECT_TRUE(near(image, pixel({-2, 0, 10}), {178, 178, 178}));  // (0.2 + 0.5) * 255
     EXPECT_TRUE(near(image, pixel({2, 0, 10}), {115, 115, 115}));   // (0.2 + 0.25) * 255
 }
@@ -111,7 +111,7 @@ TEST_F(RenderGl, TransparentMaterialsBlendOverWhatIsBehind) {
     glass->setTransparent(true);
     quad({0, 0, 10}, 2, glass);
     quad({-3, 0, 10}, 1, glass);  // over the background only
-    const Image image = draw();
+    const Pixels image = draw();
     EXPECT_TRUE(near(image, pixel({0, 0, 10}), {255, 128, 128}));
     EXPECT_TRUE(near(image, pixel({-3, 0, 10}), {128, 128, 255}));
 }
@@ -125,7 +125,7 @@ TEST_F(RenderGl, FogFadesDistantSurfacesToTheFogColour) {
     quad({-1, 0, 10}, 1, makeMaterial({1, 0, 0, 1}, Shader::Unlit));  // before the fog starts
     quad({0, 0, 30}, 2, makeMaterial({1, 0, 0, 1}, Shader::Unlit));   // half way
     quad({5, 0, 60}, 4, makeMaterial({1, 0, 0, 1}, Shader::Unlit));   // past its end
-    const Image image = draw();
+    const Pixels image = draw();
     EXPECT_TRUE(near(image, pixel({-1, 0, 10}), {255, 0, 0}));
     EXPECT_TRUE(near(image, pixel({0, 0, 30}), {128, 128, 0}, 3));
     EXPECT_TRUE(near(image, pixel({5, 0, 60}), {0, 255, 0}));
@@ -141,7 +141,7 @@ TEST_F(RenderGl, SharedMeshAndMaterialDrawInOneCall) {
         scene_.object("Red", {-2.0f + i, 2, 15})->addComponent<MeshRenderer>(mesh, red);
     for (int i = 0; i < 7; ++i)
         scene_.object("Behind", {0, 0, -10.0f - i})->addComponent<MeshRenderer>(mesh, red);
-    const Image image = draw();
+    const Pixels image = draw();
     const RenderStats& s = renderer_.stats();
     EXPECT_EQ(s.drawCalls, 2);
     EXPECT_EQ(s.instances, 35);
@@ -158,7 +158,7 @@ TEST_F(RenderGl, EditedMeshesAreUploadedAgain) {
     Mesh* own = r->mesh();
     for (Vertex& v : own->editData().vertices) v.position.x += 3.0f;
     own->markModified();
-    const Image image = draw();
+    const Pixels image = draw();
     EXPECT_TRUE(near(image, pixel({0, 0, 10}), {0, 0, 255}));
     EXPECT_TRUE(near(image, pixel({3, 0, 10}), {255, 0, 0}));
 }
@@ -176,7 +176,7 @@ TEST_F(RenderGl, LiveParticlesAreDrawnAsRoundBillboardsInOneCall) {
         fx->play();
     }
     scene_.engine.runFrame(1.0 / 60.0);  // the particle system simulates them
-    const Image image = draw();
+    const Pixels image = draw();
     EXPECT_TRUE(near(image, pixel({-2, 0, 10}), {255, 0, 0}, 4));
     EXPECT_TRUE(near(image, pixel({2, 0, 10}), {255, 0, 0}, 4));
     EXPECT_TRUE(near(image, pixel({2.95f, 0.95f, 10}), {0, 0, 255}))

@@ -71,8 +71,9 @@ struct Rgb {
     int r, g, b;
 };
 
-Rgb at(const Image& image, glm::vec2 screen) {
-    const Image::Rgba p = image.at(static_cast<int>(screen.x), image.height - 1 - static_cast<int>(screen.y));
+Rgb at(const Pixels& image, glm::vec2 screen) {
+    const Pixels::Rgba p =
+        image.at(static_cast<int>(screen.x), image.height - 1 - static_cast<int>(screen.y));
     return {p.r, p.g, p.b};
 }
 
@@ -89,7 +90,7 @@ class SectionsGl : public ::testing::Test {
         camera_->backgroundColor = {0, 0, 1, 1};
     }
 
-    Image draw() {
+    Pixels draw() {
         renderer_.drawFrame(scene_.engine);
         return readFramebuffer(window_->width(), window_->height());
     }
@@ -110,7 +111,7 @@ TEST_F(SectionsGl, EachSectionDrawsAndCullsOnItsOwn) {
     const MeshPtr mesh = makeMesh(twoCards());
     ASSERT_TRUE(mesh->setSections({section(0, 6, kLeft), section(6, 6, kRight)}));
     MeshRenderer* r = cards(mesh);
-    Image image = draw();
+    Pixels image = draw();
     EXPECT_EQ(renderer_.stats().drawCalls, 2);
     EXPECT_EQ(renderer_.stats().triangles, 4);
     EXPECT_TRUE(same(at(image, pixel({-3, 0, 0})), {255, 0, 0}));
@@ -140,7 +141,7 @@ TEST_F(SectionsGl, DistanceRangesPickOneLevel) {
     } cases[] = {{-10, {255, 0, 0}}, {-19.9f, {255, 0, 0}}, {-20.1f, {0, 255, 0}}, {-60, {0, 255, 0}}};
     for (const Case& c : cases) {
         camera_->transform().setPosition({0, 0, c.cameraZ});
-        const Image image = draw();
+        const Pixels image = draw();
         EXPECT_EQ(renderer_.stats().drawCalls, 1) << "camera at " << c.cameraZ;
         EXPECT_TRUE(same(at(image, pixel({0, 0, 0})), c.colour)) << "camera at " << c.cameraZ;
     }
@@ -157,7 +158,7 @@ TEST_F(SectionsGl, AFaceShadedMeshTakesEachFacesLastCorner) {
     cards(flat);
     const uint32_t lastA = m.indices[2], lastB = m.indices[5];
     ASSERT_EQ(m.vertices[lastA].color, m.vertices[lastB].color) << "the fixture's faces end on one colour";
-    Image image = draw();
+    Pixels image = draw();
     for (glm::vec3 p : {glm::vec3(-1.5f, -1.5f, 0), glm::vec3(1.5f, 1.5f, 0), glm::vec3(0, 0, 0)})
         EXPECT_TRUE(same(at(image, pixel(p)), {255, 0, 255})) << "at " << p.x << ", " << p.y;
 
