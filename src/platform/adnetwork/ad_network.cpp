@@ -1,7 +1,7 @@
-// The worker and its timetable. Calls from the main loop become commands stamped with the engine's
-// time; the worker turns them into events due at later times and fires each once the engine's clock
-// has reached it. Every command and event is promised to the main-loop queue, so a frame that
-// reaches an event's time waits for it: what the game sees depends on the clock and the seed alone.
+// The network's timetable on a clocked worker. Calls from the main loop become jobs due at once,
+// stamped with the engine's time; they schedule the events of their answer at later times. The
+// worker promises every job to the main-loop queue, so a frame that reaches an event's time waits
+// for it: what the game sees depends on the clock and the seed alone.
 #include "platform/adnetwork/ad_network.h"
 
 #include <utility>
@@ -34,15 +34,7 @@ AdNetwork::AdNetwork(Engine& engine, AdNetworkConfig config)
       config_(std::move(config)),
       random_(config_.seed * 0x9E3779B97F4A7C15ull + 0xAD5EEDull) {
     banners_.reserve(4);
-    clock_ = queue_->now();
-    clockListener_ = queue_->addClockListener([this](double now) {
-        {
-            std::lock_guard<std::mutex> lock(mutex_);
-            clock_ = now;
-        }
-        wake_.notify_one();
-    });
-    worker_ = std::thread([this] { workerLoop(); });
+    worker_ = std::make_unique<ClockedWorker>(queue_);
 }
 
 AdNetwork::~AdNetwork() {
@@ -60,24 +52,10 @@ AdNetwork* AdNetwork::of(Engine& engine) {
 }
 
 void AdNetwork::shutdown(Engine&) {
-    if (!worker_.joinable()) return;
-    std::vector<Command> commands;
-    std::vector<uint64_t> promises;
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        stop_ = true;
-    }
-    wake_.notify_one();
-    worker_.join();
-    queue_->removeClockListener(clockListener_);
-    // Nothing more will come: no later frame may wait for it.
-    std::lock_guard<std::mutex> lock(mutex_);
-    for (const Command& c : commands_) queue_->keep(c.promise);
-    commands_.clear();
-    while (!events_.empty()) {
-        queue_->keep(events_.top().promise);
-        events_.pop();
-    }
+    if (!worker_) return;
+    // Jobs not yet run are dropped with their promises kept: no later frame waits for them.
+    worker_->stop();
+    worker_.reset();
     if (presenting_) {
         if (auto* input = engine_.services().get<InputSystem>()) input->setGrabbed(false);
         if (auto* audio = engine_.services().get<AudioSystem>()) audio->setDuck(1.0f);
@@ -91,53 +69,17 @@ double AdNetwork::now() const {
 // ---- the worker -------------------------------------------------------------------------
 
 void AdNetwork::submit(std::function<void(double at)> run) {
+    if (!worker_) return;
     const double at = queue_->now();
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        if (stop_) return;
-        commands_.push_back({at, queue_->promise(at), std::move(run)});
-    }
-    wake_.notify_one();
+    worker_->at(at, [at, run = std::move(run)] { run(at); });
 }
 
 void AdNetwork::schedule(double due, std::function<void()> fire) {
-    const uint64_t promise = queue_->promise(due);
-    std::lock_guard<std::mutex> lock(mutex_);
-    events_.push({due, nextSeq_++, promise, std::move(fire)});
+    worker_->at(due, std::move(fire));
 }
 
 void AdNetwork::onMainLoop(std::function<void()> step) {
     queue_->post(std::move(step));
-}
-
-void AdNetwork::workerLoop() {
-    std::vector<Command> batch;
-    std::unique_lock<std::mutex> lock(mutex_);
-    for (;;) {
-        wake_.wait(lock, [&] {
-            return stop_ || !commands_.empty() || (!events_.empty() && events_.top().due <= clock_);
-        });
-        if (stop_) return;
-        // Commands and the clock are read together: every command stamped before this clock value
-        // is in the batch, so no event due by it fires ahead of one of theirs.
-        batch.swap(commands_);
-        const double clock = clock_;
-        lock.unlock();
-        for (Command& c : batch) {
-            c.run(c.at);
-            queue_->keep(c.promise);
-        }
-        batch.clear();
-        lock.lock();
-        while (!events_.empty() && events_.top().due <= clock) {
-            Event event = events_.top();
-            events_.pop();
-            lock.unlock();
-            event.fire();
-            queue_->keep(event.promise);
-            lock.lock();
-        }
-    }
 }
 
 double AdNetwork::drawLoadLatency() {

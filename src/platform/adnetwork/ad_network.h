@@ -2,20 +2,17 @@
 // latency, no fill and errors, its callbacks on a worker thread of its own, timed on the engine's clock.
 #pragma once
 
-#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <mutex>
-#include <queue>
 #include <random>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "platform/adnetwork/ad_types.h"
 #include "platform/adnetwork/banner_view.h"
 #include "platform/adnetwork/full_screen_ad.h"
+#include "platform/core/clocked_worker.h"
 #include "platform/core/engine_system.h"
 
 namespace kv {
@@ -109,30 +106,12 @@ class AdNetwork final : public EngineSystem {
   private:
     friend class BannerView;
     friend class FullScreenAd;
-    struct Command {
-        double at;
-        uint64_t promise;
-        std::function<void(double at)> run;
-    };
-    struct Event {
-        double due;
-        uint64_t seq;
-        uint64_t promise;
-        std::function<void()> fire;
-    };
-    struct Later {
-        bool operator()(const Event& a, const Event& b) const {
-            return a.due != b.due ? a.due > b.due : a.seq > b.seq;
-        }
-    };
-
     // Main loop: runs `run` on the worker with the time of this call.
     void submit(std::function<void(double at)> run);
     // Worker: `fire` runs on the worker once the engine's clock reaches `due`.
     void schedule(double due, std::function<void()> fire);
     // Worker: posts a bookkeeping step to the main loop (in firing order with the callbacks).
     void onMainLoop(std::function<void()> step);
-    void workerLoop();
     // Worker: the latency of one load, what it brings (decided from the reachability read when the
     // load was asked for), and what an impression earns.
     double drawLoadLatency();
@@ -156,7 +135,6 @@ class AdNetwork final : public EngineSystem {
     std::shared_ptr<MainLoopQueue> queue_;
     AdNetworkConfig config_;
     AdTimings timings_;
-    int clockListener_ = 0;
 
     // Main-loop state.
     std::vector<std::shared_ptr<BannerView>> banners_;
@@ -164,17 +142,11 @@ class AdNetwork final : public EngineSystem {
     double presentedAt_ = 0.0;
     bool initialized_ = false;
 
-    // Worker state, under mutex_.
-    mutable std::mutex mutex_;
-    std::condition_variable wake_;
-    std::vector<Command> commands_;
-    std::priority_queue<Event, std::vector<Event>, Later> events_;
-    uint64_t nextSeq_ = 0;
-    double clock_ = 0.0;
-    bool stop_ = false;
-    std::mt19937_64 random_;  // worker only
-    int nextCreative_ = 1;    // worker only
-    std::thread worker_;
+    // Worker state: touched only by jobs, which the one worker thread runs one at a time.
+    std::mt19937_64 random_;
+    int nextCreative_ = 1;
+    // Empty once shut down.
+    std::unique_ptr<ClockedWorker> worker_;
 };
 
 }  // namespace kv::adnet

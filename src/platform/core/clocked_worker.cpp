@@ -18,6 +18,11 @@ ClockedWorker::ClockedWorker(std::shared_ptr<MainLoopQueue> queue) : queue_(std:
 }
 
 ClockedWorker::~ClockedWorker() {
+    stop();
+}
+
+void ClockedWorker::stop() {
+    if (!thread_.joinable()) return;
     queue_->removeClockListener(listener_);
     {
         std::lock_guard<std::mutex> lock(mutex_);
@@ -25,6 +30,7 @@ ClockedWorker::~ClockedWorker() {
     }
     wake_.notify_one();
     thread_.join();
+    std::lock_guard<std::mutex> lock(mutex_);
     while (!jobs_.empty()) {
         queue_->keep(jobs_.top().promise);
         jobs_.pop();
@@ -33,11 +39,10 @@ ClockedWorker::~ClockedWorker() {
 
 void ClockedWorker::at(double due, std::function<void()> job) {
     if (!job) return;
-    const MainLoopQueue::Promise promise = queue_->promise(due);
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        jobs_.push({due, nextSeq_++, promise, std::move(job)});
-    }
+    std::lock_guard<std::mutex> lock(mutex_);
+    // Once stopped nothing runs, so nothing may be promised: a frame would wait for it in vain.
+    if (stop_) return;
+    jobs_.push({due, nextSeq_++, queue_->promise(due), std::move(job)});
     wake_.notify_one();
 }
 

@@ -24,6 +24,8 @@ class ClockedWorker {
     explicit ClockedWorker(std::shared_ptr<MainLoopQueue> queue);
     // Stops the thread; jobs not yet run are dropped and their promises kept.
     ~ClockedWorker();
+    // The same, early and once; later jobs are dropped. A job running meanwhile may still schedule.
+    void stop();
     ClockedWorker(const ClockedWorker&) = delete;
     ClockedWorker& operator=(const ClockedWorker&) = delete;
 
