@@ -126,7 +126,9 @@ TEST(AdPlacements, WhatEachPlacementCallsOnlineAndOffline) {
                 continue;
             }
             EXPECT_EQ(world.total(), c.expected ? 1 : 0);
-            if (c.expected) EXPECT_EQ(world.service->calls.*c.expected, 1);
+            if (c.expected) {
+                EXPECT_EQ(world.service->calls.*c.expected, 1);
+            }
         }
     }
 }

@@ -21,6 +21,7 @@
 #include "runflow/run_hud.h"
 #include "scenes/scene_registry.h"
 #include "support/run_program.h"
+#include "support/run_summary.h"
 
 namespace {
 
@@ -90,8 +91,8 @@ TEST(AdFlow, TheLaunchScenesAdLogByMemoryAndFill) {
         for (const std::string& l : lines)
             loadRequest = loadRequest || l.find("LoadRequest") != std::string::npos;
         EXPECT_EQ(loadRequest, c.anyLoadRequest);
-        const nlohmann::json summary =
-            nlohmann::json::parse(run.out.substr(run.out.rfind('\n', run.out.size() - 2) + 1));
+        const nlohmann::json summary = test_support::summaryOf(run.out);
+        ASSERT_TRUE(summary.is_object()) << run.out;
         EXPECT_EQ(summary["ads"]["small_banner"]["status"], c.smallBanner) << summary["ads"];
         EXPECT_EQ(summary["ads"]["status"], c.anyLoadRequest ? "Ads" : "NoAds");
     }

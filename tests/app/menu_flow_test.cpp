@@ -43,6 +43,8 @@
 #include "scenes/menu/shop_canvas.h"
 #include "scenes/scene_journal.h"
 #include "scenes/scene_registry.h"
+#include "support/run_program.h"
+#include "support/run_summary.h"
 
 namespace {
 
@@ -312,9 +314,10 @@ TEST(ShopUpgrade, EachLevelCostsItsPriceAndStoresItsDuration) {
         EXPECT_EQ(s.coins(), c.coinsAfter);
         GadgetManager* gadgets = s.find<GadgetManager>();
         EXPECT_EQ(gadgets->MagnetCoinText->text(), c.label);
-        if (c.levelAfter != c.level)
+        if (c.levelAfter != c.level) {
             EXPECT_EQ(s.prefs().getInt("magnetTime", -1),
                       gadgets->magnetTimer[static_cast<size_t>(c.levelAfter)]);
+        }
         const int filled = GadgetManager::usableLevel(c.levelAfter);
         for (int i = 0; i < 6; ++i)
             EXPECT_EQ(gadgets->magnetBar[static_cast<size_t>(i)]->getComponent<kv::Image>()->sprite() ==
@@ -494,15 +497,10 @@ TEST(MenuPilot, PlaysTheJourneyFromLaunchToTheRunThroughTheInputPath) {
         store->setInt("coin", 100000);
         store->commit();
     }
-    const std::string cmd = std::string(KESTROVA_BINARY) +
-                            " --headless --autoplay --frames 2600 --seed 1 --prefs " + prefs + " 2>/dev/null";
-    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(cmd.c_str(), "r"), pclose);
-    std::string out;
-    std::array<char, 4096> buf{};
-    while (fgets(buf.data(), buf.size(), pipe.get())) out += buf.data();
-    while (!out.empty() && out.back() == '\n') out.pop_back();
-    const nlohmann::json run = nlohmann::json::parse(out.substr(out.rfind('\n') + 1), nullptr, false);
-    ASSERT_TRUE(run.is_object()) << out;
+    const test_support::ProgramRun game = test_support::runGame(
+        {"--headless", "--autoplay", "--frames", "2600", "--seed", "1", "--prefs", prefs});
+    const nlohmann::json run = test_support::summaryOf(game.out);
+    ASSERT_TRUE(run.is_object()) << game.out << game.err;
     std::vector<std::string> names;
     std::vector<int> frames;
     for (const auto& s : run["scenes"]) {

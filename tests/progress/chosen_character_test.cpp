@@ -41,7 +41,9 @@ TEST(ChosenCharacter, ReadsJanForAnythingButAvni) {
         kv::log::Capture log;
         EXPECT_EQ(progress::chosenCharacter(f.engine), c.expected);
         EXPECT_EQ(log.count("Stored \"Player\""), c.logged ? 1 : 0);
-        if (c.stored) EXPECT_EQ(f.prefs->getInt("Player", -99), *c.stored) << "reading repairs nothing";
+        if (c.stored) {
+            EXPECT_EQ(f.prefs->getInt("Player", -99), *c.stored) << "reading repairs nothing";
+        }
     }
 }
 

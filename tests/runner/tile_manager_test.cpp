@@ -91,7 +91,9 @@ TEST(TileManager2, LaysEachEnvironmentInOrderAndNeverRepeatsOne) {
         // One environment's run: its tiles 0, 1, 2... in order; the next run is another environment.
         for (size_t k = runStart; k < i; ++k)
             EXPECT_EQ(order[k].substr(1), std::to_string(k - runStart)) << order[k];
-        if (i < order.size()) EXPECT_NE(order[i][0], order[i - 1][0]);
+        if (i < order.size()) {
+            EXPECT_NE(order[i][0], order[i - 1][0]);
+        }
         runStart = static_cast<int>(i);
     }
 }

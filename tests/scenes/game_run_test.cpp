@@ -1,42 +1,33 @@
 // The run scene end to end through the game binary: a long autopiloted run and determinism.
 #include <gtest/gtest.h>
 
-#include <array>
 #include <cstdio>
-#include <memory>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "platform/log/log.h"
 #include "platform/prefs/prefs_store.h"
+#include "support/run_program.h"
+#include "support/run_summary.h"
 
 namespace {
 
 std::string lastPrefs;
 
-nlohmann::json runGame(const std::string& extra) {
+nlohmann::json runGame(std::vector<std::string> args) {
     static int serial = 0;
     const std::string prefs = std::string(KESTROVA_TEST_TMP) + "/game_run_" + std::to_string(getpid()) + "_" +
                               std::to_string(serial++) + ".sqlite3";
     lastPrefs = prefs;
     std::remove(prefs.c_str());
-    const std::string cmd = std::string(KESTROVA_BINARY) + " --headless --scene Game --prefs " + prefs + " " +
-                            extra + " 2>/dev/null";
-    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(cmd.c_str(), "r"), pclose);
-    std::string out;
-    std::array<char, 4096> buf{};
-    while (fgets(buf.data(), buf.size(), pipe.get())) out += buf.data();
-    // The summary is the last line; it holds objects of its own, so look for the line, not a brace.
-    while (!out.empty() && out.back() == '\n') out.pop_back();
-    const size_t line = out.rfind('\n');
-    const std::string last = line == std::string::npos ? out : out.substr(line + 1);
-    if (last.empty() || last.front() != '{') return {};
-    return nlohmann::json::parse(last, nullptr, false);
+    args.insert(args.begin(), {"--headless", "--scene", "Game", "--prefs", prefs});
+    return test_support::summaryOf(test_support::runGame(args).out);
 }
 
 TEST(GameRun, ThreeMinutesOfAutopilotKeepTheStreetGoingFromThePool) {
-    const nlohmann::json run = runGame("--autoplay --frames 10800 --seed 3");
+    const nlohmann::json run = runGame({"--autoplay", "--frames", "10800", "--seed", "3"});
     ASSERT_TRUE(run.is_object()) << run;
     EXPECT_TRUE(run["fault"].is_null());
     EXPECT_TRUE(run["alive"].get<bool>());
@@ -60,22 +51,16 @@ TEST(GameRun, ThreeMinutesOfAutopilotKeepTheStreetGoingFromThePool) {
 }
 
 TEST(GameRun, TheSameSeedGivesTheSameRun) {
-    auto withoutTimings = [](nlohmann::json j) {
-        for (auto it = j.begin(); it != j.end();)
-            it = it.key().ends_with("_us") || it.key().find("_us_") != std::string::npos ||
-                         it.key() == "peak_rss_mb"
-                     ? j.erase(it)
-                     : std::next(it);
-        return j;
-    };
-    const nlohmann::json a = withoutTimings(runGame("--autoplay --frames 3600 --seed 11"));
-    const nlohmann::json b = withoutTimings(runGame("--autoplay --frames 3600 --seed 11"));
+    const nlohmann::json a =
+        test_support::withoutMachineFigures(runGame({"--autoplay", "--frames", "3600", "--seed", "11"}));
+    const nlohmann::json b =
+        test_support::withoutMachineFigures(runGame({"--autoplay", "--frames", "3600", "--seed", "11"}));
     ASSERT_TRUE(a.is_object());
     EXPECT_EQ(a, b);
 }
 
 TEST(GameRun, WithoutInputTheRunnerRunsIntoSomething) {
-    const nlohmann::json run = runGame("--frames 3600 --seed 3");
+    const nlohmann::json run = runGame({"--frames", "3600", "--seed", "3"});
     ASSERT_TRUE(run.is_object());
     EXPECT_GT(run["hits"].get<int>(), 0);
 }

@@ -49,9 +49,10 @@ TEST(ShowcaseScene, EveryObjectIsInViewOfTheCamera) {
         EXPECT_TRUE(r->isVisible()) << r->gameObject().name();
         // Nothing is bigger than its cell, so neighbours never overlap.
         const glm::vec3 size = r->bounds().size();
-        if (r->gameObject().name() != "Floor")
+        if (r->gameObject().name() != "Floor") {
             EXPECT_LE(std::max({size.x, size.y, size.z}), scenes::kShowcaseCell + 1e-3f)
                 << r->gameObject().name();
+        }
     }
     EXPECT_EQ(renderers, expected);
 }

@@ -2,15 +2,15 @@
 // the same run, seed for seed, as with Jan chosen.
 #include <gtest/gtest.h>
 
-#include <array>
 #include <cstdio>
-#include <memory>
 #include <optional>
 #include <string>
 
 #include <nlohmann/json.hpp>
 
 #include "platform/prefs/prefs_store.h"
+#include "support/run_program.h"
+#include "support/run_summary.h"
 
 namespace {
 
@@ -24,25 +24,9 @@ nlohmann::json runWithStoredPlayer(std::optional<int> player) {
         store->setInt("Player", *player);
         store->commit();
     }
-    const std::string cmd = std::string(KESTROVA_BINARY) +
-                            " --headless --scene Game --autoplay --frames 1800 --seed 5" + " --prefs " +
-                            prefs + " 2>/dev/null";
-    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(cmd.c_str(), "r"), pclose);
-    std::string out;
-    std::array<char, 4096> buf{};
-    while (fgets(buf.data(), buf.size(), pipe.get())) out += buf.data();
-    // The summary is the last line; it holds objects of its own, so look for the line, not a brace.
-    while (!out.empty() && out.back() == '\n') out.pop_back();
-    const size_t line = out.rfind('\n');
-    const std::string last = line == std::string::npos ? out : out.substr(line + 1);
-    if (last.empty() || last.front() != '{') return {};
-    nlohmann::json run = nlohmann::json::parse(last, nullptr, false);
-    for (auto it = run.begin(); it != run.end();)
-        it = it.key().ends_with("_us") || it.key().find("_us_") != std::string::npos ||
-                     it.key() == "allocs_per_frame" || it.key() == "peak_rss_mb"
-                 ? run.erase(it)
-                 : std::next(it);
-    return run;
+    const test_support::ProgramRun run = test_support::runGame(
+        {"--headless", "--scene", "Game", "--autoplay", "--frames", "1800", "--seed", "5", "--prefs", prefs});
+    return test_support::withoutMachineFigures(test_support::summaryOf(run.out));
 }
 
 TEST(StoredCharacter, OutOfRangePlaysTheJanRun) {

@@ -37,8 +37,8 @@ struct Hurdle {
 struct Board {
     int width = 0;
     int height = 0;
-    std::vector<BoardCar> cars;
-    std::vector<Hurdle> hurdles;
+    std::vector<BoardCar> cars{};
+    std::vector<Hurdle> hurdles{};
 
     bool inside(int x, int y) const { return x >= 0 && y >= 0 && x < width && y < height; }
     int carsLeft() const;

@@ -43,7 +43,7 @@ struct AnimatorState {
 struct AnimatorTransition {
     std::string from;  // empty: any state
     std::string to;
-    std::vector<AnimatorCondition> conditions;
+    std::vector<AnimatorCondition> conditions{};
     bool hasExitTime = false;
     float exitTime = 1.0f;             // normalised time of the source state
     float blendSeconds = 0.0f;         // cross-fade length reported through Animator::blendWeight()

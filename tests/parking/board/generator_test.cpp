@@ -50,7 +50,9 @@ TEST(Generator, EveryLevelIsSolvedInItsPlannedParAndUnlikeTheOthers) {
         const parking::Solution s = parking::solve(level.board);
         ASSERT_TRUE(s.solved()) << "level " << i + 1;
         EXPECT_EQ(s.par(), level.par);
-        if (plans[i].knots > 0) EXPECT_GT(s.par(), static_cast<int>(level.board.cars.size()));
+        if (plans[i].knots > 0) {
+            EXPECT_GT(s.par(), static_cast<int>(level.board.cars.size()));
+        }
         // What the generator writes, the loader takes.
         const parking::LevelRead back = parking::readLevelText(parking::levelText(level), "generated");
         EXPECT_TRUE(back) << back.error;

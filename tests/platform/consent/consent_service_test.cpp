@@ -261,7 +261,9 @@ TEST_F(ConsentServiceTest, TheFormsAnswersAndItsClose) {
         EXPECT_EQ(service.consentStatus(), c.after);
         ConsentRecord reread(recordPath());
         EXPECT_EQ(reread.decision().has_value(), c.kept.has_value());
-        if (c.kept && reread.decision()) EXPECT_EQ(reread.decision()->personalised, *c.kept);
+        if (c.kept && reread.decision()) {
+            EXPECT_EQ(reread.decision()->personalised, *c.kept);
+        }
 
         // A form is good for one showing.
         std::atomic<bool> refused{false};

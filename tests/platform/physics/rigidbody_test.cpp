@@ -71,7 +71,9 @@ TEST_P(LocksUnderCollision, FrozenAxesKeepTheirValues) {
         EXPECT_TRUE(anyFree);
         EXPECT_LT(std::abs(glm::dot(q, q0)), 0.9999f);  // the off-centre hit turned it
     }
-    if (locks == RC::FreezeAll) EXPECT_EQ(p, p0);
+    if (locks == RC::FreezeAll) {
+        EXPECT_EQ(p, p0);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Rigidbody, LocksUnderCollision,

@@ -70,9 +70,10 @@ TEST_P(ShapeWinding, FacesPointOutwards) {
         const glm::vec3 n = glm::cross(b.position - a.position, c.position - a.position);
         if (glm::length(n) < 1e-6f) continue;  // the poles of a sphere
         EXPECT_GT(glm::dot(n, a.normal + b.normal + c.normal), 0.0f) << GetParam().name << " face " << i / 3;
-        if (GetParam().closed)
+        if (GetParam().closed) {
             EXPECT_GT(glm::dot(n, (a.position + b.position + c.position) / 3.0f - centre), 0.0f)
                 << GetParam().name << " face " << i / 3;
+        }
     }
 }
 

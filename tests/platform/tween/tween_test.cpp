@@ -69,8 +69,12 @@ TEST_P(TweenTiming, CompletesInTheFrameItsTimeIsUpTogetherWithADelayedCallOfTheS
     }
     EXPECT_EQ(doneAt, c.frame);
     EXPECT_EQ(w.car->transform().localPosition(), glm::vec3(10, 0, 0));
-    if (c.frame > 1) EXPECT_LT(xBefore, 10.0f) << "not there a frame early";
-    if (!c.unscaled) EXPECT_EQ(invokedAt, c.frame);
+    if (c.frame > 1) {
+        EXPECT_LT(xBefore, 10.0f) << "not there a frame early";
+    }
+    if (!c.unscaled) {
+        EXPECT_EQ(invokedAt, c.frame);
+    }
     EXPECT_EQ(w.tweens.activeCount(), 0);
 }
 

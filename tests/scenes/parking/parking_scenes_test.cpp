@@ -10,6 +10,7 @@
 
 #include "platform/prefs/prefs_store.h"
 #include "support/run_program.h"
+#include "support/run_summary.h"
 
 namespace {
 
@@ -49,12 +50,8 @@ TEST(ParkingScenes, ThePilotWinsLevelAfterLevelInTheirPar) {
                                             "--frames", "60000", "--seed", "1", "--prefs", prefs},
                                            KESTROVA_SOURCE_DATA);
     ASSERT_EQ(r.exitCode, 0) << r.err;
-    // The summary is the last line; it holds objects of its own, so look for the line, not a brace.
-    std::string out = r.out;
-    while (!out.empty() && out.back() == '\n') out.pop_back();
-    const std::string last = out.substr(out.rfind('\n') == std::string::npos ? 0 : out.rfind('\n') + 1);
-    ASSERT_FALSE(last.empty()) << r.out;
-    const nlohmann::json summary = nlohmann::json::parse(last);
+    const nlohmann::json summary = test_support::summaryOf(r.out);
+    ASSERT_TRUE(summary.is_object()) << r.out;
     const int won = summary["levels_won"];
     EXPECT_GE(won, 20);
     EXPECT_EQ(summary["levels_won_at_par"], won) << "every level in exactly its par";
