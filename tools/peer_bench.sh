@@ -113,8 +113,9 @@ row() {
   local label="$1" name="$2" where="$3" workload="$4" fig="$5" peer_workload="${6:-$4}" a b
   a="$(figure ours "$workload" "$fig")"
   b="$(figure peer "$peer_workload" "$fig")"
-  awk -v l="$label" -v n="$name" -v w="$where" -v a="$a" -v b="$b" \
-    'BEGIN { printf "| %s | %s | %s | %.3g | %.3g | %.3g |\n", l, n, w, a, b, (a > 0) ? b / a : 0 }'
+  awk -v l="$label" -v n="$name" -v w="$where" -v a="$a" -v b="$b" '
+    function shown(x) { return sprintf(x >= 100 ? "%.0f" : x >= 10 ? "%.1f" : "%.2f", x) }
+    BEGIN { printf "| %s | %s | %s | %s | %s | %.1f |\n", l, n, w, shown(a), shown(b), (a > 0) ? b / a : 0 }'
 }
 row "1,000 idle scripted objects" "frame, median (us)" inside idle inside_us
 row "1,000 idle scripted objects" "whole process (ms)" outside idle wall_ms
