@@ -39,9 +39,11 @@ if [[ ${#missing[@]} -gt 0 ]]; then
   DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
 
+# The project's own packages and build first, as tools/bench.sh does; its output goes to stderr so
+# that stdout holds the figures alone.
+"$root/tools/setup.sh" >&2
 preset="${KESTROVA_PRESET:-release}"
-cmake --preset "$preset" -S "$root" >/dev/null
-cmake --build --preset "$preset" --target peer_bench >/dev/null
+cmake --build --preset "$preset" --target peer_bench >&2
 build_dir="$root/build"
 [[ "$preset" == release ]] || build_dir="$root/build-$preset"
 ours="$build_dir/bench/peer/peer_bench"
