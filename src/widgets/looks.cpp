@@ -118,6 +118,23 @@ kv::Text& makeStat(kv::GameObject& parent, std::string_view name, glm::vec2 anch
                     kv::TextAnchor::MiddleCenter, true);
 }
 
+Counter makeCounter(kv::GameObject& parent, std::string_view name, glm::vec2 anchor, glm::vec2 position,
+                    kv::SpriteIcon icon, glm::vec4 iconColor, float width) {
+    constexpr float kHeight = 64.0f;
+    kv::GameObject& pill = makeRect(parent, name, anchor, {width, kHeight});
+    // Pivot at the centre so a pop swells evenly; the offset keeps the pill's corner where asked.
+    auto* rect = pill.getComponent<kv::RectTransform>();
+    rect->pivot = {0.5f, 0.5f};
+    rect->anchoredPosition = position + glm::vec2{(0.5f - anchor.x) * width, (0.5f - anchor.y) * kHeight};
+    auto* back = pill.addComponent<kv::Image>();
+    back->setSprite(kv::Sprite::roundedRect(kHeight * 0.5f, palette::hudBacking));
+    back->raycastTarget = false;
+    makeIcon(pill, "Icon", {0.0f, 0.5f}, 44.0f, {12.0f, 0.0f}, icon, iconColor);
+    kv::Text& value = makeText(pill, "Value", {0.0f, 0.5f}, {width - 82.0f, kHeight}, {64.0f, 0.0f}, 40.0f,
+                               "0", kv::TextAnchor::MiddleLeft, true);
+    return {&pill, &value};
+}
+
 void fitWidth(kv::Text& text) {
     const kv::RectTransform* rect = text.gameObject().getComponent<kv::RectTransform>();
     if (!rect) return;

@@ -33,6 +33,7 @@ inline constexpr glm::vec4 video = kv::colors::hex(0xF0963C);
 inline constexpr glm::vec4 stop = kv::colors::hex(0xE0505A);
 inline constexpr glm::vec4 neutral = kv::colors::hex(0x4A5A7C);
 inline constexpr glm::vec4 selected = kv::colors::hex(0x35B26F);
+inline constexpr glm::vec4 hudBacking = kv::colors::hex(0x0B1020, 0.66f);
 inline constexpr glm::vec4 unselected = kv::colors::hex(0x3A4766);
 }  // namespace palette
 
@@ -77,6 +78,15 @@ kv::Button& makeRoundButton(kv::GameObject& parent, std::string_view name, glm::
 // A stat block: icon and caption on one line, the number below; returns the number's text.
 kv::Text& makeStat(kv::GameObject& parent, std::string_view name, glm::vec2 anchor, glm::vec2 position,
                    kv::SpriteIcon icon, glm::vec4 iconColor, std::string_view caption, float width = 190.0f);
+
+// A HUD counter: a dark rounded pill holding an icon and a number, readable over sky and light
+// walls alike. Anchored at a corner of `parent`, it swells about its own centre.
+struct Counter {
+    kv::GameObject* pill;
+    kv::Text* value;
+};
+Counter makeCounter(kv::GameObject& parent, std::string_view name, glm::vec2 anchor, glm::vec2 position,
+                    kv::SpriteIcon icon, glm::vec4 iconColor, float width);
 
 // Shrinks the text's font until its value fits the width of its rect (a rect anchored at one
 // point); never grows it. For numbers that may run to many digits; call when the value changes.

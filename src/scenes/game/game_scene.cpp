@@ -52,6 +52,8 @@
 #include "scenes/game/PoolPrewarm.h"
 #include "scenes/game/game_art.h"
 #include "scenes/game/track_layout.h"
+#include "widgets/count_pop.h"
+#include "widgets/looks.h"
 
 namespace game {
 namespace {
@@ -295,17 +297,6 @@ RunnerParts buildCharacter(kv::Scene& scene, const char* name, int index) {
     return {runner, hand, flare, shield, rocket, collector, contacts};
 }
 
-kv::Text* addLabel(kv::GameObject& canvas, const char* name, glm::vec2 anchor, kv::TextAnchor align) {
-    kv::GameObject* label = canvas.scene().createObject(name, &canvas);
-    label->addComponent<kv::RectTransform>()->anchorAt(anchor, {360.0f, 60.0f},
-                                                       {anchor.x < 0.5f ? 24.0f : -24.0f, -20.0f});
-    auto* text = label->addComponent<kv::Text>();
-    text->fontSize = 40.0f;
-    text->alignment = align;
-    text->setText("0");
-    return text;
-}
-
 }  // namespace
 
 void buildGameScene(kv::Scene& scene) {
@@ -381,15 +372,24 @@ void buildGameScene(kv::Scene& scene) {
     track->addComponent<PoolPrewarm>()->templates = std::move(prewarm);
 
     kv::GameObject* hud = scene.createObject("HUD");
-    hud->addComponent<kv::Canvas>();
+    // Height decides, as on the run's panels: a phone's extra width goes to the sides.
+    hud->addComponent<kv::Canvas>()->matchWidthOrHeight = 1.0f;
     hud->addComponent<kv::RectTransform>()->stretchToParent();
     kv::GameObject* board = scene.createObject("ScoreBoard");
     board->setTag(tag_names::kScoreBoard);
     auto* score = board->addComponent<ScoreScript>();
     score->janGameObject = jan;
     score->AvniGameObject = avni;
-    score->Scoretxt = addLabel(*hud, "Score", {0.0f, 1.0f}, kv::TextAnchor::UpperLeft);
-    score->Cointxt = addLabel(*hud, "Coins", {1.0f, 1.0f}, kv::TextAnchor::UpperRight);
+    // Each number sits on its own dark pill so it reads over sky and light walls alike.
+    const widgets::Counter scoreCounter = widgets::makeCounter(
+        *hud, "Score", {0.0f, 1.0f}, {24.0f, -20.0f}, kv::SpriteIcon::Star, widgets::palette::gold, 300.0f);
+    const widgets::Counter coinCounter = widgets::makeCounter(
+        *hud, "Coins", {1.0f, 1.0f}, {-24.0f, -20.0f}, kv::SpriteIcon::Coin, widgets::palette::gold, 240.0f);
+    score->Scoretxt = scoreCounter.value;
+    score->Cointxt = coinCounter.value;
+    auto* coinPop = coinCounter.pill->addComponent<widgets::CountPop>();
+    coinPop->watched = coinCounter.value;
+    coinPop->target = coinCounter.pill;
 
     // The power bar, shown while a power-up counts down.
     kv::GameObject* powerbar = scene.createObject("PowerBar", hud);
