@@ -140,6 +140,7 @@ int runWindowed(Engine& engine, const Options& options) {
     summary["fps_mean"] = wall > 0.0 ? static_cast<double>(ran) / wall : 0.0;
     summary["draw_calls_per_frame"] = ran ? static_cast<double>(drawCalls) / static_cast<double>(ran) : 0.0;
     summary["peak_rss_mb"] = peakResidentMb();
+    summary["gl"] = glApiName(window->window().glApi());
     scenes::fillSummary(engine, summary);
     summary["fault"] = fault;
     std::cout << summary.dump() << std::endl;

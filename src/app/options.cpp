@@ -36,6 +36,10 @@ ParseResult parseOptions(int argc, char** argv) {
         ->check(CLI::ExistingFile);
     cli.add_option("--data", o.dataPath,
                    "Data folder (level files) instead of content/data beside the binary");
+    cli.add_option(
+           "--gl", o.gl,
+           "OpenGL of the window: desktop (3.3 core, the default) or es3 (OpenGL ES 3.0, as phones have)")
+        ->check(CLI::IsMember({"desktop", "es3"}));
     try {
         cli.parse(argc, argv);
     } catch (const CLI::CallForHelp&) {

@@ -24,6 +24,7 @@ struct Options {
     std::string recordPath;
     std::string inputPath;
     std::string dataPath;  // empty: content/data beside the binary
+    std::string gl;        // the window's OpenGL: "desktop" (3.3 core) or "es3"; empty: not given
 };
 
 // Parsed options, or the exit code to leave with (0 after --help / --version, 2 after an error,

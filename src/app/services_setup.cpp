@@ -90,7 +90,8 @@ bool installServices(Engine& engine, const Options& options, std::string& error)
     }
     if (!options.headless) {
         // First of all: its event pump must feed input before the input system's beginFrame.
-        std::unique_ptr<Window> window = Window::open(WindowConfig{}, error);
+        const WindowConfig config{.gl = glApiFromName(options.gl).value_or(GlApi::Desktop)};
+        std::unique_ptr<Window> window = Window::open(config, error);
         if (!window) {
             error = "no display: " + error + "; run with --headless";
             return false;
@@ -98,6 +99,9 @@ bool installServices(Engine& engine, const Options& options, std::string& error)
         WindowSystem::install(engine, std::move(window));
     } else if (!options.screenshot.empty()) {
         error = "--screenshot needs a window and cannot be used with --headless";
+        return false;
+    } else if (!options.gl.empty()) {
+        error = "--gl chooses the window's OpenGL and cannot be used with --headless";
         return false;
     }
     if (!installInput(engine, options, error)) return false;

@@ -57,7 +57,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadInput{"bad_ads_mode", "--headless --ads sometimes", "--ads"},
         BadInput{"prefs_is_a_directory", "--headless --prefs /tmp", "--prefs"},
         BadInput{"missing_data_folder", "--headless --data /nonexistent/data", "/nonexistent/data"},
-        BadInput{"data_is_a_file", std::string("--headless --data ") + KESTROVA_BINARY, "not a folder"}),
+        BadInput{"data_is_a_file", std::string("--headless --data ") + KESTROVA_BINARY, "not a folder"},
+        BadInput{"bad_gl_dialect", "--gl es2", "--gl"},
+        BadInput{"gl_without_a_window", "--headless --gl es3", "--gl"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(App, AHeadlessRunPrintsOneJsonLine) {

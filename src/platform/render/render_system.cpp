@@ -109,6 +109,7 @@ struct RenderSystem::Impl {
     bool ready = false;
     bool failed = false;
     uint32_t context = 0;
+    GlApi api = GlApi::Desktop;  // of the context, which decides the shaders' dialect
     MeshProgram programs[kProgramCount];
     uint64_t pass = 0;  // counts camera passes, for the frame uniforms of lazily built programs
     glm::mat4 frameProjection{1.0f};
@@ -135,6 +136,7 @@ struct RenderSystem::Impl {
         // A new context: names of the old one died with it.
         *this = Impl{};
         context = gpuContextGeneration();
+        api = currentGlApi();
         // The plainest variant of each shader now, so that a shader that does not build stops the
         // renderer at once; the others are built when something first needs them.
         for (int s = 0; s < kShaderCount; ++s)
@@ -144,7 +146,7 @@ struct RenderSystem::Impl {
             }
         glGenBuffers(1, &instanceBuffer);
         std::string error;
-        billboardProgram = gl::compileBillboardProgram(error);
+        billboardProgram = gl::compileBillboardProgram(api, error);
         if (!billboardProgram) {
             log::errorf("renderer: cannot build the particle shader: {}", error);
             failed = true;
@@ -182,7 +184,7 @@ struct RenderSystem::Impl {
         if (!p.tried) {
             p.tried = true;
             std::string error;
-            p.id = gl::compileMeshProgram(static_cast<Shader>(key / 16), variantOf(key), error);
+            p.id = gl::compileMeshProgram(static_cast<Shader>(key / 16), variantOf(key), api, error);
             if (!p.id) {
                 log::errorf("renderer: cannot build shader {} (variant {}): {}", key / 16, key % 16, error);
                 return nullptr;

@@ -3,6 +3,9 @@
 // opaque, and colour per face or interpolated. Each leaves out what it does not need, because on
 // a software rasteriser every value passed from vertex to pixel costs on every triangle and pixel.
 // The bend is curve.h's bendViewPosition, written out in GLSL: keep the two the same.
+// The sources are written in the common ground of GLSL 3.30 core and GLSL ES 3.00 (explicit
+// attribute locations, one fragment output, no built-ins either lacks); only the preamble of
+// gl_api.h differs between a desktop and an ES context.
 #include "platform/render/shaders.h"
 
 #include <string>
@@ -175,12 +178,12 @@ unsigned link(const std::string& header, const char* vertex, const char* fragmen
 
 }  // namespace
 
-unsigned compileMeshProgram(Shader shader, const MeshVariant& variant, std::string& error) {
+unsigned compileMeshProgram(Shader shader, const MeshVariant& variant, GlApi api, std::string& error) {
     const bool lit = shader == Shader::Lit || shader == Shader::World;
     auto flag = [](const char* name, bool on) {
         return std::string("#define ") + name + (on ? " 1\n" : " 0\n");
     };
-    std::string header = "#version 330 core\n";
+    std::string header(glslPreamble(api));
     header += flag("LIT", lit) + flag("CURVED", isCurved(shader)) + flag("FOG", variant.fog) +
               flag("TWO_SIDED", variant.twoSided) + flag("ALPHA", variant.alpha);
     header += variant.flat ? "#define FACE flat\n" : "#define FACE\n";
@@ -188,8 +191,8 @@ unsigned compileMeshProgram(Shader shader, const MeshVariant& variant, std::stri
     return link(header, kMeshVertex, kMeshFragment, error);
 }
 
-unsigned compileBillboardProgram(std::string& error) {
-    return link("#version 330 core\n", kBillboardVertex, kBillboardFragment, error);
+unsigned compileBillboardProgram(GlApi api, std::string& error) {
+    return link(std::string(glslPreamble(api)), kBillboardVertex, kBillboardFragment, error);
 }
 
 }  // namespace kv::gl

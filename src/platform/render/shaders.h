@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "platform/render/gl_api.h"
 #include "platform/render/material.h"
 
 namespace kv::gl {
@@ -15,9 +16,10 @@ struct MeshVariant {
     bool flat = false;     // each face takes the colour of its last vertex (Mesh::faceShaded)
 };
 
-// Linked program for a mesh shader; 0 with the compiler's message in `error` on failure.
-unsigned compileMeshProgram(Shader shader, const MeshVariant& variant, std::string& error);
+// Linked program for a mesh shader in the dialect of `api` (the current context's); 0 with the
+// compiler's message in `error` on failure.
+unsigned compileMeshProgram(Shader shader, const MeshVariant& variant, GlApi api, std::string& error);
 // Linked program for camera-facing particle quads.
-unsigned compileBillboardProgram(std::string& error);
+unsigned compileBillboardProgram(GlApi api, std::string& error);
 
 }  // namespace kv::gl

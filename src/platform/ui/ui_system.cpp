@@ -9,7 +9,6 @@
 #include <mutex>
 
 #include <SDL.h>
-#include <backends/imgui_impl_opengl3.h>
 #include <imgui.h>
 
 #include "platform/core/engine.h"
@@ -72,7 +71,7 @@ UiSystem::UiSystem(Engine& engine, UiOptions options) : engine_(&engine), option
 UiSystem::~UiSystem() {
     if (imgui_) {
         ImGui::SetCurrentContext(imgui_);
-        if (glReady_ && SDL_GL_GetCurrentContext()) ImGui_ImplOpenGL3_Shutdown();
+        glRenderer_.shutdown();
         ImGui::DestroyContext(imgui_);
         imgui_ = nullptr;
     }
@@ -184,6 +183,8 @@ void UiSystem::ensureImGui() {
         log::errorf("UI fonts: {}; using the built-in font instead (install fonts-dejavu-core)", fontError_);
 
     ImGuiContext* previous = ImGui::GetCurrentContext();
+    // One atlas for every engine and context: its draw commands name it by a mark, not a GL name.
+    fonts.atlas.SetTexID(uiFontTextureId());
     imgui_ = ImGui::CreateContext(&fonts.atlas);
     ImGui::SetCurrentContext(imgui_);
     ImGuiIO& io = ImGui::GetIO();
@@ -202,9 +203,10 @@ void UiSystem::ensureGl() {
     if (glReady_ || glFailed_ || engine_->headless()) return;
     if (!SDL_GL_GetCurrentContext()) return;  // the window has not made its context yet
     ImGui::SetCurrentContext(imgui_);
-    if (!ImGui_ImplOpenGL3_Init("#version 330 core")) {
+    std::string error;
+    if (!glRenderer_.init(*ImGui::GetIO().Fonts, error)) {
         glFailed_ = true;
-        log::error("UI: the OpenGL 3 renderer of Dear ImGui could not start; widgets are not drawn");
+        log::errorf("UI: widgets are not drawn: {}", error);
         return;
     }
     glReady_ = true;
@@ -254,7 +256,7 @@ void UiSystem::shutdown(Engine&) {
     input_ = nullptr;
     if (imgui_ && glReady_) {
         ImGui::SetCurrentContext(imgui_);
-        if (SDL_GL_GetCurrentContext()) ImGui_ImplOpenGL3_Shutdown();
+        glRenderer_.shutdown();
         glReady_ = false;
     }
 }
@@ -499,7 +501,6 @@ void UiSystem::buildDrawData(Engine& engine) {
     const float width = static_cast<float>(Screen::width()), height = static_cast<float>(Screen::height());
     io.DisplaySize = ImVec2(width, height);
     io.DeltaTime = std::max(engine.time().unscaledDeltaTime(), 1e-4f);
-    if (glReady_) ImGui_ImplOpenGL3_NewFrame();
     ImGui::NewFrame();
 
     ImDrawList& list = *ImGui::GetBackgroundDrawList();
@@ -525,7 +526,7 @@ void UiSystem::buildDrawData(Engine& engine) {
     over.PopClipRect();
 
     ImGui::Render();
-    if (glReady_) ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+    if (glReady_) glRenderer_.render(*ImGui::GetDrawData());
     builtDrawData_ = true;
     stats_.drawn = drawn;
 }

@@ -16,6 +16,7 @@
 #include "platform/input/ui_hit_tester.h"
 #include "platform/ui/gui.h"
 #include "platform/ui/text_layout.h"
+#include "platform/ui/ui_gl_renderer.h"
 #include "platform/ui/ui_types.h"
 
 struct ImDrawList;
@@ -158,6 +159,7 @@ class UiSystem final : public EngineSystem, public UiHitTester {
     ImGuiContext* imgui_ = nullptr;
     ImFont* fonts_[2][2] = {{nullptr, nullptr}, {nullptr, nullptr}};  // [bold][large]
     std::string fontError_;
+    UiGlRenderer glRenderer_;
     bool glReady_ = false;
     bool glFailed_ = false;
     bool builtDrawData_ = false;

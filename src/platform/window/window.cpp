@@ -1,4 +1,4 @@
-// SDL2 window and GL 3.3 core context.
+// SDL2 window and its GL context: 3.3 core, or ES 3.0.
 #include "platform/window/window.h"
 
 #include <cstdlib>
@@ -29,9 +29,13 @@ std::unique_ptr<Window> Window::open(const WindowConfig& config, std::string& er
         error = std::string("no display available (") + SDL_GetError() + ")";
         return nullptr;
     }
+    const bool es = config.gl == GlApi::Es3;
+    // Under X11 SDL asks GLX for an ES context (GLX_EXT_create_context_es2_profile) and goes
+    // through EGL where GLX lacks it; Mesa's software rasteriser offers both.
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, es ? 0 : 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,
+                        es ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
@@ -47,15 +51,19 @@ std::unique_ptr<Window> Window::open(const WindowConfig& config, std::string& er
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
     }
+    const char* wanted = es ? "OpenGL ES 3.0" : "OpenGL 3.3 core";
     w->context_ = SDL_GL_CreateContext(w->window_);
     if (!w->context_) {
-        error = std::string("cannot create an OpenGL 3.3 core context (") + SDL_GetError() + ")";
+        error = std::string("cannot create an ") + wanted + " context (" + SDL_GetError() + ")";
         return nullptr;  // the destructor closes the window
     }
     SDL_GL_MakeCurrent(w->window_, w->context_);
-    if (epoxy_gl_version() < 33) {
-        error = "OpenGL 3.3 is needed, the driver offers " + std::to_string(epoxy_gl_version() / 10) + "." +
-                std::to_string(epoxy_gl_version() % 10);
+    w->api_ = currentGlApi();
+    const int version = epoxy_gl_version();
+    if (w->api_ != config.gl || version < (es ? 30 : 33)) {
+        const char* got = w->api_ == GlApi::Es3 ? "OpenGL ES " : "OpenGL ";
+        error = std::string(wanted) + " is needed, the driver offers " + got + std::to_string(version / 10) +
+                "." + std::to_string(version % 10);
         return nullptr;
     }
     w->contextId_ = gpuNewContextId();

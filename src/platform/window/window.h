@@ -1,9 +1,12 @@
-// The SDL2 window with its OpenGL 3.3 core context (through libepoxy), vsync and fullscreen toggle.
+// The SDL2 window with its OpenGL context (3.3 core, or ES 3.0 as phones have; through libepoxy),
+// vsync and fullscreen toggle.
 #pragma once
 
 #include <cstdint>
 #include <memory>
 #include <string>
+
+#include "platform/render/gl_api.h"
 
 struct SDL_Window;
 
@@ -16,6 +19,7 @@ struct WindowConfig {
     bool resizable = true;
     bool vsync = true;
     bool hidden = false;  // tests draw into a window nobody sees
+    GlApi gl = GlApi::Desktop;
 };
 
 class Window {
@@ -29,6 +33,8 @@ class Window {
 
     SDL_Window* sdlWindow() const { return window_; }
     void* glContext() const { return context_; }
+    // What the context turned out to be (the renderer reads the same from the current context).
+    GlApi glApi() const { return api_; }
     // Drawable size in pixels (also kept in Screen).
     int width() const { return width_; }
     int height() const { return height_; }
@@ -49,6 +55,7 @@ class Window {
     int height_ = 0;
     bool fullscreen_ = false;
     uint32_t contextId_ = 0;
+    GlApi api_ = GlApi::Desktop;
 };
 
 }  // namespace kv
