@@ -8,14 +8,13 @@
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
+#include "platform/ui/ui_build.h"
 
 namespace widgets {
 
 kv::GameObject& makeRect(kv::GameObject& parent, std::string_view name, glm::vec2 anchor, glm::vec2 size,
                          glm::vec2 position) {
-    kv::GameObject* object = parent.scene().createObject(std::string(name), &parent);
-    object->addComponent<kv::RectTransform>()->anchorAt(anchor, size, position);
-    return *object;
+    return kv::ui::makeRect(parent, name, anchor, size, position);
 }
 
 kv::GameObject& makeLayer(kv::GameObject& parent, std::string_view name, glm::vec4 color) {
@@ -42,15 +41,7 @@ kv::GameObject& makePanel(kv::GameObject& parent, std::string_view name, glm::ve
 kv::Text& makeText(kv::GameObject& parent, std::string_view name, glm::vec2 anchor, glm::vec2 size,
                    glm::vec2 position, float fontSize, std::string_view value, kv::TextAnchor align,
                    bool bold, glm::vec4 color) {
-    kv::GameObject& object = makeRect(parent, name, anchor, size, position);
-    auto* text = object.addComponent<kv::Text>();
-    text->fontSize = fontSize;
-    text->alignment = align;
-    text->fontStyle = bold ? kv::FontStyle::Bold : kv::FontStyle::Normal;
-    text->color = color;
-    text->wrap = false;
-    text->setText(value);
-    return *text;
+    return kv::ui::makeText(parent, name, anchor, size, position, {fontSize, color, align, bold}, value);
 }
 
 kv::Image& makeIcon(kv::GameObject& parent, std::string_view name, glm::vec2 anchor, float size,

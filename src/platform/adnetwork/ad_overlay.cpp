@@ -15,6 +15,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
+#include "platform/ui/ui_build.h"
 
 namespace kv::adnet {
 namespace {
@@ -25,6 +26,7 @@ constexpr glm::vec4 kBackdrop{0.05f, 0.32f, 0.33f, 1.0f};  // teal: no screen of
 constexpr glm::vec4 kCard{0.98f, 0.98f, 0.95f, 1.0f};
 constexpr glm::vec4 kMagenta{0.85f, 0.1f, 0.55f, 1.0f};
 constexpr glm::vec4 kStripeYellow{1.0f, 0.82f, 0.1f, 1.0f};
+constexpr TextAnchor kMiddle = TextAnchor::MiddleCenter;
 
 glm::vec2 anchorPoint(AdAnchor anchor) {
     switch (anchor) {
@@ -46,10 +48,9 @@ glm::vec2 anchorPoint(AdAnchor anchor) {
     return {0.5f, 1.0f};
 }
 
+// A rect whose place is set later (banners move with their anchor).
 GameObject& child(GameObject& parent, const char* name) {
-    GameObject* object = parent.engine().createObject(name, &parent);
-    object->addComponent<RectTransform>();
-    return *object;
+    return ui::makeRect(parent, name, {0.5f, 0.5f}, {0.0f, 0.0f});
 }
 
 RectTransform& rectOf(GameObject& object) {
@@ -63,20 +64,16 @@ Image& fill(GameObject& object, glm::vec4 color, Sprite sprite = Sprite::rect())
     return *image;
 }
 
-Text& label(GameObject& parent, const char* name, float size, bool bold, glm::vec4 color, TextAnchor align) {
-    GameObject& object = child(parent, name);
-    Text* text = object.addComponent<Text>();
-    text->fontSize = size;
-    text->fontStyle = bold ? FontStyle::Bold : FontStyle::Normal;
-    text->color = color;
-    text->alignment = align;
-    text->wrap = false;
-    text->richText = false;
-    return *text;
-}
-
 void place(RectTransform& rect, glm::vec2 anchor, glm::vec2 size, glm::vec2 position = {0, 0}) {
     rect.anchorAt(anchor, size, position);
+}
+
+// Advert texts are shown as they come: no markup.
+Text& label(GameObject& parent, const char* name, glm::vec2 anchor, glm::vec2 size, glm::vec2 position,
+            const ui::TextStyle& style, std::string_view value = {}) {
+    Text& text = ui::makeText(parent, name, anchor, size, position, style, value);
+    text.richText = false;
+    return text;
 }
 
 const char* kindName(FullScreenKind kind) {
@@ -118,14 +115,14 @@ void AdOverlay::buildBanner(BannerSlot& slot, int index) {
     GameObject& stripes = child(root, "Stripes");
     slot.stripes = &rectOf(stripes);
     stripes.addComponent<TestAdStripes>()->raycastTarget = false;
-    GameObject& badge = child(stripes, "Badge");
-    place(rectOf(badge), {0.5f, 0.5f}, {78.0f, 24.0f});
+    GameObject& badge = ui::makeRect(stripes, "Badge", {0.5f, 0.5f}, {78.0f, 24.0f});
     fill(badge, kInk, Sprite::roundedRect(6.0f)).raycastTarget = false;
-    Text& badgeText = label(badge, "Badge Text", 14.0f, true, kStripeYellow, TextAnchor::MiddleCenter);
+    Text& badgeText =
+        label(badge, "Badge Text", {0.5f, 0.5f}, {}, {}, {14.0f, kStripeYellow, kMiddle, true}, "TEST AD");
     rectOf(badgeText.gameObject()).stretchToParent();
-    badgeText.setText("TEST AD");
-    slot.title = &label(root, "Title", 16.0f, true, kInk, TextAnchor::MiddleLeft);
-    slot.caption = &label(root, "Caption", 12.0f, false, kMagenta, TextAnchor::MiddleLeft);
+    // Placed when a banner is bound: where they go depends on its size.
+    slot.title = &label(root, "Title", {0.5f, 0.5f}, {}, {}, {16.0f, kInk, TextAnchor::MiddleLeft, true});
+    slot.caption = &label(root, "Caption", {0.5f, 0.5f}, {}, {}, {12.0f, kMagenta, TextAnchor::MiddleLeft});
     root.setActive(false);
     (void)index;
 }
@@ -144,39 +141,32 @@ void AdOverlay::buildFullScreen() {
         r.sizeDelta = {0.0f, 34.0f};
         band.addComponent<TestAdStripes>()->raycastTarget = false;
     }
-    GameObject& card = child(root, "Card");
-    place(rectOf(card), {0.5f, 0.5f}, {760.0f, 430.0f});
+    GameObject& card = ui::makeRect(root, "Card", {0.5f, 0.5f}, {760.0f, 430.0f});
     fill(card, kCard, Sprite::roundedRect(24.0f)).raycastTarget = false;
-    Text& head = label(card, "Heading", 64.0f, true, kMagenta, TextAnchor::MiddleCenter);
-    place(rectOf(head.gameObject()), {0.5f, 1.0f}, {720.0f, 90.0f}, {0.0f, -70.0f});
-    head.setText("TEST ADVERT");
-    full_.kind = &label(card, "Kind", 30.0f, true, kInk, TextAnchor::MiddleCenter);
-    place(rectOf(full_.kind->gameObject()), {0.5f, 1.0f}, {720.0f, 44.0f}, {0.0f, -150.0f});
-    Text& made = label(card, "Made By", 20.0f, false, kInk, TextAnchor::MiddleCenter);
-    place(rectOf(made.gameObject()), {0.5f, 1.0f}, {720.0f, 30.0f}, {0.0f, -195.0f});
-    made.setText("Drawn by the game's local ad network. Nothing here is for sale.");
-    full_.creative = &label(card, "Creative", 18.0f, false, kMagenta, TextAnchor::MiddleCenter);
-    place(rectOf(full_.creative->gameObject()), {0.5f, 1.0f}, {720.0f, 28.0f}, {0.0f, -228.0f});
+    const glm::vec2 top{0.5f, 1.0f};
+    label(card, "Heading", top, {720.0f, 90.0f}, {0.0f, -70.0f}, {64.0f, kMagenta, kMiddle, true},
+          "TEST ADVERT");
+    full_.kind = &label(card, "Kind", top, {720.0f, 44.0f}, {0.0f, -150.0f}, {30.0f, kInk, kMiddle, true});
+    label(card, "Made By", top, {720.0f, 30.0f}, {0.0f, -195.0f}, {20.0f, kInk, kMiddle},
+          "Drawn by the game's local ad network. Nothing here is for sale.");
+    full_.creative =
+        &label(card, "Creative", top, {720.0f, 28.0f}, {0.0f, -228.0f}, {18.0f, kMagenta, kMiddle});
 
-    GameObject& countdown = child(card, "Countdown");
+    GameObject& countdown = ui::makeRect(card, "Countdown", {0.5f, 0.0f}, {360.0f, 110.0f}, {0.0f, 70.0f});
     full_.countdownGroup = &countdown;
-    place(rectOf(countdown), {0.5f, 0.0f}, {360.0f, 110.0f}, {0.0f, 70.0f});
-    GameObject& ring = child(countdown, "Ring");
-    place(rectOf(ring), {0.0f, 0.5f}, {88.0f, 88.0f}, {10.0f, 0.0f});
+    GameObject& ring = ui::makeRect(countdown, "Ring", {0.0f, 0.5f}, {88.0f, 88.0f}, {10.0f, 0.0f});
     full_.countdownRing = &fill(ring, kMagenta, Sprite::circle());
     full_.countdownRing->raycastTarget = false;
     full_.countdownRing->type = ImageType::Filled;
     full_.countdownRing->fillMethod = FillMethod::Radial360;
-    full_.countdown = &label(countdown, "Countdown Text", 28.0f, true, kInk, TextAnchor::MiddleLeft);
-    place(rectOf(full_.countdown->gameObject()), {0.0f, 0.5f}, {240.0f, 60.0f}, {120.0f, 0.0f});
+    full_.countdown = &label(countdown, "Countdown Text", {0.0f, 0.5f}, {240.0f, 60.0f}, {120.0f, 0.0f},
+                             {28.0f, kInk, TextAnchor::MiddleLeft, true});
 
-    GameObject& close = child(root, "Close");
+    GameObject& close = ui::makeRect(root, "Close", {1.0f, 1.0f}, {64.0f, 64.0f}, {-30.0f, -54.0f});
     full_.close = &close;
     full_.closeRect = &rectOf(close);
-    place(*full_.closeRect, {1.0f, 1.0f}, {64.0f, 64.0f}, {-30.0f, -54.0f});
     fill(close, kInk, Sprite::circle());
-    GameObject& cross = child(close, "Cross");
-    place(rectOf(cross), {0.5f, 0.5f}, {34.0f, 34.0f});
+    GameObject& cross = ui::makeRect(close, "Cross", {0.5f, 0.5f}, {34.0f, 34.0f});
     Image& icon = fill(cross, kPaper);
     icon.raycastTarget = false;
     Sprite glyph;

@@ -30,26 +30,29 @@ void Collider::OnDestroy() {
     if (world_) world_->impl().release(*this);
 }
 
-glm::vec3 Collider::boundsMin() const {
-    if (!world_ || proxy_ < 0) return glm::vec3(0.0f);
+bool Collider::worldAabb(glm::vec3& lo, glm::vec3& hi) const {
+    if (!world_ || proxy_ < 0) return false;
     PhysicsWorld::Impl& w = world_->impl();
     w.ensureTopology();
     const Proxy& p = w.proxies[static_cast<size_t>(proxy_)];
-    if (!p.active || !p.object) return glm::vec3(0.0f);
-    btVector3 lo, hi;
-    p.object->getCollisionShape()->getAabb(p.object->getWorldTransform(), lo, hi);
-    return toGlm(lo);
+    if (!p.active || !p.object) return false;
+    btVector3 min, max;
+    p.object->getCollisionShape()->getAabb(p.object->getWorldTransform(), min, max);
+    lo = toGlm(min);
+    hi = toGlm(max);
+    return true;
+}
+
+glm::vec3 Collider::boundsMin() const {
+    glm::vec3 lo(0.0f), hi(0.0f);
+    worldAabb(lo, hi);
+    return lo;
 }
 
 glm::vec3 Collider::boundsMax() const {
-    if (!world_ || proxy_ < 0) return glm::vec3(0.0f);
-    PhysicsWorld::Impl& w = world_->impl();
-    w.ensureTopology();
-    const Proxy& p = w.proxies[static_cast<size_t>(proxy_)];
-    if (!p.active || !p.object) return glm::vec3(0.0f);
-    btVector3 lo, hi;
-    p.object->getCollisionShape()->getAabb(p.object->getWorldTransform(), lo, hi);
-    return toGlm(hi);
+    glm::vec3 lo(0.0f), hi(0.0f);
+    worldAabb(lo, hi);
+    return hi;
 }
 
 }  // namespace kv

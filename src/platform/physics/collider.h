@@ -49,6 +49,8 @@ class Collider : public Component {
   private:
     friend class PhysicsWorld;
     friend class PhysicsWorldAccess;
+    // The world's box around the shape; false (and nothing written) while not in a world.
+    bool worldAabb(glm::vec3& lo, glm::vec3& hi) const;
     PhysicsWorld* world_ = nullptr;
     int32_t proxy_ = -1;  // slot in the world's proxy table while registered
 };
