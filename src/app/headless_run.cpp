@@ -8,13 +8,13 @@
 #include <exception>
 #include <iostream>
 #include <thread>
-#include <vector>
 
 #include <SDL.h>
 #include <sys/resource.h>
 
 #include <nlohmann/json.hpp>
 
+#include "app/frame_time_stats.h"
 #include "platform/core/alloc_counter.h"
 #include "platform/core/engine.h"
 #include "platform/render/render_system.h"
@@ -26,13 +26,6 @@ namespace {
 
 constexpr double kFrameSeconds = 1.0 / 60.0;
 constexpr int64_t kDefaultHeadlessFrames = 600;
-
-double percentile(std::vector<float>& samples, double p) {
-    if (samples.empty()) return 0.0;
-    const size_t k = std::min(samples.size() - 1, static_cast<size_t>(p * (samples.size() - 1) + 0.5));
-    std::nth_element(samples.begin(), samples.begin() + static_cast<std::ptrdiff_t>(k), samples.end());
-    return samples[k];
-}
 
 // The most memory the process has held at once, in megabytes (a measured field, like the timings).
 double peakResidentMb() {
@@ -47,8 +40,7 @@ int runHeadless(Engine& engine, const Options& options) {
     const int64_t frames = options.frames >= 0 ? options.frames : kDefaultHeadlessFrames;
     // Figures are taken after the first minute (or the first half of a shorter run).
     const int64_t warmup = std::min<int64_t>(3600, frames / 2);
-    std::vector<float> frameMicros;
-    frameMicros.reserve(static_cast<size_t>(std::max<int64_t>(0, frames - warmup)));
+    FrameTimeStats frameMicros(static_cast<uint64_t>(std::max<int64_t>(0, frames - warmup)));
     uint64_t allocsAtWarmup = 0;
     uint64_t objectsAtWarmup = 0;
     int64_t ran = 0;
@@ -62,13 +54,12 @@ int runHeadless(Engine& engine, const Options& options) {
             const auto begin = std::chrono::steady_clock::now();
             engine.runFrame(kFrameSeconds);
             const auto end = std::chrono::steady_clock::now();
-            if (ran >= warmup)
-                frameMicros.push_back(std::chrono::duration<float, std::micro>(end - begin).count());
+            if (ran >= warmup) frameMicros.add(std::chrono::duration<float, std::micro>(end - begin).count());
         }
     } catch (const std::exception& e) {
         fault = e.what();
     }
-    const uint64_t measuredFrames = frameMicros.size();
+    const uint64_t measuredFrames = frameMicros.count();
     const uint64_t allocs = measuredFrames ? heapAllocations() - allocsAtWarmup : 0;
 
     nlohmann::json summary;
@@ -76,8 +67,8 @@ int runHeadless(Engine& engine, const Options& options) {
     summary["frames"] = ran;
     summary["sim_seconds"] = engine.time().time();
     summary["objects_created"] = measuredFrames ? engine.objectsCreated() - objectsAtWarmup : 0;
-    summary["frame_us_median"] = percentile(frameMicros, 0.5);
-    summary["frame_us_p99"] = percentile(frameMicros, 0.99);
+    summary["frame_us_median"] = frameMicros.quantile(0.5);
+    summary["frame_us_p99"] = frameMicros.quantile(0.99);
     summary["allocs_per_frame"] = measuredFrames ? static_cast<double>(allocs) / measuredFrames : 0.0;
     summary["peak_rss_mb"] = peakResidentMb();
     scenes::fillSummary(engine, summary);

@@ -11,6 +11,7 @@
 #include "autopilot/ParkingPilot.h"
 #include "autopilot/RevivePilot.h"
 #include "platform/core/engine.h"
+#include "platform/core/text_excerpt.h"
 #include "platform/log/log.h"
 #include "scenes/scene_registry.h"
 
@@ -25,7 +26,7 @@ int main(int argc, char** argv) {
     const kv::app::DataFolder data =
         kv::app::findDataFolder(options.dataPath, kv::app::runningExecutable(argv[0]));
     if (!data) {
-        std::fprintf(stderr, "kestrova: %s\n", data.error.c_str());
+        std::fprintf(stderr, "kestrova: %s\n", kv::oneLine(data.error).c_str());
         return 2;
     }
 
@@ -36,17 +37,17 @@ int main(int argc, char** argv) {
     if (!engine.hasScene(sceneName)) {
         std::string known;
         for (int i = 0; i < engine.sceneCount(); ++i) known += (i ? ", " : "") + engine.sceneNameAt(i);
-        std::fprintf(stderr, "kestrova: --scene: unknown scene '%s' (known: %s)\n", sceneName.c_str(),
-                     known.c_str());
+        std::fprintf(stderr, "kestrova: --scene: unknown scene %s (known: %s)\n",
+                     kv::quotedExcerpt(sceneName).c_str(), known.c_str());
         return 2;
     }
     std::string error;
     if (!kv::app::installServices(engine, options, error)) {
-        std::fprintf(stderr, "kestrova: %s\n", error.c_str());
+        std::fprintf(stderr, "kestrova: %s\n", kv::oneLine(error).c_str());
         return 2;
     }
     if (!scenes::checkSceneData(engine, sceneName, error)) {
-        std::fprintf(stderr, "kestrova: %s\n", error.c_str());
+        std::fprintf(stderr, "kestrova: %s\n", kv::oneLine(error).c_str());
         return 2;
     }
     engine.loadSceneNow(sceneName);

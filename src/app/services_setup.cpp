@@ -28,6 +28,16 @@
 namespace kv::app {
 namespace {
 
+// Why a file the session writes at its end could never be written there; empty when it could. Asked
+// at the start, rather than after a whole session whose output is then lost.
+std::string whyNotWritable(const std::filesystem::path& file) {
+    const std::filesystem::path dir = file.has_parent_path() ? file.parent_path() : ".";
+    std::error_code ec;
+    if (!std::filesystem::is_directory(dir, ec)) return "no such directory: " + dir.string();
+    if (std::filesystem::is_directory(file, ec)) return file.string() + " is a directory";
+    return {};
+}
+
 // Input right after the window, so its beginFrame sees the events the window pumped.
 bool installInput(Engine& engine, const Options& options, std::string& error) {
     InputSystem& input = InputSystem::install(engine);
@@ -43,15 +53,11 @@ bool installInput(Engine& engine, const Options& options, std::string& error) {
         scheduleTimeline(*timeline, input.script());
     }
     if (!options.recordPath.empty()) {
-        // Refused now rather than after a whole session whose recording could not be kept.
-        const std::filesystem::path file = options.recordPath;
-        const std::filesystem::path dir = file.has_parent_path() ? file.parent_path() : ".";
-        std::error_code ec;
-        if (!std::filesystem::is_directory(dir, ec)) {
-            error = "--record: no such directory: " + dir.string();
+        if (std::string why = whyNotWritable(options.recordPath); !why.empty()) {
+            error = "--record: " + why;
             return false;
         }
-        input.startRecording(file);
+        input.startRecording(options.recordPath);
     }
     return true;
 }
@@ -85,6 +91,12 @@ bool installServices(Engine& engine, const Options& options, std::string& error)
     if (!options.prefsPath.empty()) {
         if (std::string why = PrefsStore::checkNamedFile(prefsFile); !why.empty()) {
             error = "--prefs: " + why;
+            return false;
+        }
+    }
+    if (!options.screenshot.empty() && !options.headless) {
+        if (std::string why = whyNotWritable(options.screenshot); !why.empty()) {
+            error = "--screenshot: " + why;
             return false;
         }
     }

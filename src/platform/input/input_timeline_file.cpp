@@ -1,16 +1,21 @@
 // Input timeline files: strict parsing with the line of every fault, and the recorder's layout.
 #include "platform/input/input_timeline_file.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
 #include <limits>
-#include <sstream>
 #include <system_error>
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/bounded_json.h"
+#include "platform/core/text_excerpt.h"
 #include "platform/input/input_script.h"
 
 namespace kv {
@@ -21,11 +26,11 @@ using nlohmann::json;
 constexpr int kFormatVersion = 1;
 constexpr glm::ivec2 kDefaultScreen{1280, 720};
 constexpr int kSwipeFrames = InputScript::kSwipeFrames;
+// A timeline is an object of arrays of objects; anything much deeper is not one.
+constexpr size_t kMaxDepth = 16;
 
 int lineAt(std::string_view text, size_t offset) {
-    offset = std::min(offset, text.size());
-    return 1 + static_cast<int>(
-                   std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(offset), '\n'));
+    return lineOfOffset(text, offset);
 }
 
 // The line on which each element of the top-level "events" array starts. nlohmann keeps no
@@ -93,8 +98,9 @@ struct Fault {
     std::string reason;
 };
 
+// Names and values from the file are quoted short, whatever their size.
 std::string inQuotes(std::string_view s) {
-    return "\"" + std::string(s) + "\"";
+    return quotedExcerpt(s);
 }
 
 bool asInt(const json& value, long long min, long long max, long long& out) {
@@ -338,16 +344,10 @@ std::optional<InputTimeline> parseInputTimeline(std::string_view text, std::stri
         error = {std::string(fileName), line, std::move(reason)};
         return std::nullopt;
     };
-    json doc;
-    try {
-        doc = json::parse(text.begin(), text.end());
-    } catch (const json::parse_error& e) {
-        // The library's message repeats the position; keep only what went wrong.
-        std::string what = e.what();
-        const size_t colon = what.find(": ", what.find("parse error"));
-        if (colon != std::string::npos) what = what.substr(colon + 2);
-        return failAt(lineAt(text, e.byte > 0 ? e.byte - 1 : 0), what);
-    }
+    JsonFault syntax;
+    std::optional<json> parsed = parseBoundedJson(text, kMaxDepth, syntax);
+    if (!parsed) return failAt(lineAt(text, syntax.offset), syntax.reason);
+    const json& doc = *parsed;
     const auto keyLine = [&](std::string_view key) {
         const size_t at = text.find("\"" + std::string(key) + "\"");
         return at == std::string_view::npos ? 1 : lineAt(text, at);
@@ -360,7 +360,7 @@ std::optional<InputTimeline> parseInputTimeline(std::string_view text, std::stri
         long long version = 0;
         if (!asInt(doc["kestrova-input"], 0, 1000000, version) || version != kFormatVersion)
             return failAt(keyLine("kestrova-input"),
-                          "unsupported format version " + doc["kestrova-input"].dump() +
+                          "unsupported format version " + oneLine(doc["kestrova-input"].dump(), 40) +
                               " (this build reads " + std::to_string(kFormatVersion) + ")");
     }
     InputTimeline timeline;
@@ -390,14 +390,41 @@ std::optional<InputTimeline> parseInputTimeline(std::string_view text, std::stri
 }
 
 std::optional<InputTimeline> loadInputTimeline(const std::filesystem::path& file, TimelineError& error) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        error = {file.string(), 0, std::string("cannot read: ") + std::strerror(errno)};
+    const auto fail = [&](std::string reason) -> std::optional<InputTimeline> {
+        error = {file.string(), 0, std::move(reason)};
         return std::nullopt;
+    };
+    // Opened without waiting, so a FIFO with no writer is refused below rather than hanging the start.
+    const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return fail(std::string("cannot read: ") + std::strerror(errno));
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) return fail(std::string("cannot read: ") + std::strerror(errno));
+    if (!S_ISREG(info.st_mode)) return fail("not a regular file");
+    const auto tooLarge = [&] {
+        return fail("larger than " + std::to_string(kMaxInputTimelineBytes >> 20) +
+                    " MB, too large for a timeline");
+    };
+    if (static_cast<uintmax_t>(info.st_size) > kMaxInputTimelineBytes) return tooLarge();
+    // Read to the end but never past the bound, in case the file grows meanwhile.
+    std::string content(static_cast<size_t>(info.st_size), '\0');
+    size_t have = 0;
+    for (;;) {
+        if (have == content.size()) {
+            if (content.size() > kMaxInputTimelineBytes) return tooLarge();
+            content.resize(std::min<size_t>(content.size() + 65536, kMaxInputTimelineBytes + 1));
+        }
+        const ssize_t n = ::read(fd, content.data() + have, content.size() - have);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return fail(std::string("cannot read: ") + std::strerror(errno));
+        if (n == 0) break;
+        have += static_cast<size_t>(n);
     }
-    std::ostringstream content;
-    content << in.rdbuf();
-    return parseInputTimeline(content.str(), file.string(), error);
+    content.resize(have);
+    return parseInputTimeline(content, file.string(), error);
 }
 
 std::string formatInputTimeline(const InputTimeline& timeline) {

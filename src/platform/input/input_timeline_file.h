@@ -1,6 +1,7 @@
 // Reading and writing input timelines: a JSON file of frame-stamped events for --record and --input.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -38,9 +39,15 @@ struct TimelineError {
     std::string text() const;
 };
 
+// Larger files are refused unread (the recorder writes under 100 bytes an event, so this holds over
+// 160,000 events).
+inline constexpr uintmax_t kMaxInputTimelineBytes = uintmax_t{16} << 20;
+
 // Parses a timeline; on failure the error names the line the fault is on.
 std::optional<InputTimeline> parseInputTimeline(std::string_view text, std::string_view fileName,
                                                 TimelineError& error);
+// Only a regular file within kMaxInputTimelineBytes is read; anything else (a directory, a device, a
+// FIFO) is refused without waiting on it.
 std::optional<InputTimeline> loadInputTimeline(const std::filesystem::path& file, TimelineError& error);
 
 // The recorder's layout: one event per line.

@@ -3,6 +3,7 @@
 #include "platform/input/input_timeline_file.h"
 
 #include <SDL.h>
+#include <sys/stat.h>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -20,6 +21,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using ::testing::HasSubstr;
+using ::testing::Not;
 
 fs::path freshDir() {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
@@ -199,10 +201,14 @@ TEST(InputTimelineFile, HandWrittenSwipesAndTapsBecomeTouches) {
 
 struct BadFile {
     const char* name;
-    const char* text;
+    std::string text;
     int line;
     const char* reason;
 };
+
+void PrintTo(const BadFile& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class MalformedTimeline : public ::testing::TestWithParam<BadFile> {};
 
@@ -215,7 +221,14 @@ TEST_P(MalformedTimeline, IsRefusedWithItsLineAndReason) {
     EXPECT_THAT(error.reason, HasSubstr(c.reason));
     EXPECT_EQ(error.text(), "bad.json:" + std::to_string(c.line) + ": " + error.reason);
     EXPECT_EQ(error.text().find('\n'), std::string::npos) << "one line";
+    EXPECT_LT(error.text().size(), 200u) << "a short excerpt of any value: " << error.text().substr(0, 300);
 }
+
+// An events array whose second element is `item`, on line 3.
+std::string secondEvent(const std::string& item) {
+    return "{\"events\": [\n {\"frame\": 1, \"type\": \"back\"},\n " + item + "]}";
+}
+const std::string kHuge(1'000'000, 'q');
 
 const BadFile kBadFiles[] = {
     {"Empty", "", 1, "unexpected end of input"},
@@ -261,15 +274,55 @@ const BadFile kBadFiles[] = {
      "\"keyUp\", "
      "\"key\": \"Left\"},\n {\"frame\": 3, \"type\": \"keyDown\", \"key\": \"[{,\\\"}]\"}]}",
      3, "unknown key \"[{,\"}]\""},
+    // Numbers past a double's range, where the library throws rather than reports.
+    {"PositionOutOfRange", secondEvent(R"({"frame": 2, "type": "mouseMove", "x": 1e400, "y": 1})"), 3,
+     "number overflow parsing '1e400'"},
+    {"FrameOutOfRange", secondEvent(R"({"frame": 1e400, "type": "back"})"), 3, "number overflow"},
+    {"FrameTooLargeForAnInteger", secondEvent(R"({"frame": 99999999999999999999, "type": "back"})"), 3,
+     "\"frame\" must be an integer"},
+    {"NestedAHundredThousandDeep", secondEvent(std::string(100'000, '[') + std::string(100'000, ']')), 3,
+     "nested deeper than"},
+    {"DeepVersionValue",
+     "{\"kestrova-input\": " + std::string(10, '[') + std::string(10, ']') + ", \"events\": []}", 1,
+     "unsupported format version [[[[["},
+    // Values from the file are quoted short and on one line, whatever their size.
+    {"HugeType", secondEvent(R"({"frame": 2, "type": ")" + kHuge + "\"}"), 3, "unknown event type \"qqqq"},
+    {"HugeFieldName", secondEvent(R"({"frame": 2, ")" + kHuge + "\": 1}"), 3, "unknown field \"qqqq"},
+    {"HugeKey", secondEvent(R"({"frame": 2, "type": "keyDown", "key": ")" + kHuge + "\"}"), 3, "unknown key"},
+    {"HugeVersion", "{\"kestrova-input\": \"" + kHuge + "\", \"events\": []}", 1,
+     "unsupported format version"},
+    {"UnterminatedHugeString", secondEvent("{\"type\": \"" + kHuge), 3, "missing closing quote"},
+    {"LineBreakInAName", secondEvent(R"({"frame": 2, "a\nb": 1})"), 3, "unknown field \"a\\nb\""},
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, MalformedTimeline, ::testing::ValuesIn(kBadFiles),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(InputTimelineFile, AMissingFileNamesTheFile) {
+// Only a regular file of a sane size is read: a device once read without end, a FIFO hung the start.
+TEST(InputTimelineFile, OnlyARegularFileWithinTheSizeBoundIsRead) {
+    const fs::path dir = freshDir();
+    ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0600), 0);
+    std::ofstream(dir / "huge.json").close();
+    fs::resize_file(dir / "huge.json", kMaxInputTimelineBytes + 1);  // sparse: costs no disk
+    const struct {
+        fs::path file;
+        const char* reason;
+    } cases[] = {{dir / "nope.json", "cannot read: No such file"},
+                 {dir, "not a regular file"},
+                 {"/dev/zero", "not a regular file"},
+                 {dir / "fifo", "not a regular file"},
+                 {dir / "huge.json", "too large"}};
+    for (const auto& c : cases) {
+        TimelineError error;
+        EXPECT_FALSE(loadInputTimeline(c.file, error)) << c.file;
+        EXPECT_EQ(error.text(), c.file.string() + ": " + error.reason);
+        EXPECT_THAT(error.reason, HasSubstr(c.reason)) << c.file;
+    }
+    // A file at the bound is read (and here refused for what it holds, not for its size).
+    fs::resize_file(dir / "huge.json", kMaxInputTimelineBytes);
     TimelineError error;
-    EXPECT_FALSE(loadInputTimeline(freshDir() / "nope.json", error));
-    EXPECT_THAT(error.text(), HasSubstr("nope.json: cannot read"));
+    EXPECT_FALSE(loadInputTimeline(dir / "huge.json", error));
+    EXPECT_THAT(error.reason, Not(HasSubstr("too large")));
 }
 
 TEST(InputTimelineFile, TheRecorderWritesOneEventPerLineSoErrorsPointAtThem) {

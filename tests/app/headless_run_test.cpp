@@ -1,0 +1,100 @@
+// The headless frame loop and its frame-time figures: a run asked for any number of frames costs the
+// same memory, and the figures stay exact for short runs.
+#include "app/headless_run.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+#include <random>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "app/frame_time_stats.h"
+#include "app/support/game_session.h"
+#include "platform/core/alloc_counter.h"
+#include "platform/core/component.h"
+#include "support/run_summary.h"
+
+namespace {
+
+using kv::app::FrameTimeStats;
+
+// Ends the session after a few frames, as the quit button would.
+class QuitAfter : public kv::Component {
+  public:
+    int frames = 30;
+    void Update() override {
+        if (--frames <= 0) engine().quit();
+    }
+};
+
+class HugeFrameCount : public ::testing::TestWithParam<int64_t> {};
+
+// The loop once reserved a timing slot per frame asked for, before its first frame: ten billion threw
+// bad_alloc and the largest count length_error, out of reach of any handler.
+TEST_P(HugeFrameCount, RunsUntilTheGameQuitsAndPrintsItsFigures) {
+    app_test::Game g;
+    g.load("Sandbox");
+    g.engine.persistentScene().createObject("Quit")->addComponent<QuitAfter>()->frames = 30;
+    kv::app::Options options;
+    options.headless = true;
+    options.frames = GetParam();
+    ::testing::internal::CaptureStdout();
+    const int exitCode = kv::app::runHeadless(g.engine, options);
+    const std::string out = ::testing::internal::GetCapturedStdout();
+    EXPECT_EQ(exitCode, 0) << out;
+    const nlohmann::json summary = test_support::summaryOf(out);
+    ASSERT_TRUE(summary.is_object()) << out;
+    EXPECT_EQ(summary["frames"], 30);
+    EXPECT_TRUE(summary["fault"].is_null()) << summary["fault"];
+}
+
+INSTANTIATE_TEST_SUITE_P(App, HugeFrameCount,
+                         ::testing::Values(int64_t{10'000'000'000}, int64_t{300'000'000},
+                                           std::numeric_limits<int64_t>::max()));
+
+TEST(FrameTimeStats, ItsMemoryIsBoundWhateverTheRunLengthAndAddingNeverAllocates) {
+    FrameTimeStats stats(std::numeric_limits<uint64_t>::max());
+    const uint64_t before = kv::heapAllocations();
+    for (size_t i = 0; i < 3 * FrameTimeStats::kExactFrames; ++i) stats.add(static_cast<float>(i % 5000));
+    EXPECT_EQ(kv::heapAllocations(), before) << "the frame loop allocates nothing at steady state";
+    EXPECT_EQ(stats.count(), 3 * FrameTimeStats::kExactFrames);
+    EXPECT_FALSE(stats.exact());
+}
+
+// Frame times in a shuffled order, the quantiles known: 1..n microseconds.
+std::vector<float> shuffledRamp(size_t n) {
+    std::vector<float> times(n);
+    for (size_t i = 0; i < n; ++i) times[i] = static_cast<float>(i + 1);
+    std::shuffle(times.begin(), times.end(), std::mt19937(7));
+    return times;
+}
+
+TEST(FrameTimeStats, ShortRunsAreExactAndLongRunsWithinHalfAPercent) {
+    struct Case {
+        size_t frames;
+        bool exact;
+        double tolerance;  // relative
+    } cases[] = {{1, true, 0.0},
+                 {1001, true, 0.0},
+                 {FrameTimeStats::kExactFrames, true, 0.0},
+                 {FrameTimeStats::kExactFrames + 1, false, 0.005},
+                 {1'000'000, false, 0.005}};
+    for (const Case& c : cases) {
+        FrameTimeStats stats(c.frames);
+        for (const float t : shuffledRamp(c.frames)) stats.add(t);
+        EXPECT_EQ(stats.exact(), c.exact) << c.frames;
+        for (const double p : {0.0, 0.5, 0.99, 1.0}) {
+            // Nearest rank over 1..n.
+            const double truth = std::floor(p * static_cast<double>(c.frames - 1) + 0.5) + 1.0;
+            EXPECT_NEAR(stats.quantile(p), truth, truth * c.tolerance) << c.frames << " frames, p" << p;
+        }
+    }
+    FrameTimeStats none(0);
+    EXPECT_EQ(none.quantile(0.5), 0.0);
+}
+
+}  // namespace
