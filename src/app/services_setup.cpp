@@ -105,7 +105,11 @@ bool installServices(Engine& engine, const Options& options, std::string& error)
         const WindowConfig config{.gl = glApiFromName(options.gl).value_or(GlApi::Desktop)};
         std::unique_ptr<Window> window = Window::open(config, error);
         if (!window) {
-            error = "no display: " + error + "; run with --headless";
+            // An ES context the machine cannot give is not a missing display: say which was asked for.
+            if (config.gl == GlApi::Es3)
+                error = "--gl es3: " + error + "; run without --gl es3 for the desktop context";
+            else
+                error = "no display: " + error + "; run with --headless";
             return false;
         }
         WindowSystem::install(engine, std::move(window));

@@ -1,6 +1,7 @@
 // The Showcase drawn by the binary under an OpenGL ES 3.0 context and under the desktop one: the
 // same first frame (models, particles, widgets and text), within a small tolerance. A machine with
-// a display that cannot give an ES 3.0 context fails here, saying so.
+// a display that cannot give an ES 3.0 context fails here, saying so; the binary itself refuses
+// --gl es3 on such a machine with one line.
 #include <unistd.h>
 
 #include <algorithm>
@@ -87,3 +88,17 @@ TEST(GlesShowcase, TheEsContextDrawsTheDesktopPicture) {
 }
 
 }  // namespace
+
+TEST(GlesShowcase, AMachineWithoutEs3SaysSoInOneLineAndExits2) {
+    if (!haveDisplay()) GTEST_SKIP() << "no display";
+    // Mesa's override caps what it offers at ES 2.0, as an old phone driver would.
+    setenv("MESA_GLES_VERSION_OVERRIDE", "2.0", 1);
+    const test_support::ProgramRun r =
+        test_support::runGame({"--scene", "Showcase", "--frames", "1", "--gl", "es3"});
+    unsetenv("MESA_GLES_VERSION_OVERRIDE");
+    if (r.exitCode == 0) GTEST_SKIP() << "the driver is not Mesa: it ignored the cap and gave ES 3";
+    EXPECT_EQ(r.exitCode, 2) << r.err;
+    EXPECT_EQ(r.errLines(), 1) << r.err;
+    EXPECT_NE(r.err.find("--gl es3: cannot create an OpenGL ES 3.0 context"), std::string::npos) << r.err;
+    EXPECT_EQ(r.out, "");
+}
