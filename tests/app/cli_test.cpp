@@ -23,6 +23,7 @@ const std::string kTmp = std::string(KESTROVA_TEST_TMP) + "/cli";
 const std::string kFifo = kTmp + "/timeline.fifo";
 const std::string kBadTimeline = kTmp + "/out_of_range.json";
 const std::string kLongName(100'000, 'n');
+const std::string kBadData = kTmp + "/data_with_a_bad_level";
 
 struct BadInput {
     const char* name;
@@ -41,6 +42,9 @@ class CommandLine : public ::testing::TestWithParam<BadInput> {
         const std::string temp = kBadTimeline + "." + std::to_string(getpid());
         std::ofstream(temp) << "{\"events\": [\n {\"frame\": 1, \"type\": \"tilt\", \"x\": 1e400}]}\n";
         fs::rename(temp, kBadTimeline);
+        fs::create_directories(kBadData + "/ParkingJamLevels");
+        std::ofstream(temp) << "{\"cars\": [\n {\"x\": 1e400}]}\n";
+        fs::rename(temp, kBadData + "/ParkingJamLevels/Level 1.json");
     }
 };
 
@@ -161,6 +165,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadInput{"missing_data_folder", {"--headless", "--data", "/nonexistent/data"}, "/nonexistent/data"},
         BadInput{"data_is_a_file", {"--headless", "--data", KESTROVA_BINARY}, "not a folder"},
         BadInput{"data_empty", {"--headless", "--data", ""}, "--data: the value is empty"},
+        BadInput{"data_with_a_level_out_of_range",
+                 {"--headless", "--data", kBadData, "--scene", "QV_ParkingJam"},
+                 "Level 1.json:2:"},
 
         BadInput{"gl_unknown_dialect", {"--gl", "es2"}, "--gl: expected desktop or es3"},
         BadInput{"gl_empty", {"--gl", ""}, "--gl: expected"},

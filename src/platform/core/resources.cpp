@@ -4,7 +4,15 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/core/bounded_json.h"
+
 namespace kv {
+namespace {
+
+// Level files are a few objects and arrays deep; the bound keeps every later walk off the stack's end.
+constexpr size_t kMaxDepth = 64;
+
+}  // namespace
 
 const nlohmann::json* Resources::loadJson(const std::string& path) {
     if (auto it = cache_.find(path); it != cache_.end()) return &it->second;
@@ -16,14 +24,13 @@ const nlohmann::json* Resources::loadJson(const std::string& path) {
     }
     std::stringstream text;
     text << in.rdbuf();
-    try {
-        auto [it, inserted] = cache_.emplace(path, nlohmann::json::parse(text.str()));
-        return &it->second;
-    } catch (const nlohmann::json::parse_error& e) {
-        // e.byte is an offset; turn it into a line and column for the reader.
-        const std::string body = text.str();
+    const std::string body = text.str();
+    JsonFault fault;
+    std::optional<nlohmann::json> document = parseBoundedJson(body, kMaxDepth, fault);
+    if (!document) {
+        // The offset becomes a line and column for the reader.
         size_t line = 1, column = 1;
-        for (size_t i = 0; i + 1 < e.byte && i < body.size(); ++i) {
+        for (size_t i = 0; i < fault.offset && i < body.size(); ++i) {
             if (body[i] == '\n') {
                 ++line;
                 column = 1;
@@ -32,9 +39,10 @@ const nlohmann::json* Resources::loadJson(const std::string& path) {
             }
         }
         lastError_ =
-            file.string() + ":" + std::to_string(line) + ":" + std::to_string(column) + ": " + e.what();
+            file.string() + ":" + std::to_string(line) + ":" + std::to_string(column) + ": " + fault.reason;
         return nullptr;
     }
+    return &cache_.emplace(path, std::move(*document)).first->second;
 }
 
 }  // namespace kv

@@ -74,6 +74,13 @@ const MalformedCase kMalformedCases[] = {
     {"Empty", "", 1, 1},
     {"TrailingGarbage", "{}\n\n  }", 3, 3},
     {"StringWhereACommaBelongs", "{\r\n\"a\": 1\r\n\"b\": 2}", 3, 3},
+    // Once an uncaught throw out of the library, past any handler of parse errors.
+    {"NumberOutOfRange", "{\"cars\": [\n  {\"x\": 1e400}]}", 2, 13},
+    {"NestedTooDeep",
+     "{\"cars\":\n  "
+     "[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]"
+     "]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]}",
+     2, 66},
 };
 
 INSTANTIATE_TEST_SUITE_P(Resources, Malformed, ::testing::ValuesIn(kMalformedCases),
