@@ -43,8 +43,9 @@ std::string listed(const std::vector<std::string>& choices) {
     return out;
 }
 
+// CLI11's own texts quote whole arguments (up to 128 KB each): the line is cut to a readable length.
 ParseResult refuse(std::string_view message) {
-    std::fprintf(stderr, "kestrova: %s (see --help)\n", oneLine(message).c_str());
+    std::fprintf(stderr, "kestrova: %s (see --help)\n", oneLine(message, 300).c_str());
     return {std::nullopt, 2};
 }
 

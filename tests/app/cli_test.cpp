@@ -78,6 +78,7 @@ INSTANTIATE_TEST_SUITE_P(
     App, CommandLine,
     ::testing::Values(
         BadInput{"unknown_option", {"--headless", "--bogus"}, "--bogus"},
+        BadInput{"long_unknown_option", {"--headless", "--" + kLongName}, "--nnnn"},
         BadInput{"option_without_its_value", {"--headless", "--seed"}, "--seed"},
         BadInput{"option_given_twice", {"--headless", "--seed", "1", "--seed", "2"}, "--seed"},
         BadInput{"headless_with_a_value", {"--headless=maybe"}, "--headless"},
