@@ -54,14 +54,21 @@ Picture showcase(const std::string& gl) {
     // under ES shows here even though the picture may look right.
     for (const char* fault : {"renderer:", "UI:", "shader", "Mesa: User error"})
         EXPECT_EQ(r.err.find(fault), std::string::npos) << "--gl " << gl << ": " << r.err;
+    if (gl == "es3" && r.err.find(" Mesa ") != std::string::npos) {
+        EXPECT_NE(r.err.find("OpenGL: OpenGL ES 3.0 Mesa"), std::string::npos)
+            << "not capped at 3.0: " << r.err;
+    }
     return load(file);
 }
 
 TEST(GlesShowcase, TheEsContextDrawsTheDesktopPicture) {
     if (!haveDisplay()) GTEST_SKIP() << "no display";
     setenv("MESA_DEBUG", "1", 1);
+    // Mesa would give ES 3.2; capped, a call from beyond 3.0 has no entry point and cannot pass.
+    setenv("MESA_GLES_VERSION_OVERRIDE", "3.0", 1);
     const Picture desktop = showcase("desktop");
     const Picture es = showcase("es3");
+    unsetenv("MESA_GLES_VERSION_OVERRIDE");
     ASSERT_EQ(desktop.width, 1280);
     ASSERT_EQ(desktop.height, 720);
     ASSERT_EQ(es.width, desktop.width)

@@ -6,6 +6,7 @@
 #include <SDL.h>
 #include <epoxy/gl.h>
 
+#include "platform/log/log.h"
 #include "platform/render/gpu_release.h"
 #include "platform/render/screen.h"
 
@@ -66,6 +67,9 @@ std::unique_ptr<Window> Window::open(const WindowConfig& config, std::string& er
                 "." + std::to_string(version % 10);
         return nullptr;
     }
+    // Which GL a player's machine gave is the first thing a report of a drawing fault needs.
+    log::infof("OpenGL: {} ({})", reinterpret_cast<const char*>(glGetString(GL_VERSION)),
+               reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
     w->contextId_ = gpuNewContextId();
     gpuSetCurrentContext(w->contextId_);
     // A driver that cannot sync is not an error: the loop's frame limit still holds the pace.

@@ -28,6 +28,9 @@ bool haveDisplay() {
 
 // A hidden window whose context speaks `api`; nullptr after a test failure saying why.
 std::unique_ptr<Window> openWindow(GlApi api) {
+    // Mesa would give ES 3.2; capped, what the renderer needs from beyond ES 3.0 cannot pass.
+    // (Other drivers ignore it.)
+    setenv("MESA_GLES_VERSION_OVERRIDE", "3.0", 1);
     std::string why;
     auto window = Window::open(WindowConfig{.width = kWidth,
                                             .height = kHeight,
@@ -55,6 +58,10 @@ TEST(GlesContext, EveryProgramBuildsInBothDialects) {
         auto window = openWindow(api);
         if (!window) continue;
         EXPECT_EQ(window->glApi(), api);
+        const std::string version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+        if (api == GlApi::Es3 && version.find("Mesa") != std::string::npos) {
+            EXPECT_EQ(version.rfind("OpenGL ES 3.0 ", 0), 0u) << version;
+        }
         EXPECT_EQ(currentGlApi(), api) << reinterpret_cast<const char*>(glGetString(GL_VERSION));
         for (const Shader shader : {Shader::Lit, Shader::Unlit, Shader::World, Shader::WorldUnlit})
             for (int bits = 0; bits < 16; ++bits) {
