@@ -17,6 +17,7 @@
 #include "app/frame_time_stats.h"
 #include "platform/core/alloc_counter.h"
 #include "platform/core/engine.h"
+#include "platform/prefs/prefs_store.h"
 #include "platform/render/render_system.h"
 #include "platform/window/window_system.h"
 #include "scenes/scene_registry.h"
@@ -32,6 +33,14 @@ double peakResidentMb() {
     rusage usage{};
     if (getrusage(RUSAGE_SELF, &usage) != 0) return 0.0;
     return static_cast<double>(usage.ru_maxrss) / 1024.0;  // kilobytes on Linux
+}
+
+// Changes the store could not save by the end of the frames (its file locked to the end, say) are
+// the run's fault too: "" when everything is saved, else the one line that says how many.
+std::string unsavedPrefs(Engine& engine) {
+    PrefsStore& prefs = PrefsStore::of(engine);
+    prefs.commit();
+    return prefs.unsavedReport();
 }
 
 }  // namespace
@@ -61,6 +70,10 @@ int runHeadless(Engine& engine, const Options& options) {
     }
     const uint64_t measuredFrames = frameMicros.count();
     const uint64_t allocs = measuredFrames ? heapAllocations() - allocsAtWarmup : 0;
+    if (const std::string unsaved = unsavedPrefs(engine); !unsaved.empty()) {
+        std::fprintf(stderr, "kestrova: %s\n", unsaved.c_str());
+        if (fault.is_null()) fault = unsaved;
+    }
 
     nlohmann::json summary;
     summary["scene"] = engine.activeScene() ? engine.activeScene()->name() : "";
@@ -123,6 +136,12 @@ int runWindowed(Engine& engine, const Options& options) {
         fault = "--screenshot: no frame was drawn, so no picture was written";
     else if (fault.is_null() && !window->screenshotError().empty())
         fault = window->screenshotError();
+    if (const std::string unsaved = unsavedPrefs(engine); !unsaved.empty()) {
+        if (fault.is_null())
+            fault = unsaved;  // printed below with the fault
+        else
+            std::fprintf(stderr, "kestrova: %s\n", unsaved.c_str());
+    }
 
     nlohmann::json summary;
     summary["scene"] = engine.activeScene() ? engine.activeScene()->name() : "";

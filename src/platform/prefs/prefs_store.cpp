@@ -17,6 +17,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/log/log.h"
+#include "platform/prefs/instance_lock.h"
 #include "platform/prefs/sqlite_prefs_store.h"
 
 namespace kv {
@@ -34,7 +35,7 @@ std::string quoted(const fs::path& p) {
 
 std::unique_ptr<PrefsStore> memoryAfter(const fs::path& file, const std::string& why) {
     report("prefs: " + why + "; preferences are kept in memory for this session");
-    return std::make_unique<SqlitePrefsStore>(file);
+    return std::make_unique<SqlitePrefsStore>(file, true, why);
 }
 
 // "<file>.corrupt-<UTC time>", with a counter if that name is taken already.
@@ -68,22 +69,6 @@ bool moveAside(const fs::path& file, const fs::path& aside, std::string& failure
     fs::rename(file, aside, ec);
     if (ec) failure = ec.message();
     return !ec;
-}
-
-// Faults of the moment (another process, a full disk, memory) say nothing about the file itself,
-// so they never get it moved aside.
-bool transient(int code) {
-    switch (code & 0xff) {
-        case SQLITE_BUSY:
-        case SQLITE_LOCKED:
-        case SQLITE_FULL:
-        case SQLITE_NOMEM:
-        case SQLITE_IOERR:
-        case SQLITE_INTERRUPT:
-            return true;
-        default:
-            return false;
-    }
 }
 
 std::string homeDirectory() {
@@ -131,7 +116,7 @@ std::string PrefsStore::checkNamedFile(const fs::path& file) {
     return {};
 }
 
-std::unique_ptr<PrefsStore> PrefsStore::open(const fs::path& file) {
+std::unique_ptr<PrefsStore> PrefsStore::open(const fs::path& file, std::chrono::milliseconds instanceWait) {
     if (file.empty()) return memoryAfter(file, "no home directory to keep the preference file in");
     std::error_code ec;
     const fs::file_status status = fs::status(file, ec);
@@ -144,21 +129,43 @@ std::unique_ptr<PrefsStore> PrefsStore::open(const fs::path& file) {
 
     std::string failure;
     for (int attempt = 0; attempt < 2; ++attempt) {
+        InstanceLock lock = InstanceLock::acquire(file, instanceWait);
+        if (lock.state() == InstanceLock::State::Busy) {
+            // Two sessions writing one store would each overwrite the other's wallet: the second
+            // only reads, and writes nothing at all.
+            const std::string why = "another instance of the game has it open";
+            try {
+                auto store = SqlitePrefsStore::readOnly(file, why);
+                report("prefs: " + quoted(file) +
+                       " is in use by another instance of the game; its values are " +
+                       "read, and changes made in this session will not be saved");
+                return store;
+            } catch (const std::exception& e) {
+                return memoryAfter(file, quoted(file) +
+                                             " is in use by another instance of the game and cannot be " +
+                                             "read (" + e.what() + ")");
+            }
+        }
         try {
             bool readOnly = false;
             std::unique_ptr<SqlitePrefsStore> store = SqlitePrefsStore::openFile(file, readOnly);
-            // The player's values are still there to play with; only this session's changes are lost.
+            store->keepLock(std::move(lock));
+            // The player's values are there to play with; the session's changes wait in memory.
             if (readOnly)
-                report("prefs: " + quoted(file) +
-                       " can only be read; changes are kept in memory for this session");
+                report("prefs: " + quoted(file) + " can only be read now (" + store->writeFailure() +
+                       "); changes are kept in memory for this session and saving them is retried");
             return store;
         } catch (const SQLite::Exception& e) {
             failure = e.what();
-            if (transient(e.getErrorCode()))
-                return memoryAfter(file, quoted(file) + " cannot be used now (" + failure + ")");
+            // Only a file found damaged goes aside; one that cannot be read now is left alone.
+            if (!SqlitePrefsStore::damaged(e.getErrorCode()))
+                return memoryAfter(file, quoted(file) + " cannot be read now (" + failure + ")");
             if (attempt == 1 || !fs::exists(fs::symlink_status(file, ec)))
                 return memoryAfter(file, quoted(file) + " cannot be opened (" + failure + ")");
         }
+        // No connection to the damaged file is open any more, so letting go of its lock drops no
+        // lock of SQLite's; the fresh file is locked on the next attempt.
+        lock.release();
         const fs::path aside = asideName(file);
         std::string moveFailure;
         if (!moveAside(file, aside, moveFailure))

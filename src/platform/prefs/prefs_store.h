@@ -3,6 +3,7 @@
 // on a writer thread of the store's own (handOver) or while the caller waits (commit).
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -15,10 +16,15 @@ class Engine;
 
 class PrefsStore {
   public:
-    // Opens (or creates) the store file. Never fails: a file that is not a database or fails its
-    // integrity check is moved aside as "<file>.corrupt-<timestamp>" and a fresh one is made; a
-    // place that cannot be written gives an in-memory store. Each case is reported on the log and stderr.
-    static std::unique_ptr<PrefsStore> open(const std::filesystem::path& file);
+    // Opens (or creates) the store file. Never fails: a file that is not a database, fails its
+    // integrity check or holds a prefs table of another shape is moved aside as
+    // "<file>.corrupt-<timestamp>" and a fresh one is made. A sound file that cannot be written now
+    // (read-only directory, full disk, locked) is read and kept in memory, and saving is retried;
+    // a place where no file can be made gives an in-memory store. While another instance of the game
+    // has the file open (waited for at most `instanceWait`), the file is only read and this session
+    // writes nothing. Each case is reported once, on the log and stderr; a healthy file is never renamed.
+    static std::unique_ptr<PrefsStore> open(const std::filesystem::path& file,
+                                            std::chrono::milliseconds instanceWait = std::chrono::seconds(2));
     static std::unique_ptr<PrefsStore> inMemory();
     // $XDG_DATA_HOME/kestrova/prefs.sqlite3 when XDG_DATA_HOME is absolute, else ~/.local/share/kestrova/...
     static std::filesystem::path defaultPath();
@@ -59,6 +65,13 @@ class PrefsStore {
     virtual const std::filesystem::path& path() const = 0;
     // Number of transactions that wrote something so far (for tests and benchmarks).
     virtual int commitCount() const = 0;
+    // Keys whose latest value set this session is not in the file (exact after commit(); always 0
+    // for the store made by inMemory()).
+    virtual int unsavedChanges() const = 0;
+    // "" when nothing is unsaved; else one line naming how many changes were not saved, to which
+    // file and why. The store's destructor reports unsaved changes itself only when more are
+    // unsaved by then than this last counted.
+    virtual std::string unsavedReport() = 0;
 };
 
 }  // namespace kv

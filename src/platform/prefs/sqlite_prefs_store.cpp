@@ -2,15 +2,21 @@
 // commits them; opening and checking its SQLite file.
 #include "platform/prefs/sqlite_prefs_store.h"
 
+#include <stdlib.h>
+
+#include <cctype>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <limits>
+#include <system_error>
 
 #include <SQLiteCpp/Database.h>
 #include <SQLiteCpp/Statement.h>
 #include <sqlite3.h>
 
 #include "platform/log/log.h"
+#include "platform/prefs/commit_trace.h"
 #include "platform/prefs/wal_checkpointer.h"
 
 namespace kv {
@@ -33,20 +39,133 @@ constexpr auto kCommitSpacing = std::chrono::milliseconds(4);
 // Enough for every key the game writes in a frame, so that hand-overs do not grow the batches.
 constexpr size_t kBatchSlots = 32;
 
+// What SQLite makes of a column's declared type: only a column without affinity (no type, or
+// BLOB) keeps each value as the INTEGER or TEXT it was bound as.
+bool keepsBoundTypes(std::string type) {
+    for (char& c : type) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    const auto has = [&](const char* word) { return type.find(word) != std::string::npos; };
+    if (has("INT") || has("CHAR") || has("CLOB") || has("TEXT")) return false;
+    return type.empty() || has("BLOB");
+}
+
+// A prefs table the game can read back exactly what it wrote to: key (the primary key) and an
+// untyped value, nothing else. "" when it is; else what is wrong with it.
+std::string foreignTable(SQLite::Database& db) {
+    SQLite::Statement columns(db, "SELECT name, type, pk FROM pragma_table_info('prefs')");
+    bool key = false, value = false;
+    std::string wrong;
+    while (columns.executeStep()) {
+        const std::string name = columns.getColumn(0).getString();
+        const std::string type = columns.getColumn(1).getString();
+        const int pk = columns.getColumn(2).getInt();
+        if (name == "key" && pk == 1) {
+            key = true;
+        } else if (name == "value" && pk == 0) {
+            value = true;
+            if (!keepsBoundTypes(type))
+                wrong = "its value column is of type " + type + ", which converts what is stored";
+        } else if (wrong.empty()) {
+            wrong = "it has a column '" + name + "' of its own";
+        }
+    }
+    if (!wrong.empty()) return wrong;
+    if (!key || !value) return "it has no key primary key and value column";
+    return {};
+}
+
+// A path as an SQLite URI, for the parameters that only URIs carry.
+std::string fileUri(const std::filesystem::path& file, const char* parameters) {
+    std::string uri = "file:";
+    for (const unsigned char c : std::filesystem::absolute(file).string()) {
+        if (std::isalnum(c) || c == '/' || c == '.' || c == '-' || c == '_') {
+            uri += static_cast<char>(c);
+        } else {
+            char escaped[4];
+            std::snprintf(escaped, sizeof escaped, "%%%02X", c);
+            uri += escaped;
+        }
+    }
+    return uri + "?" + parameters;
+}
+
+// A directory of the process's own for copies of a store; removed with everything in it.
+class ScratchDir {
+  public:
+    ScratchDir() {
+        const char* tmp = std::getenv("TMPDIR");
+        std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/kestrova-prefs-XXXXXX";
+        if (mkdtemp(pattern.data())) path_ = pattern;
+    }
+    ~ScratchDir() {
+        std::error_code ec;
+        if (!path_.empty()) std::filesystem::remove_all(path_, ec);
+    }
+    ScratchDir(const ScratchDir&) = delete;
+    ScratchDir& operator=(const ScratchDir&) = delete;
+    const std::filesystem::path& path() const { return path_; }
+
+  private:
+    std::filesystem::path path_;
+};
+
 }  // namespace
+
+bool SqlitePrefsStore::damaged(int sqliteCode) {
+    switch (sqliteCode & 0xff) {
+        case SQLITE_CORRUPT:
+        case SQLITE_NOTADB:
+        case SQLITE_FORMAT:
+            return true;
+        default:
+            return false;
+    }
+}
 
 std::unique_ptr<SqlitePrefsStore> SqlitePrefsStore::openFile(const std::filesystem::path& file,
                                                              bool& readOnly) {
-    auto db = std::make_unique<SQLite::Database>(file, SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE,
-                                                 kBusyTimeoutMs);
-    // Closing the last connection folds the log into the file; a file that turns out to be damaged
-    // must be set aside exactly as it was found, log and all.
-    sqlite3_db_config(db->getHandle(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-    auto store = std::make_unique<SqlitePrefsStore>(file);
-    readOnly = sqlite3_db_readonly(db->getHandle(), "main") == 1;
+    auto store = std::make_unique<SqlitePrefsStore>(file, true);
+    std::unique_ptr<SQLite::Database> db;
+    try {
+        db = std::make_unique<SQLite::Database>(file, SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE,
+                                                kBusyTimeoutMs);
+        // Closing the last connection folds the log into the file; a file that turns out to be damaged
+        // must be set aside exactly as it was found, log and all.
+        sqlite3_db_config(db->getHandle(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+        store->readFrom(*db);
+    } catch (const SQLite::Exception& e) {
+        db.reset();
+        if (damaged(e.getErrorCode())) throw;
+        // Out of reach for now (a lock, no room for the shared memory, no right to make it), which
+        // says nothing about the file: its values are read another way and it is written later.
+        store->readCopy(file);
+        store->failure_ = e.what();
+    }
+    if (db) {
+        try {
+            store->connect(std::move(db));
+        } catch (const std::exception& e) {
+            store->failure_ = e.what();
+        }
+    }
+    readOnly = !store->connected_.load();
+    // Reported by the caller already; the writer's own retries stay quiet until one works.
+    store->failing_ = readOnly;
+    store->trace_ = CommitTrace::fromEnvironment();
+    store->startWriter();
+    return store;
+}
+
+std::unique_ptr<SqlitePrefsStore> SqlitePrefsStore::readOnly(const std::filesystem::path& file,
+                                                             std::string why) {
+    auto store = std::make_unique<SqlitePrefsStore>(file, true, std::move(why));
+    store->readCopy(file);
+    return store;
+}
+
+void SqlitePrefsStore::readFrom(SQLite::Database& db) {
     {
         // Read-only before anything writes: a damaged file must reach the caller unchanged.
-        SQLite::Statement check(*db, "PRAGMA quick_check");
+        SQLite::Statement check(db, "PRAGMA quick_check");
         std::string verdict;
         while (check.executeStep()) {
             if (!verdict.empty()) verdict += "; ";
@@ -54,14 +173,75 @@ std::unique_ptr<SqlitePrefsStore> SqlitePrefsStore::openFile(const std::filesyst
         }
         if (verdict != "ok") throw SQLite::Exception("quick_check: " + verdict, SQLITE_CORRUPT);
     }
-    // Loaded before anything is written, so that a database of another shape is refused untouched.
-    bool hasTable = false;
+    // Checked before anything is written, so that a database of another shape is refused untouched.
+    std::string type;
     {
-        SQLite::Statement exists(*db, "SELECT 1 FROM sqlite_schema WHERE type = 'table' AND name = 'prefs'");
-        hasTable = exists.executeStep();
+        SQLite::Statement exists(db, "SELECT type FROM sqlite_schema WHERE name = 'prefs'");
+        if (exists.executeStep()) type = exists.getColumn(0).getString();
     }
-    if (hasTable) store->loadFrom(*db);
-    if (readOnly) return store;
+    if (type.empty()) return;
+    if (type != "table") throw SQLite::Exception("prefs is a " + type + ", not a table", SQLITE_CORRUPT);
+    if (const std::string wrong = foreignTable(db); !wrong.empty())
+        throw SQLite::Exception("the prefs table is not this game's: " + wrong, SQLITE_CORRUPT);
+    loadFrom(db);
+}
+
+void SqlitePrefsStore::readCopy(const std::filesystem::path& file) {
+    namespace fs = std::filesystem;
+    std::string failure = "no such file";
+    const auto attempt = [&](const std::function<void()>& read) {
+        try {
+            entries_.clear();
+            read();
+            return true;
+        } catch (const std::exception& e) {
+            failure = e.what();
+            entries_.clear();
+            return false;
+        }
+    };
+    std::error_code ec;
+    if (!fs::exists(file, ec)) throw SQLite::Exception(failure, SQLITE_CANTOPEN);
+    // A reader beside another process's writes, or beside a directory without write access.
+    if (attempt([&] {
+            SQLite::Database db(file, SQLite::OPEN_READONLY, 0);
+            readFrom(db);
+        }))
+        return;
+    // A lock keeps every reader out, but not a copy: opened where it can be written, the copy's
+    // journal is rolled back (an open transaction never counts) or its log replayed up to the last
+    // commit, as SQLite does with the file itself after a crash. The file goes first, so that its
+    // journal copied after it holds at least every page already changed in it.
+    if (attempt([&] {
+            ScratchDir scratch;
+            if (scratch.path().empty()) throw std::runtime_error("no scratch directory for a copy");
+            const fs::path copy = scratch.path() / "prefs.sqlite3";
+            fs::copy_file(file, copy);
+            for (const char* companion : {"-wal", "-journal"})
+                if (fs::exists(file.string() + companion, ec))
+                    fs::copy_file(file.string() + companion, copy.string() + companion);
+            SQLite::Database db(copy, SQLite::OPEN_READWRITE);
+            readFrom(db);
+        }))
+        return;
+    // No room even for a copy: the file as it stands, without what only its log holds.
+    if (attempt([&] {
+            SQLite::Database db(fileUri(file, "immutable=1"), SQLite::OPEN_READONLY | SQLite::OPEN_URI);
+            readFrom(db);
+        }))
+        return;
+    throw SQLite::Exception(failure, SQLITE_CANTOPEN);
+}
+
+void SqlitePrefsStore::connect(std::unique_ptr<SQLite::Database> db) {
+    // Declared before the statements, so that a failure finalises them first.
+    if (!db) {
+        db = std::make_unique<SQLite::Database>(path_, SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE,
+                                                kCommitBusyTimeoutMs);
+        sqlite3_db_config(db->getHandle(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    }
+    if (sqlite3_db_readonly(db->getHandle(), "main") == 1)
+        throw SQLite::Exception("the file can only be read", SQLITE_READONLY);
     {
         SQLite::Statement wal(*db, "PRAGMA journal_mode = WAL");
         if (!wal.executeStep() || wal.getColumn(0).getString() != "wal")
@@ -71,21 +251,25 @@ std::unique_ptr<SqlitePrefsStore> SqlitePrefsStore::openFile(const std::filesyst
     // lose the last commits, never the file.
     db->exec("PRAGMA synchronous = NORMAL");
     db->exec(kSchema);
-    sqlite3_db_config(db->getHandle(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
     db->setBusyTimeout(kCommitBusyTimeoutMs);
-    store->begin_ = std::make_unique<SQLite::Statement>(*db, "BEGIN IMMEDIATE");
-    store->upsert_ =
+    auto begin = std::make_unique<SQLite::Statement>(*db, "BEGIN IMMEDIATE");
+    auto upsert =
         std::make_unique<SQLite::Statement>(*db,
                                             "INSERT INTO prefs (key, value) VALUES (?1, ?2) ON CONFLICT "
                                             "(key) DO UPDATE SET value = excluded.value");
-    store->commit_ = std::make_unique<SQLite::Statement>(*db, "COMMIT");
-    store->checkpointer_ = std::make_unique<WalCheckpointer>(file, db->getHandle());
-    store->db_ = std::move(db);
-    store->startWriter();
-    return store;
+    auto commit = std::make_unique<SQLite::Statement>(*db, "COMMIT");
+    auto checkpointer = std::make_unique<WalCheckpointer>(path_, db->getHandle());
+    sqlite3_db_config(db->getHandle(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+    db_ = std::move(db);
+    begin_ = std::move(begin);
+    upsert_ = std::move(upsert);
+    commit_ = std::move(commit);
+    checkpointer_ = std::move(checkpointer);
+    connected_.store(true);
 }
 
-SqlitePrefsStore::SqlitePrefsStore(std::filesystem::path label) : path_(std::move(label)) {
+SqlitePrefsStore::SqlitePrefsStore(std::filesystem::path label, bool countsUnsaved, std::string whyUnsaved)
+    : path_(std::move(label)), countsUnsaved_(countsUnsaved), failure_(std::move(whyUnsaved)) {
     pending_.reserve(kBatchSlots);
     queued_.changes.resize(kBatchSlots);
     writing_.changes.resize(kBatchSlots);
@@ -95,6 +279,11 @@ SqlitePrefsStore::~SqlitePrefsStore() {
     try {
         commit();
         stopWriter();
+        if (unsavedChanges() > reportedUnsaved_) {
+            const std::string line = unsavedReport();
+            log::error(line);
+            std::fprintf(stderr, "kestrova: %s\n", line.c_str());
+        }
         checkpointer_.reset();
         begin_.reset();
         upsert_.reset();
@@ -103,6 +292,33 @@ SqlitePrefsStore::~SqlitePrefsStore() {
     } catch (const std::exception& e) {
         log::errorf("prefs: closing '{}' failed: {}", path_.string(), e.what());
     }
+}
+
+int SqlitePrefsStore::unsavedChanges() const {
+    if (!hasWriter_) {
+        if (!countsUnsaved_) return 0;
+        int fresh = 0;
+        for (const Map::value_type* item : pending_)
+            if (!item->second.unsaved) ++fresh;
+        return neverSaved_ + fresh;
+    }
+    std::lock_guard lock(mutex_);
+    return static_cast<int>(pending_.size() + queued_.size) + failedKeys_.load();
+}
+
+std::string SqlitePrefsStore::writeFailure() const {
+    std::lock_guard lock(mutex_);
+    return failure_;
+}
+
+std::string SqlitePrefsStore::unsavedReport() {
+    const int n = unsavedChanges();
+    if (n == 0) return {};
+    reportedUnsaved_ = n;
+    std::string why = writeFailure();
+    if (why.empty()) why = "it could not be written";
+    return "prefs: " + std::to_string(n) + (n == 1 ? " change was" : " changes were") + " not saved to '" +
+           path_.string() + "' (" + why + ")";
 }
 
 void SqlitePrefsStore::loadFrom(SQLite::Database& db) {
@@ -212,8 +428,14 @@ void SqlitePrefsStore::Batch::mergeFrom(const Batch& later) {
 void SqlitePrefsStore::handOver() {
     if (pending_.empty()) return;
     ++handedOver_;
-    if (!db_) {
-        for (Map::value_type* item : pending_) item->second.pending = false;
+    if (!hasWriter_) {
+        for (Map::value_type* item : pending_) {
+            item->second.pending = false;
+            if (countsUnsaved_ && !item->second.unsaved) {
+                item->second.unsaved = true;
+                ++neverSaved_;
+            }
+        }
         pending_.clear();
         durable_.store(handedOver_);
         ++commitCount_;
@@ -241,7 +463,7 @@ void SqlitePrefsStore::handOver() {
 
 void SqlitePrefsStore::commit() {
     handOver();
-    if (!db_) return;
+    if (!hasWriter_) return;
     std::unique_lock lock(mutex_);
     const uint64_t wanted = ++flushWanted_;
     wakeWriter_.notify_one();
@@ -249,6 +471,7 @@ void SqlitePrefsStore::commit() {
 }
 
 void SqlitePrefsStore::startWriter() {
+    hasWriter_ = true;
     writer_ = std::thread([this] { runWriter(); });
 }
 
@@ -287,15 +510,39 @@ void SqlitePrefsStore::runWriter() {
 
         if (!writing_.empty()) {
             try {
+                // A file that could not be written when it was opened is opened for writing again.
+                if (!connected_.load()) connect(nullptr);
+                if (trace_) {
+                    trace_->begin(writing_.through);
+                    for (size_t i = 0; i < writing_.size; ++i) {
+                        const Change& change = writing_.changes[i];
+                        if (change.kind == Kind::Int)
+                            trace_->addInt(change.key, change.number);
+                        else
+                            trace_->addString(change.key, change.text);
+                    }
+                    trace_->endBegin();
+                }
                 write(writing_);
+                if (trace_) trace_->saved(writing_.through);
                 lastCommit = std::chrono::steady_clock::now();
                 writing_.size = 0;
+                failedKeys_.store(0);
                 durable_.store(writing_.through);
                 ++commitCount_;
-                if (failing_) log::infof("prefs: saving to '{}' works again", path_.string());
+                if (failing_) {
+                    log::infof("prefs: saving to '{}' works again", path_.string());
+                    std::lock_guard relock(mutex_);
+                    failure_.clear();
+                }
                 failing_ = false;
                 if (observer_) observer_(writing_.through);
             } catch (const std::exception& e) {
+                failedKeys_.store(static_cast<int>(writing_.size));
+                {
+                    std::lock_guard relock(mutex_);
+                    failure_ = e.what();
+                }
                 // Kept for the next try; a lasting fault is reported once.
                 if (!failing_) {
                     log::errorf("prefs: could not save to '{}': {}; will retry", path_.string(), e.what());

@@ -1,5 +1,5 @@
 // The store's one implementation: a map in memory, mirrored by a writer thread to an SQLite file
-// or, as a fallback, to nothing.
+// (as soon as the file can be written) or, as a fallback, to nothing.
 #pragma once
 
 #include <atomic>
@@ -16,6 +16,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/prefs/instance_lock.h"
 #include "platform/prefs/prefs_store.h"
 
 namespace SQLite {
@@ -25,17 +26,30 @@ class Statement;
 
 namespace kv {
 
+class CommitTrace;
 class WalCheckpointer;
 
 class SqlitePrefsStore final : public PrefsStore {
   public:
-    // Opens the file, checks it with quick_check, switches it to WAL and loads every key. Throws
-    // SQLite::Exception for a file that cannot be opened or is damaged, and leaves it untouched then.
-    // A file that SQLite can only read is loaded and then kept in memory (readOnly is set).
+    // Opens the file, checks it with quick_check and its table's shape, loads every key, switches it
+    // to WAL and starts the writer. Throws SQLite::Exception when the file is damaged (damaged() says so
+    // of its code; the file is left untouched then) or when it cannot be read at all.
+    // A file that can be read but not written now (a directory or a file without write access, a
+    // full disk, another process's lock) is read, from a copy if need be, and the store keeps the
+    // session's changes in memory while its writer tries again to open the file for writing: then
+    // readOnly is set and writeFailure() says why.
     static std::unique_ptr<SqlitePrefsStore> openFile(const std::filesystem::path& file, bool& readOnly);
-    // Nothing is written anywhere; `label` is what path() reports.
-    explicit SqlitePrefsStore(std::filesystem::path label);
-    // Commits what is still pending, waits for it and stops the writer.
+    // Reads the file (directly or from a copy) into a store that never writes: for a second instance
+    // of the game. `why` is what unsavedReport() gives as the reason. Throws when it cannot be read.
+    static std::unique_ptr<SqlitePrefsStore> readOnly(const std::filesystem::path& file, std::string why);
+    // Error codes that mean the file itself is damaged (rather than out of reach for now).
+    static bool damaged(int sqliteCode);
+    // Nothing is written anywhere; `label` is what path() reports. A store that stands in for a file
+    // (`countsUnsaved`) counts what the session changed as unsaved; the in-memory store does not.
+    explicit SqlitePrefsStore(std::filesystem::path label, bool countsUnsaved = false,
+                              std::string whyUnsaved = {});
+    // Commits what is still pending, waits for it and stops the writer. Changes that could not be
+    // saved are reported in one line on stderr, unless unsavedReport() already gave that count.
     ~SqlitePrefsStore() override;
 
     int getInt(std::string_view key, int defaultValue) const override;
@@ -49,9 +63,15 @@ class SqlitePrefsStore final : public PrefsStore {
     bool hasPendingWrites() const override { return !pending_.empty() || durable_.load() < handedOver_; }
     uint64_t handOverCount() const override { return handedOver_; }
     uint64_t durableCount() const override { return durable_.load(); }
-    bool persistent() const override { return db_ != nullptr; }
+    bool persistent() const override { return connected_.load(); }
     const std::filesystem::path& path() const override { return path_; }
     int commitCount() const override { return commitCount_.load(); }
+    int unsavedChanges() const override;
+    std::string unsavedReport() override;
+    // Why the file cannot be written now ("" while it can).
+    std::string writeFailure() const;
+    // Held until the store's connections are closed.
+    void keepLock(InstanceLock lock) { instanceLock_ = std::move(lock); }
     // Checkpoints the background thread has finished (for tests and benchmarks).
     int checkpointCount() const;
     // Waits, at most `bound`, until `count` checkpoints are finished; true if they are.
@@ -68,6 +88,7 @@ class SqlitePrefsStore final : public PrefsStore {
     struct Entry {
         Kind kind = Kind::Int;
         bool pending = false;
+        bool unsaved = false;  // changed in a store that never writes (counted once)
         int number = 0;
         std::string text;
     };
@@ -100,13 +121,24 @@ class SqlitePrefsStore final : public PrefsStore {
     const Entry* find(std::string_view key) const;
     // The key's entry, queued for the next commit, when setting it to this value changes it; else nullptr.
     Map::value_type* changing(std::string_view key, Kind kind, int number, std::string_view text);
+    // quick_check, the table's shape, then every row; throws SQLite::Exception.
+    void readFrom(SQLite::Database& db);
     void loadFrom(SQLite::Database& db);
+    // The file's values when its own connection could not read them: a read-only connection, else a
+    // private copy of the file and its journal or log (which SQLite then recovers as it would the
+    // file), else the file alone as it stands. Throws (never with a damaged() code) when none reads.
+    void readCopy(const std::filesystem::path& file);
+    // Makes `db` (or a new connection when null) the writer's: WAL, schema, statements, checkpointer.
+    void connect(std::unique_ptr<SQLite::Database> db);
     void startWriter();
     void stopWriter();
     void runWriter();
     void write(const Batch& batch);
 
+    // Declared first, so that it is let go only after every connection to the file is closed.
+    InstanceLock instanceLock_;
     std::filesystem::path path_;
+    const bool countsUnsaved_;
     // Declared before the statements so that they are finalised first.
     std::unique_ptr<SQLite::Database> db_;
     std::unique_ptr<SQLite::Statement> begin_, upsert_, commit_;
@@ -115,17 +147,24 @@ class SqlitePrefsStore final : public PrefsStore {
     Map entries_;
     std::vector<Map::value_type*> pending_;
     uint64_t handedOver_ = 0;
+    bool hasWriter_ = false;  // set once, before the store is handed to its user
+    int neverSaved_ = 0;      // keys changed in a store without a writer
+    int reportedUnsaved_ = 0;
 
     // Shared with the writer thread, under mutex_: what was handed over and not yet taken, and
     // the commit() requests. The connection and its statements belong to the writer thread once it runs.
-    std::mutex mutex_;
+    mutable std::mutex mutex_;
     std::condition_variable wakeWriter_, writerDone_;
     Batch queued_;
     uint64_t flushWanted_ = 0, flushDone_ = 0;
     bool stopping_ = false;
+    std::string failure_;  // why the last write (or the opening for writing) failed, "" once one works
     // The writer's own: the batch it is writing, kept after a failure until it goes in.
     Batch writing_;
     bool failing_ = false;
+    std::unique_ptr<CommitTrace> trace_;
+    std::atomic<bool> connected_{false};
+    std::atomic<int> failedKeys_{0};  // keys of the writer's batch that its last try did not save
     std::function<void(uint64_t)> observer_;
     std::atomic<uint64_t> durable_{0};
     std::atomic<int> commitCount_{0};

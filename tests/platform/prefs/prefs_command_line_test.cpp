@@ -94,12 +94,14 @@ INSTANTIATE_TEST_SUITE_P(
                                 "is not a preference database"}),
     [](const testing::TestParamInfo<RefusedCase>& info) { return std::string(info.param.name); });
 
+// Said when it starts, and again at the end with what was lost: the run's exit code says so too.
 TEST(PrefsCommandLine, UnwritablePlacePlaysWithoutSaving) {
     const fs::path dir = freshDir();
     writeFile(dir / "blocker", "x");
     const GameRun run = runGame(dir, (dir / "blocker" / "prefs.sqlite3").string());
-    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.exitCode, 3) << run.err;
     EXPECT_EQ(linesWith(run.err, "kestrova: prefs: cannot create the directory"), 1) << run.err;
+    EXPECT_EQ(linesWith(run.err, " not saved to '"), 1) << run.err;
 }
 
 TEST(PrefsCommandLine, NewFileInNewDirectoriesIsMadeAndKept) {
