@@ -1,0 +1,234 @@
+#!/usr/bin/env python3
+"""Kills the game with SIGKILL at random points and checks that its preference store survives.
+
+Each round starts the headless game with the autopilot on one store (the launch journey through the
+menus into a run, a run on its own, or the parking mode) and kills it: after a random time, right
+after its n-th commit began, or near the end of a short run (its quit). Then the store must pass
+`PRAGMA integrity_check`, still have the game's own schema, never have been moved aside, and hold
+every value the game had reported as saved before the kill.
+
+What "saved" means: with KESTROVA_PREFS_TRACE set, the store's writer appends to a file a "begin"
+line with the changes of each transaction before it commits them, and a "saved" line once they are
+in the file. After a kill the store must hold exactly the state as of the last "saved" line, or the
+state as of a later "begin" (a commit that went in but was killed before it could say so); anything
+older is a lost commit. The state a round starts from is the store as the previous check read it.
+
+    tools/crash_loop.py --kills 500            # from the repository, after tools/setup.sh
+    tools/crash_loop.py --kills 50 --jobs 1 --binary build/kestrova --keep /tmp/crash-loop
+    tools/crash_loop.py --kills 30 --drop-log   # must FAIL: shows that the check catches lost commits
+
+Exit code 0 when every check passed, 1 when any failed (each failure is printed), 2 for bad usage.
+"""
+
+import argparse
+import json
+import os
+import random
+import shutil
+import signal
+import sqlite3
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+
+SCHEMA = "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, value NOT NULL) WITHOUT ROWID"
+
+# (name, extra arguments, seconds within which a kill lands somewhere in the run)
+SCENES = [
+    ("journey", [], 3.0),  # Launch, MainMenu, ModeSelection, SelectionScene, Game
+    ("game", ["--scene", "Game"], 1.4),
+    ("parking", ["--scene", "QV_ParkingJam"], 1.0),
+]
+FRAMES = "20000"
+
+
+def read_store(path):
+    """(state, problems) of the store file as the next start would find it."""
+    problems = []
+    if not os.path.exists(path) or os.path.getsize(path) == 0:
+        return {}, problems
+    uri = "file:" + path + "?mode=ro"
+    db = sqlite3.connect(uri, uri=True)
+    try:
+        verdict = [row[0] for row in db.execute("PRAGMA integrity_check")]
+        if verdict != ["ok"]:
+            problems.append("integrity_check: " + "; ".join(verdict))
+        row = db.execute("SELECT sql FROM sqlite_schema WHERE name = 'prefs'").fetchone()
+        if row is None:
+            return {}, problems  # killed before its first commit made the table
+        if " ".join(row[0].split()) != SCHEMA:
+            problems.append("schema: " + row[0])
+        state = {key: value for key, value in db.execute("SELECT key, value FROM prefs")}
+        return state, problems
+    finally:
+        db.close()
+
+
+def read_trace(path):
+    """The transactions the run began, in order, and how many of them it reported saved."""
+    begun, saved_through, last_saved = [], {}, None
+    if not os.path.exists(path):
+        return begun, last_saved
+    with open(path, encoding="utf-8", errors="replace") as f:
+        for line in f:
+            try:
+                entry = json.loads(line)
+            except ValueError:
+                continue  # a line the kill cut short
+            if "begin" in entry:
+                begun.append((entry["begin"], entry["set"]))
+            elif "saved" in entry:
+                last_saved = entry["saved"]
+    return begun, last_saved
+
+
+def candidates(start, begun, last_saved):
+    """Every state the store may hold after the kill without having lost a saved commit."""
+    states, state = [], dict(start)
+    saved_index = -1
+    for i, (through, changes) in enumerate(begun):
+        if last_saved is not None and through == last_saved:
+            saved_index = i
+    if saved_index < 0:
+        states.append(dict(state))  # nothing reported saved: the start state counts too
+    for i, (through, changes) in enumerate(begun):
+        state.update(changes)
+        if i >= saved_index:
+            states.append(dict(state))
+    return states
+
+
+class Worker:
+    def __init__(self, index, args, base, totals, lock):
+        self.index = index
+        self.args = args
+        self.dir = os.path.join(base, "store-%d" % index)
+        os.makedirs(self.dir, exist_ok=True)
+        self.store = os.path.join(self.dir, "prefs.sqlite3")
+        self.random = random.Random(args.seed * 1000 + index)
+        self.totals = totals
+        self.lock = lock
+
+    def fail(self, round_no, what):
+        with self.lock:
+            self.totals["failures"].append("store %d, round %d: %s" % (self.index, round_no, what))
+            print("FAIL store %d round %d: %s" % (self.index, round_no, what), flush=True)
+
+    def run_round(self, round_no):
+        scene, extra, span = self.random.choice(SCENES)
+        how = self.random.choice(["time", "time", "commit", "quit"])
+        frames = FRAMES if how != "quit" else str(self.random.randint(60, 3000))
+        trace = os.path.join(self.dir, "trace.jsonl")
+        if os.path.exists(trace):
+            os.remove(trace)
+        start, problems = read_store(self.store)
+        env = dict(os.environ, KESTROVA_PREFS_TRACE=trace)
+        argv = [self.args.binary, "--headless", "--autoplay", "--frames", frames, "--prefs", self.store,
+                "--seed", str(self.random.randint(1, 1 << 30))] + extra
+        with open(os.devnull, "wb") as devnull, open(os.path.join(self.dir, "stderr.txt"), "wb") as err:
+            game = subprocess.Popen(argv, stdout=devnull, stderr=err, env=env)
+            if how == "commit":
+                # Right after the n-th transaction began: inside it, or just after it.
+                wanted = self.random.randint(1, 40)
+                deadline = time.monotonic() + span * 3
+                while game.poll() is None and time.monotonic() < deadline:
+                    if os.path.exists(trace):
+                        with open(trace, "rb") as f:
+                            if f.read().count(b'"begin"') >= wanted:
+                                break
+                    time.sleep(0.0005)
+            elif how == "quit":
+                time.sleep(self.random.uniform(0.0, 0.6))
+            else:
+                time.sleep(self.random.uniform(0.0, span))
+            killed = game.poll() is None
+            if killed:
+                game.send_signal(signal.SIGKILL)
+            game.wait()
+        if self.args.drop_log:
+            # The negative control: what only the log held is gone, as if the kill had lost it.
+            for companion in ("-wal", "-shm"):
+                if os.path.exists(self.store + companion):
+                    os.remove(self.store + companion)
+        if not killed and game.returncode != 0:
+            self.fail(round_no, "%s run ended with exit code %d before the kill" % (scene, game.returncode))
+
+        state, problems = read_store(self.store)
+        asides = [n for n in os.listdir(self.dir) if ".corrupt-" in n]
+        if asides:
+            problems.append("moved aside: " + ", ".join(asides))
+        begun, last_saved = read_trace(trace)
+        lost = state not in candidates(start, begun, last_saved)
+        with self.lock:
+            self.totals["rounds"] += 1
+            self.totals["kills"] += 1 if killed else 0
+            self.totals["commits_seen"] += len(begun)
+            if problems:
+                self.totals["integrity_failures"] += 1
+            if lost:
+                self.totals["lost_commits"] += 1
+            self.totals["by_scene"][scene] = self.totals["by_scene"].get(scene, 0) + (1 if killed else 0)
+            self.totals["by_how"][how] = self.totals["by_how"].get(how, 0) + (1 if killed else 0)
+        for problem in problems:
+            self.fail(round_no, problem)
+        if lost:
+            saved = candidates(start, begun, last_saved)[0]
+            self.fail(round_no, "lost a saved commit: the store holds coin=%r, the last saved coin was %r "
+                      "(%d begun, last saved %r)" % (state.get("coin"), saved.get("coin"), len(begun), last_saved))
+        return killed
+
+    def run(self, kills):
+        round_no = 0
+        done = 0
+        while done < kills:
+            round_no += 1
+            if self.run_round(round_no):
+                done += 1
+
+
+def main():
+    parser = argparse.ArgumentParser(description="Kill the game at random points and check its store.")
+    parser.add_argument("--kills", type=int, default=500, help="kills in all (default 500)")
+    parser.add_argument("--jobs", type=int, default=3, help="stores played on side by side (default 3)")
+    parser.add_argument("--binary", default=os.path.join(os.path.dirname(__file__), "..", "build", "kestrova"))
+    parser.add_argument("--seed", type=int, default=1)
+    parser.add_argument("--drop-log", action="store_true",
+                        help="delete the store's write-ahead log after each kill (a check that must fail)")
+    parser.add_argument("--keep", help="directory for the stores, kept afterwards (default: a temporary one)")
+    args = parser.parse_args()
+    if args.kills < 1 or args.jobs < 1:
+        parser.error("--kills and --jobs must be at least 1")
+    args.binary = os.path.abspath(args.binary)
+    if not os.access(args.binary, os.X_OK):
+        parser.error("no game binary at %s (run tools/setup.sh first)" % args.binary)
+
+    base = os.path.abspath(args.keep) if args.keep else tempfile.mkdtemp(prefix="kestrova-crash-loop-")
+    os.makedirs(base, exist_ok=True)
+    totals = {"rounds": 0, "kills": 0, "commits_seen": 0, "integrity_failures": 0, "lost_commits": 0,
+              "by_scene": {}, "by_how": {}, "failures": []}
+    lock = threading.Lock()
+    share = [args.kills // args.jobs + (1 if i < args.kills % args.jobs else 0) for i in range(args.jobs)]
+    began = time.monotonic()
+    workers = [threading.Thread(target=Worker(i, args, base, totals, lock).run, args=(share[i],))
+               for i in range(args.jobs) if share[i] > 0]
+    for w in workers:
+        w.start()
+    for w in workers:
+        w.join()
+
+    print("kills: %d (rounds %d; by scene %s; by moment %s)" % (
+        totals["kills"], totals["rounds"], json.dumps(totals["by_scene"], sort_keys=True),
+        json.dumps(totals["by_how"], sort_keys=True)))
+    print("transactions begun in the traces: %d" % totals["commits_seen"])
+    print("integrity failures: %d" % totals["integrity_failures"])
+    print("lost commits: %d" % totals["lost_commits"])
+    print("seconds: %.0f" % (time.monotonic() - began))
+    if not args.keep:
+        shutil.rmtree(base, ignore_errors=True)
+    return 0 if not totals["failures"] else 1
+
+
+if __name__ == "__main__":
+    sys.exit(main())
