@@ -159,7 +159,11 @@ std::unique_ptr<PrefsStore> PrefsStore::open(const fs::path& file, std::chrono::
             failure = e.what();
             // Only a file found damaged goes aside; one that cannot be read now is left alone.
             if (!SqlitePrefsStore::damaged(e.getErrorCode()))
-                return memoryAfter(file, quoted(file) + " cannot be read now (" + failure + ")");
+                return memoryAfter(file,
+                                   quoted(file) +
+                                       (fs::exists(fs::symlink_status(file, ec)) ? " cannot be read now ("
+                                                                                 : " cannot be made (") +
+                                       failure + ")");
             if (attempt == 1 || !fs::exists(fs::symlink_status(file, ec)))
                 return memoryAfter(file, quoted(file) + " cannot be opened (" + failure + ")");
         }

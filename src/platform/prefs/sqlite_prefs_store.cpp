@@ -137,7 +137,7 @@ std::unique_ptr<SqlitePrefsStore> SqlitePrefsStore::openFile(const std::filesyst
         if (damaged(e.getErrorCode())) throw;
         // Out of reach for now (a lock, no room for the shared memory, no right to make it), which
         // says nothing about the file: its values are read another way and it is written later.
-        store->readCopy(file);
+        store->readCopy(file, e.what());
         store->failure_ = e.what();
     }
     if (db) {
@@ -158,7 +158,7 @@ std::unique_ptr<SqlitePrefsStore> SqlitePrefsStore::openFile(const std::filesyst
 std::unique_ptr<SqlitePrefsStore> SqlitePrefsStore::readOnly(const std::filesystem::path& file,
                                                              std::string why) {
     auto store = std::make_unique<SqlitePrefsStore>(file, true, std::move(why));
-    store->readCopy(file);
+    store->readCopy(file, "no such file");
     return store;
 }
 
@@ -186,9 +186,8 @@ void SqlitePrefsStore::readFrom(SQLite::Database& db) {
     loadFrom(db);
 }
 
-void SqlitePrefsStore::readCopy(const std::filesystem::path& file) {
+void SqlitePrefsStore::readCopy(const std::filesystem::path& file, std::string failure) {
     namespace fs = std::filesystem;
-    std::string failure = "no such file";
     const auto attempt = [&](const std::function<void()>& read) {
         try {
             entries_.clear();

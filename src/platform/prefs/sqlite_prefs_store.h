@@ -126,8 +126,9 @@ class SqlitePrefsStore final : public PrefsStore {
     void loadFrom(SQLite::Database& db);
     // The file's values when its own connection could not read them: a read-only connection, else a
     // private copy of the file and its journal or log (which SQLite then recovers as it would the
-    // file), else the file alone as it stands. Throws (never with a damaged() code) when none reads.
-    void readCopy(const std::filesystem::path& file);
+    // file), else the file alone as it stands. Throws (never with a damaged() code) when none reads,
+    // with the last way's failure, or `failure` when the file is not there at all.
+    void readCopy(const std::filesystem::path& file, std::string failure);
     // Makes `db` (or a new connection when null) the writer's: WAL, schema, statements, checkpointer.
     void connect(std::unique_ptr<SQLite::Database> db);
     void startWriter();
