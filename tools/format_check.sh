@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Checks that every C++ file under src/, tests/, bench/ and tools/ matches the committed .clang-format,
+# Checks that every C++ file under src/, tests/, bench/, tools/ and fuzz/ matches the committed .clang-format,
 # and names each file that does not. Part of ./test (as the ctest test "format.clang_format").
 # Usage: tools/format_check.sh          list the offenders, exit 1 if there are any
 #        tools/format_check.sh --fix    reformat them in place
@@ -12,7 +12,7 @@ if [[ -z "$formatter" ]]; then
   exit 1
 fi
 cd "$root"
-mapfile -d '' files < <(find src tests bench tools -type f \( -name '*.cpp' -o -name '*.h' \) -print0 | sort -z)
+mapfile -d '' files < <(find src tests bench tools fuzz -type f \( -name '*.cpp' -o -name '*.h' \) -print0 | sort -z)
 if [[ "${1:-}" == "--fix" ]]; then
   printf '%s\0' "${files[@]}" | xargs -0 -P 8 -n 32 "$formatter" -i
   exit 0

@@ -1,6 +1,7 @@
 // Reading and writing level files; every refusal names the file, the field and the fault.
 #include "parking/board/level_file.h"
 
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <vector>
@@ -18,6 +19,38 @@ struct Refusal {
     std::string field;
     std::string what;
 };
+
+// Text from the file as an error line quotes it: control characters escaped and cut after
+// `maxBytes` (on a UTF-8 boundary, "..." after the cut), so the line stays one short line.
+std::string shortText(std::string_view text, size_t maxBytes = 40) {
+    size_t cut = text.size();
+    if (cut > maxBytes) {
+        cut = maxBytes;
+        while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+    }
+    std::string out;
+    for (const char c : text.substr(0, cut)) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u < 0x20 || u == 0x7F) {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\x%02x", u);
+            out += escaped;
+        } else {
+            out += c;
+        }
+    }
+    if (cut < text.size()) out += "...";
+    return out;
+}
+
+// The library's reason without its "[json.exception.parse_error.101] " prefix, cut short: it may
+// quote a whole token of the text.
+std::string libraryReason(const json::exception& e) {
+    std::string_view what = e.what();
+    if (const auto end = what.find("] "); what.rfind("[json.exception", 0) == 0 && end != std::string::npos)
+        what.remove_prefix(end + 2);
+    return shortText(what, 200);
+}
 
 std::string describe(const json& value) {
     switch (value.type()) {
@@ -47,6 +80,9 @@ const json& field(const json& object, const std::string& key, const std::string&
 int wholeNumber(const json& object, const std::string& key, const std::string& path) {
     const json& value = field(object, key, path);
     if (!value.is_number_integer()) throw Refusal{path, "must be a whole number, not " + describe(value)};
+    // Read as signed, a number past the signed range would come out negative.
+    if (value.is_number_unsigned() && value.get<unsigned long long>() > 1000000u)
+        throw Refusal{path, "is out of range"};
     const auto n = value.get<long long>();
     if (n < -1000000 || n > 1000000) throw Refusal{path, "is out of range"};
     return static_cast<int>(n);
@@ -60,7 +96,7 @@ void onlyKnownFields(const json& object, const std::vector<std::string>& known, 
     for (auto it = object.begin(); it != object.end(); ++it) {
         bool found = false;
         for (const std::string& k : known) found = found || k == it.key();
-        if (!found) throw Refusal{prefix + it.key(), "unknown field"};
+        if (!found) throw Refusal{prefix + shortText(it.key()), "unknown field"};
     }
 }
 
@@ -144,7 +180,7 @@ Level parse(const json& doc) {
             car.facing = f == "top" ? 1 : -1;
         } else {
             throw Refusal{facingPath,
-                          "must be \"left\", \"right\", \"bottom\" or \"top\", not \"" + f + "\""};
+                          "must be \"left\", \"right\", \"bottom\" or \"top\", not \"" + shortText(f) + "\""};
         }
         car.colour = optionalWholeNumber(c, "colour", path + ".colour", 0);
         car.style = optionalWholeNumber(c, "style", path + ".style", 0);
@@ -186,12 +222,10 @@ LevelRead readLevelText(std::string_view text, std::string_view source) {
     try {
         doc = json::parse(text);
     } catch (const json::parse_error& e) {
-        // Drop the library's "[json.exception.parse_error.101] " prefix; keep line and column.
-        std::string what = e.what();
-        if (const auto end = what.find("] ");
-            what.rfind("[json.exception", 0) == 0 && end != std::string::npos)
-            what = what.substr(end + 2);
-        return refused(source, "(document)", "not JSON: " + what);
+        return refused(source, "(document)", "not JSON: " + libraryReason(e));
+    } catch (const json::exception& e) {
+        // Well-formed, but beyond what the reader holds, as a number past the range of a double.
+        return refused(source, "(document)", "cannot be read: " + libraryReason(e));
     }
     return readLevel(doc, source);
 }

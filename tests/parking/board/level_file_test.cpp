@@ -144,6 +144,65 @@ TEST(LevelFile, TextThatIsNotJsonNamesFileLineAndColumn) {
     EXPECT_EQ(r.error.find('\n'), std::string::npos);
 }
 
+// Texts the level fuzz target (fuzz/level_fuzz.cpp) broke the reader with, and their neighbours: each
+// is refused with one short line instead of an uncaught exception, a line break or the whole value.
+struct HostileText {
+    const char* name;
+    std::string text;
+    std::string line;  // the whole error line for the file "Level 7.json"
+};
+
+void PrintTo(const HostileText& c, std::ostream* os) {
+    *os << c.name;
+}
+
+const std::string kCar = R"({"x": 0, "y": 0, "length": 2, "facing": "right"})";
+const std::string kLong(5000, 'w');
+const std::string kParseErrorStart =
+    "parse error at line 1, column 5012: syntax error while parsing value - invalid string: control "
+    "character U+0001 (SOH) must be escaped to \\u0001; last read: '\"";
+
+std::string cutAt200(const std::string& start) {
+    return start + std::string(200 - start.size(), 'w') + "...";
+}
+
+const HostileText kHostileTexts[] = {
+    // Found by the fuzzer: the library throws out_of_range, not parse_error, for this.
+    {"number past a double", R"({"width": 8, "height": -1e400})",
+     "Level 7.json: (document): cannot be read: number overflow parsing '-1e400'"},
+    {"unsigned past the signed range",
+     R"({"width": 4, "height": 3, "par": 1, "cars": [{"x": 18446744073709551615, "y": 0, "length": 2,
+         "facing": "right"}], "totalParking": 1})",
+     "Level 7.json: cars[0].x: is out of range"},
+    {"facing with a line break and no end",
+     R"({"width": 4, "height": 3, "par": 1, "cars": [{"x": 0, "y": 0, "length": 2, "facing": "up\n)" + kLong +
+         R"("}], "totalParking": 1})",
+     // Quoted: the first 40 bytes of the value, the line break escaped.
+     "Level 7.json: cars[0].facing: must be \"left\", \"right\", \"bottom\" or \"top\", not \"up\\x0a" +
+         std::string(37, 'w') + "...\""},
+    {"field name with a line break",
+     R"({"width": 4, "height": 3, "par": 1, "cars": [)" + kCar + R"(], "totalParking": 1, "a\nb": 0})",
+     "Level 7.json: a\\x0ab: unknown field"},
+    {"parse error after a long string", R"({"width": ")" + kLong + "\x01",
+     // The library quotes the whole string it read; the reason keeps its first 200 bytes.
+     "Level 7.json: (document): not JSON: " + cutAt200(kParseErrorStart)},
+};
+
+class HostileTexts : public testing::TestWithParam<HostileText> {};
+
+TEST_P(HostileTexts, AreRefusedWithOneShortLine) {
+    const parking::LevelRead r = parking::readLevelText(GetParam().text, "Level 7.json");
+    EXPECT_FALSE(r.level.has_value());
+    EXPECT_EQ(r.error, GetParam().line);
+}
+
+INSTANTIATE_TEST_SUITE_P(LevelFile, HostileTexts, testing::ValuesIn(kHostileTexts), [](const auto& info) {
+    std::string n = info.param.name;
+    for (char& ch : n)
+        if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
+    return n;
+});
+
 TEST(LevelFile, MissingFileIsRefusedByName) {
     const std::filesystem::path file = std::filesystem::path(KESTROVA_TEST_TMP) / "no such" / "Level 9.json";
     const parking::LevelRead r = parking::readLevelFile(file);

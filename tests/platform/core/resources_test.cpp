@@ -86,5 +86,14 @@ const MalformedCase kMalformedCases[] = {
 INSTANTIATE_TEST_SUITE_P(Resources, Malformed, ::testing::ValuesIn(kMalformedCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The library's parse errors quote the whole token they stopped in, here most of the file.
+TEST_F(DataFolder, ParseErrorInALongStringIsOneShortLine) {
+    const fs::path longToken = write("LongToken", "{\"a\": \"" + std::string(100000, 'w') + "\x01");
+    EXPECT_EQ(resources.loadJson("LongToken"), nullptr);
+    EXPECT_THAT(resources.lastError(), StartsWith(longToken.string() + ":1:"));
+    EXPECT_LT(resources.lastError().size(), longToken.string().size() + 300) << "not the whole string again";
+    EXPECT_EQ(resources.lastError().find('\n'), std::string::npos);
+}
+
 }  // namespace
 }  // namespace kv
