@@ -182,10 +182,13 @@ class Worker:
     def run(self, kills):
         round_no = 0
         done = 0
-        while done < kills:
-            round_no += 1
-            if self.run_round(round_no):
-                done += 1
+        try:
+            while done < kills:
+                round_no += 1
+                if self.run_round(round_no):
+                    done += 1
+        except Exception as e:  # the game could not be started (rebuilt meanwhile?) or checked
+            self.fail(round_no, "stopped: %s: %s" % (type(e).__name__, e))
 
 
 def main():
@@ -225,6 +228,8 @@ def main():
     print("integrity failures: %d" % totals["integrity_failures"])
     print("lost commits: %d" % totals["lost_commits"])
     print("seconds: %.0f" % (time.monotonic() - began))
+    if totals["failures"]:
+        print("FAILED: %d check(s) failed" % len(totals["failures"]))
     if not args.keep:
         shutil.rmtree(base, ignore_errors=True)
     return 0 if not totals["failures"] else 1

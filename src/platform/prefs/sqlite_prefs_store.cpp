@@ -235,8 +235,9 @@ void SqlitePrefsStore::readCopy(const std::filesystem::path& file, std::string f
 void SqlitePrefsStore::connect(std::unique_ptr<SQLite::Database> db) {
     // Declared before the statements, so that a failure finalises them first.
     if (!db) {
-        db = std::make_unique<SQLite::Database>(path_, SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE,
-                                                kCommitBusyTimeoutMs);
+        // Never made again here: a file that went away meanwhile would come back holding only what
+        // this session changed. Its changes then stay unsaved, and are reported so.
+        db = std::make_unique<SQLite::Database>(path_, SQLite::OPEN_READWRITE, kCommitBusyTimeoutMs);
         sqlite3_db_config(db->getHandle(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     }
     if (sqlite3_db_readonly(db->getHandle(), "main") == 1)
@@ -278,11 +279,9 @@ SqlitePrefsStore::~SqlitePrefsStore() {
     try {
         commit();
         stopWriter();
-        if (unsavedChanges() > reportedUnsaved_) {
-            const std::string line = unsavedReport();
-            log::error(line);
-            std::fprintf(stderr, "kestrova: %s\n", line.c_str());
-        }
+        // On stderr only: the log's console would print the same line a second time.
+        if (unsavedChanges() > reportedUnsaved_)
+            std::fprintf(stderr, "kestrova: %s\n", unsavedReport().c_str());
         checkpointer_.reset();
         begin_.reset();
         upsert_.reset();
@@ -344,11 +343,13 @@ void SqlitePrefsStore::loadFrom(SQLite::Database& db) {
         log::infof("prefs: '{}': ignored {} value(s) that are neither int nor text", path_.string(), skipped);
 }
 
+// The writer may make the checkpointer late (a file that could not be written at first): it is
+// looked at only once connected_ says it is there.
 int SqlitePrefsStore::checkpointCount() const {
-    return checkpointer_ ? checkpointer_->checkpoints() : 0;
+    return connected_.load() && checkpointer_ ? checkpointer_->checkpoints() : 0;
 }
 bool SqlitePrefsStore::waitForCheckpoints(int count, std::chrono::milliseconds bound) {
-    return checkpointer_ && checkpointer_->waitForCheckpoints(count, bound);
+    return connected_.load() && checkpointer_ && checkpointer_->waitForCheckpoints(count, bound);
 }
 
 const SqlitePrefsStore::Entry* SqlitePrefsStore::find(std::string_view key) const {

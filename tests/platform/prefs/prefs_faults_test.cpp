@@ -257,3 +257,31 @@ TEST(PrefsOwnTable, UntypedAndBlobValueColumnsAreKept) {
 }
 
 }  // namespace
+
+namespace {
+
+// A file that goes away while it cannot be written is not made again by the retries: it would come
+// back holding only what the session changed. Those changes stay unsaved, and are counted.
+TEST(PrefsUnwritableStoreGone, IsNotMadeAgainByTheRetries) {
+    kv::log::setConsoleEnabled(false);
+    const fs::path dir = freshDir();
+    const fs::path file = dir / "prefs.sqlite3";
+    writeHealthyStore(file, false);
+    LockHolder lock(file, {"PRAGMA locking_mode = EXCLUSIVE", "UPDATE prefs SET value = value"});
+    ASSERT_TRUE(lock.ready());
+    testing::internal::CaptureStderr();
+    auto store = kv::PrefsStore::open(file);
+    store->setInt("coin", 1030);
+    store->commit();
+    for (const char* suffix : {"", "-wal", "-shm"}) fs::remove(file.string() + suffix);
+    lock.release();
+    store->commit();
+    EXPECT_FALSE(fs::exists(file));
+    EXPECT_EQ(store->unsavedChanges(), 1);
+    store.reset();
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("1 change was not saved"), std::string::npos) << err;
+    EXPECT_FALSE(fs::exists(file));
+}
+
+}  // namespace
