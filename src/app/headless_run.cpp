@@ -17,6 +17,7 @@
 #include "app/frame_time_stats.h"
 #include "platform/core/alloc_counter.h"
 #include "platform/core/engine.h"
+#include "platform/input/input_system.h"
 #include "platform/prefs/prefs_store.h"
 #include "platform/render/render_system.h"
 #include "platform/window/window_system.h"
@@ -43,6 +44,16 @@ std::string unsavedPrefs(Engine& engine) {
     return prefs.unsavedReport();
 }
 
+// A recording that cannot be kept is the run's fault too, rather than a line after a clean exit:
+// "" when it is written (or none was asked for), else the one line that says why. Saved even after
+// another fault: it is how that run is played again.
+std::string unkeptRecording(Engine& engine) {
+    InputSystem* input = engine.services().get<InputSystem>();
+    std::string error;
+    if (!input || !input->recording() || input->saveRecording(error)) return {};
+    return error;
+}
+
 }  // namespace
 
 int runHeadless(Engine& engine, const Options& options) {
@@ -67,6 +78,10 @@ int runHeadless(Engine& engine, const Options& options) {
         }
     } catch (const std::exception& e) {
         fault = e.what();
+    }
+    if (const std::string unkept = unkeptRecording(engine); !unkept.empty()) {
+        std::fprintf(stderr, "kestrova: %s\n", unkept.c_str());
+        if (fault.is_null()) fault = unkept;
     }
     const uint64_t measuredFrames = frameMicros.count();
     const uint64_t allocs = measuredFrames ? heapAllocations() - allocsAtWarmup : 0;
@@ -130,6 +145,12 @@ int runWindowed(Engine& engine, const Options& options) {
         }
     } catch (const std::exception& e) {
         fault = e.what();
+    }
+    if (const std::string unkept = unkeptRecording(engine); !unkept.empty()) {
+        if (fault.is_null())
+            fault = unkept;  // printed below with the fault
+        else
+            std::fprintf(stderr, "kestrova: %s\n", unkept.c_str());
     }
     const double wall = std::chrono::duration<double>(Clock::now() - runStart).count();
     if (fault.is_null() && !options.screenshot.empty() && !window->screenshotWritten())

@@ -53,7 +53,14 @@ bool installInput(Engine& engine, const Options& options, std::string& error) {
         scheduleTimeline(*timeline, input.script());
     }
     if (!options.recordPath.empty()) {
-        if (std::string why = whyNotWritable(options.recordPath); !why.empty()) {
+        std::string why = whyNotWritable(options.recordPath);
+        // The recording is written beside its name and renamed over it, which would put a file in
+        // place of a device or a FIFO (as root, /dev/null itself).
+        std::error_code ec;
+        if (why.empty() && std::filesystem::exists(options.recordPath, ec) &&
+            !std::filesystem::is_regular_file(options.recordPath, ec))
+            why = options.recordPath + " is not a regular file";
+        if (!why.empty()) {
             error = "--record: " + why;
             return false;
         }

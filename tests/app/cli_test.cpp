@@ -141,6 +141,10 @@ INSTANTIATE_TEST_SUITE_P(
         BadInput{"record_in_no_directory",
                  {"--headless", "--record", "/nonexistent/x.json"},
                  "--record: no such directory"},
+        BadInput{"record_onto_a_device",
+                 {"--headless", "--record", "/dev/null"},
+                 "--record: /dev/null is not a regular file"},
+        BadInput{"record_onto_a_fifo", {"--headless", "--record", kFifo}, "is not a regular file"},
         BadInput{"record_empty", {"--headless", "--record", ""}, "--record: the value is empty"},
 
         BadInput{"screenshot_headless", {"--headless", "--screenshot", kTmp + "/x.png"}, "--screenshot"},

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <filesystem>
 #include <limits>
 #include <random>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "app/support/game_session.h"
 #include "platform/core/alloc_counter.h"
 #include "platform/core/component.h"
+#include "platform/input/input_system.h"
 #include "support/run_summary.h"
 
 namespace {
@@ -55,6 +57,27 @@ TEST_P(HugeFrameCount, RunsUntilTheGameQuitsAndPrintsItsFigures) {
 INSTANTIATE_TEST_SUITE_P(App, HugeFrameCount,
                          ::testing::Values(int64_t{10'000'000'000}, int64_t{300'000'000},
                                            std::numeric_limits<int64_t>::max()));
+
+// The recording used to be written at engine shutdown, after the exit code and the summary: a file
+// that could not be kept cost the recording with exit code 0.
+TEST(HeadlessRun, ARecordingThatCannotBeKeptIsTheRunsFault) {
+    const std::filesystem::path dir = std::filesystem::path(KESTROVA_TEST_TMP) / "headless_record_gone";
+    std::filesystem::create_directories(dir);
+    app_test::Game g;
+    g.load("Sandbox");
+    kv::InputSystem::of(g.engine).startRecording(dir / "session.json");
+    std::filesystem::remove_all(dir);
+    kv::app::Options options;
+    options.headless = true;
+    options.frames = 2;
+    ::testing::internal::CaptureStdout();
+    const int exitCode = kv::app::runHeadless(g.engine, options);
+    const nlohmann::json summary = test_support::summaryOf(::testing::internal::GetCapturedStdout());
+    EXPECT_EQ(exitCode, 3);
+    ASSERT_TRUE(summary["fault"].is_string()) << summary.dump();
+    EXPECT_NE(summary["fault"].get<std::string>().find("cannot write input recording"), std::string::npos)
+        << summary["fault"];
+}
 
 TEST(FrameTimeStats, ItsMemoryIsBoundWhateverTheRunLengthAndAddingNeverAllocates) {
     FrameTimeStats stats(std::numeric_limits<uint64_t>::max());

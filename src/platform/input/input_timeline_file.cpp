@@ -441,20 +441,30 @@ std::string formatInputTimeline(const InputTimeline& timeline) {
     return out;
 }
 
+namespace {
+
+// A stream's failure leaves errno as the last system call did, which may be none at all.
+std::string writeFault() {
+    return errno != 0 ? std::strerror(errno) : "the write failed";
+}
+
+}  // namespace
+
 bool saveInputTimeline(const std::filesystem::path& file, const InputTimeline& timeline, std::string& error) {
     // Written beside the target and renamed over it, so an interrupted write never leaves half a file.
     std::filesystem::path temp = file;
     temp += ".tmp";
+    errno = 0;
     {
         std::ofstream out(temp, std::ios::binary | std::ios::trunc);
         if (!out) {
-            error = "cannot write input recording " + file.string() + ": " + std::strerror(errno);
+            error = "cannot write input recording " + file.string() + ": " + writeFault();
             return false;
         }
         out << formatInputTimeline(timeline);
         out.flush();
         if (!out) {
-            error = "cannot write input recording " + file.string() + ": " + std::strerror(errno);
+            error = "cannot write input recording " + file.string() + ": " + writeFault();
             return false;
         }
     }
