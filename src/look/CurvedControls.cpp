@@ -1,11 +1,14 @@
 // The drifting bend of the runner's world.
 #include "look/CurvedControls.h"
 
+#include "platform/prefs/prefs_store.h"
 #include "progress/chosen_character.h"
 #include "runner/PlayerMovement.h"
 
 void CurvedControls::Start() {
     prefstring = Strings{};
+    reducedMotion = kv::PrefsStore::of(engine()).getInt(prefstring.reducedMotion, 0) == 1;
+    if (reducedMotion) aimAtPick();
     Player = progress::chosenCharacter(engine()) == progress::kAvni ? AvniGameObject : janGameObject;
     mover_ = Player ? Player->getComponent<PlayerMovement>() : nullptr;
     applyOffset();
@@ -30,9 +33,19 @@ void CurvedControls::Update() {
         currentcurvetime = newcurvetime;
         newcurvetime += 15.0f;
         rand = getrandormindex();
-        offsetx = kBends[rand].x;
-        offsety = kBends[rand].y;
+        aimAtPick();
     }
+}
+
+void CurvedControls::setReducedMotion(bool on) {
+    reducedMotion = on;
+    aimAtPick();
+}
+
+void CurvedControls::aimAtPick() {
+    const glm::vec2 target = reducedMotion ? kBends[0] : kBends[rand];
+    offsetx = target.x;
+    offsety = target.y;
 }
 
 void CurvedControls::OnGUI() {

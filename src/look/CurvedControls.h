@@ -43,6 +43,12 @@ class CurvedControls : public kv::Component {
     // The targets of each bend index: straight, left, right.
     static constexpr glm::vec2 kBends[3] = {{0.0f, 0.0f}, {-20.0f, -10.0f}, {20.0f, -10.0f}};
 
+    // While on, every bend target is straight, so the offset eases to 0 and stays there; the
+    // picks still come every 15 s so the run's random draws are the same either way.
+    bool reducedMotion = false;
+    // The in-run settings call this when the player flips the choice.
+    void setReducedMotion(bool on);
+
     void Start() override;
     void Update() override;
     void OnGUI() override;
@@ -58,6 +64,7 @@ class CurvedControls : public kv::Component {
     bool runnerMoving() const;
     void applyOffset();
     void holdCamera();
+    void aimAtPick();
 
     kv::Ref<PlayerMovement> mover_;
 };

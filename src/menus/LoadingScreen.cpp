@@ -109,6 +109,9 @@ void LoadingScreen::settingButtonPressed() {
     paintPair(music ? MusicOnButton : MusicoffButton, music ? MusicoffButton : MusicOnButton);
     const bool swipe = prefs.getInt(preferenceString.control, 1) == 1;
     paintPair(swipe ? SwipeButton : GyroButton, swipe ? GyroButton : SwipeButton);
+    const bool calm = prefs.getInt(preferenceString.reducedMotion, 0) == 1;
+    paintPair(calm ? ReducedMotionOnButton : ReducedMotionOffButton,
+              calm ? ReducedMotionOffButton : ReducedMotionOnButton);
 }
 
 void LoadingScreen::paintPair(const kv::Ref<kv::Button>& selected, const kv::Ref<kv::Button>& other) {
@@ -148,6 +151,16 @@ void LoadingScreen::GyroButtonClicked() {
     setLook(GyroButton, ToggleButtononImage);
     // The swipe button goes back to the look the scene gave it, not to the "off" look.
     setLook(SwipeButton, swipeButtonOwnLook_);
+}
+
+void LoadingScreen::reducedMotionOnPressed() {
+    kv::PrefsStore::of(engine()).setInt(preferenceString.reducedMotion, 1);
+    paintPair(ReducedMotionOnButton, ReducedMotionOffButton);
+}
+
+void LoadingScreen::reducedMotionOffPressed() {
+    kv::PrefsStore::of(engine()).setInt(preferenceString.reducedMotion, 0);
+    paintPair(ReducedMotionOffButton, ReducedMotionOnButton);
 }
 
 void LoadingScreen::settingclosebuttonclicked() {

@@ -39,6 +39,8 @@ class LoadingScreen : public kv::Component {
     kv::Ref<kv::Button> MusicoffButton;
     kv::Ref<kv::Button> SoundOnButton;
     kv::Ref<kv::Button> SoundOffButton;
+    kv::Ref<kv::Button> ReducedMotionOnButton;
+    kv::Ref<kv::Button> ReducedMotionOffButton;
     kv::Sprite ToggleButtononImage;
     kv::Sprite ToggleButtonoffImage;
     kv::Ref<kv::GameObject> settingpanel;
@@ -80,6 +82,8 @@ class LoadingScreen : public kv::Component {
     void musicOffPressed();
     void SwipeButtonCicked();
     void GyroButtonClicked();
+    void reducedMotionOnPressed();
+    void reducedMotionOffPressed();
     void settingclosebuttonclicked();
     void ShowrewardVideoPanel();
     void ShowrewardVideocloseButton();

@@ -18,4 +18,6 @@ struct Strings {
     std::string MagnetTime = "magnetTime";
     std::string turncount = "turn";
     std::string turndate = "turndate";
+    // 1 keeps the street straight for players who get motion sick; 0 (the default) lets it bend.
+    std::string reducedMotion = "ReducedMotion";
 };

@@ -101,12 +101,19 @@ void buildSettingsPanel(kv::GameObject& root, uiManager& ui, RunHud& hud) {
     kv::Button* soundOff = nullptr;
     kv::Button* musicOff = nullptr;
     kv::Button* tilt = nullptr;
-    kv::Button* soundOn = settingsRow(panel, 60.0f, SpriteIcon::SoundOn, "Sound", SpriteIcon::SoundOn, "On",
+    kv::Button* calmOff = nullptr;
+    kv::Button* soundOn = settingsRow(panel, 90.0f, SpriteIcon::SoundOn, "Sound", SpriteIcon::SoundOn, "On",
                                       SpriteIcon::SoundOff, "Off", off, &soundOff);
-    kv::Button* musicOn = settingsRow(panel, -40.0f, SpriteIcon::Music, "Music", SpriteIcon::Music, "On",
+    kv::Button* musicOn = settingsRow(panel, 4.0f, SpriteIcon::Music, "Music", SpriteIcon::Music, "On",
                                       SpriteIcon::Close, "Off", off, &musicOff);
-    kv::Button* swipe = settingsRow(panel, -140.0f, SpriteIcon::ArrowRight, "Control", SpriteIcon::None,
+    kv::Button* swipe = settingsRow(panel, -82.0f, SpriteIcon::ArrowRight, "Control", SpriteIcon::None,
                                     "Swipe", SpriteIcon::None, "Tilt", off, &tilt);
+    kv::Button* calmOn = settingsRow(panel, -168.0f, SpriteIcon::ArrowRight, "Motion", SpriteIcon::None,
+                                     "Calm", SpriteIcon::None, "Full", off, &calmOff);
+    ui.ReducedMotionOnButton = calmOn;
+    ui.ReducedMotionOffButton = calmOff;
+    bind(calmOn, &ui, &uiManager::reducedMotionOnPressed);
+    bind(calmOff, &ui, &uiManager::reducedMotionOffPressed);
     ui.SoundOnButton = soundOn;
     ui.SoundOffButton = soundOff;
     ui.MusicOnButton = musicOn;

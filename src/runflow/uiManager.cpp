@@ -251,6 +251,10 @@ void uiManager::settingButtonPressed() {
         selectToggle(SwipeButton, GyroButton);
     else
         selectToggle(GyroButton, SwipeButton);
+    if (prefs.getInt(preferenceString.reducedMotion, 0) == 1)
+        selectToggle(ReducedMotionOnButton, ReducedMotionOffButton);
+    else
+        selectToggle(ReducedMotionOffButton, ReducedMotionOnButton);
     setShown(ResumeScorePanel, false);
     setShown(resumePanel, false);
     setShown(ResumeSettingPanel, true);
@@ -298,6 +302,18 @@ void uiManager::GyroButtonClicked() {
     if (PlayerMovement* runner = playerscript.get()) runner->changeControl(0);
     setLook(GyroButton, ToggleButtononImage);
     setLook(SwipeButton, swipeButtonNormal_);
+}
+
+void uiManager::reducedMotionOnPressed() {
+    kv::PrefsStore::of(engine()).setInt(preferenceString.reducedMotion, 1);
+    if (reducedMotionChanged) reducedMotionChanged(true);
+    selectToggle(ReducedMotionOnButton, ReducedMotionOffButton);
+}
+
+void uiManager::reducedMotionOffPressed() {
+    kv::PrefsStore::of(engine()).setInt(preferenceString.reducedMotion, 0);
+    if (reducedMotionChanged) reducedMotionChanged(false);
+    selectToggle(ReducedMotionOffButton, ReducedMotionOnButton);
 }
 
 void uiManager::selectToggle(const kv::Ref<kv::Button>& selected, const kv::Ref<kv::Button>& other) {

@@ -56,6 +56,10 @@ class uiManager : public kv::Component, public ReviveHud {
     kv::Ref<kv::Button> MusicoffButton;
     kv::Ref<kv::Button> SoundOnButton;
     kv::Ref<kv::Button> SoundOffButton;
+    kv::Ref<kv::Button> ReducedMotionOnButton;
+    kv::Ref<kv::Button> ReducedMotionOffButton;
+    // Told of a flip of the reduced-motion choice, so the run's look follows it at once.
+    std::function<void(bool)> reducedMotionChanged;
     kv::Sprite ToggleButtononImage;
     kv::Sprite ToggleButtonoffImage;
     kv::Ref<kv::GameObject> revivepanel;
@@ -108,6 +112,8 @@ class uiManager : public kv::Component, public ReviveHud {
     void musicOffPressed();
     void SwipeButtonCicked();
     void GyroButtonClicked();
+    void reducedMotionOnPressed();
+    void reducedMotionOffPressed();
     void ExitClicked();
     void HomeButtonPressed();
     void reloadGame();

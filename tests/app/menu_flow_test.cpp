@@ -177,13 +177,13 @@ TEST(SceneFlow, HomeFromAPausedRunRestoresTheTimeScaleSoTheHubsDelaysRun) {
 TEST(MainMenu, SettingsPaintFromTheStoreAndCountersShowItsValues) {
     struct Case {
         const char* name;
-        int sound, music, control;  // -1: never written
-        bool soundOn, musicOn, swipe;
+        int sound, music, control, motion;  // -1: never written
+        bool soundOn, musicOn, swipe, calm;
     };
     const Case cases[] = {
-        {"first launch", -1, -1, -1, true, true, true},
-        {"all off, tilt", 0, 0, 0, false, false, false},
-        {"control 5", 1, 1, 5, true, true, false},
+        {"first launch", -1, -1, -1, -1, true, true, true, false},
+        {"all off, tilt, calm", 0, 0, 0, 1, false, false, false, true},
+        {"control 5, motion 3", 1, 1, 5, 3, true, true, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -191,6 +191,7 @@ TEST(MainMenu, SettingsPaintFromTheStoreAndCountersShowItsValues) {
         if (c.sound >= 0) g.prefs().setInt("Sound", c.sound);
         if (c.music >= 0) g.prefs().setInt("Music", c.music);
         if (c.control >= 0) g.prefs().setInt("Control", c.control);
+        if (c.motion >= 0) g.prefs().setInt("ReducedMotion", c.motion);
         g.load("MainMenu");
         LoadingScreen* menu = g.find<LoadingScreen>();
         ASSERT_TRUE(g.tap("Settings"));
@@ -202,6 +203,8 @@ TEST(MainMenu, SettingsPaintFromTheStoreAndCountersShowItsValues) {
         EXPECT_EQ(isOn(menu->MusicoffButton), !c.musicOn);
         EXPECT_EQ(isOn(menu->SwipeButton), c.swipe);
         EXPECT_EQ(isOn(menu->GyroButton), !c.swipe);
+        EXPECT_EQ(isOn(menu->ReducedMotionOnButton), c.calm);
+        EXPECT_EQ(isOn(menu->ReducedMotionOffButton), !c.calm);
         EXPECT_EQ(menu->FirstAidText->text(), "100") << "the menu agrees with the revive's default";
         EXPECT_EQ(menu->totalcointext->text(), "0");
     }
@@ -218,6 +221,22 @@ TEST(MainMenu, TiltThenReopenRepaintsBothControlButtonsFromTheStore) {
     ASSERT_TRUE(g.tap("Settings"));
     EXPECT_EQ(menu->GyroButton->image()->sprite(), menu_scenes::toggleOnLook());
     EXPECT_EQ(menu->SwipeButton->image()->sprite(), menu_scenes::toggleOffLook());
+}
+
+TEST(MainMenu, TheMotionChoiceIsStoredUnderItsOwnKeyAndRepaints) {
+    Game g;
+    g.load("MainMenu");
+    LoadingScreen* menu = g.find<LoadingScreen>();
+    ASSERT_TRUE(g.tap("Settings"));
+    ASSERT_TRUE(g.tap("Motion Calm"));
+    EXPECT_EQ(g.prefs().getInt("ReducedMotion", -1), 1);
+    EXPECT_EQ(menu->ReducedMotionOnButton->image()->sprite(), menu_scenes::toggleOnLook());
+    EXPECT_EQ(menu->ReducedMotionOffButton->image()->sprite(), menu_scenes::toggleOffLook());
+    for (const char* key : {"Sound", "Music", "Control"}) EXPECT_FALSE(g.prefs().hasKey(key)) << key;
+    ASSERT_TRUE(g.tap("Motion Full"));
+    EXPECT_EQ(g.prefs().getInt("ReducedMotion", -1), 0);
+    EXPECT_EQ(menu->ReducedMotionOffButton->image()->sprite(), menu_scenes::toggleOnLook());
+    EXPECT_EQ(menu->ReducedMotionOnButton->image()->sprite(), menu_scenes::toggleOffLook());
 }
 
 TEST(MainMenu, StoreLinksGoThroughTheDevice) {

@@ -224,4 +224,53 @@ TEST(CurvedControls, MissingCollaboratorsAreSkipped) {
     EXPECT_EQ(c->Offset, glm::vec2(0.0f)) << "no runner: no bend step";
 }
 
+// The stored choice, read at Start, and the same choice flipped in the middle of a run.
+TEST(CurvedControls, ReducedMotionKeepsTheStreetStraight) {
+    struct Case {
+        const char* name;
+        int stored;       // -1: never written
+        int flipAtFrame;  // 0: never flipped
+        bool flipTo;
+        bool straight;  // over the last minute
+    } cases[] = {
+        {"never written", -1, 0, false, false},
+        {"stored off", 0, 0, false, false},
+        {"stored on", 1, 0, false, true},
+        {"switched on mid-run", 0, 200, true, true},
+        {"switched off mid-run", 1, 200, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CurveScene s(0, 3, [&](CurvedControls& cc) {
+            cc.newcurvetime = 2.0f;
+            if (c.stored >= 0) kv::PrefsStore::of(cc.engine()).setInt("ReducedMotion", c.stored);
+        });
+        std::set<float> targets;
+        bool alwaysStraight = true;
+        float lastNew = s.curve->newcurvetime;
+        int picks = 0;
+        // A minute of run in frames of 1/8 s, after the flip and the 20 s that ease back.
+        const int settle = c.flipAtFrame ? c.flipAtFrame + 160 : 0;
+        for (int frame = 1; frame <= settle + 480; ++frame) {
+            if (frame == c.flipAtFrame) s.curve->setReducedMotion(c.flipTo);
+            s.frames(1);
+            if (s.curve->newcurvetime != lastNew) {
+                ++picks;
+                lastNew = s.curve->newcurvetime;
+            }
+            if (frame <= settle) continue;
+            targets.insert(s.curve->offsetx);
+            for (const auto& m : s.mats)
+                if (m->getVector("_QOffset") != glm::vec4(0.0f)) alwaysStraight = false;
+        }
+        EXPECT_EQ(alwaysStraight, c.straight);
+        EXPECT_GE(picks, 4) << "the picks keep their 15 s rhythm either way";
+        if (c.straight) {
+            EXPECT_EQ(targets, std::set<float>{0.0f});
+        } else {
+            EXPECT_GT(targets.size(), 1u) << "the bend targets change";
+        }
+    }
+}
+
 }  // namespace

@@ -186,6 +186,8 @@ TEST_F(RunHud, SettingsTogglesReachTheStoreTheSourcesAndTheRunner) {
     ASSERT_TRUE(RunScene::shown(ui().ResumeSettingPanel));
     EXPECT_FALSE(RunScene::shown(ui().resumePanel));
     kv::AudioSource* runnerAudio = w.jan->getComponent<kv::AudioSource>();
+    int toldCalm = -1;
+    ui().reducedMotionChanged = [&](bool on) { toldCalm = on ? 1 : 0; };
 
     struct Case {
         const char* name;
@@ -211,6 +213,10 @@ TEST_F(RunHud, SettingsTogglesReachTheStoreTheSourcesAndTheRunner) {
          ui().GyroButton.get(), nullptr},
         {"swipe", ui().SwipeButton.get(), keys.control, 1, [&] { return w.runner->ControlsType == 1; },
          ui().SwipeButton.get(), ui().GyroButton.get()},
+        {"calm view", ui().ReducedMotionOnButton.get(), keys.reducedMotion, 1, [&] { return toldCalm == 1; },
+         ui().ReducedMotionOnButton.get(), ui().ReducedMotionOffButton.get()},
+        {"full motion", ui().ReducedMotionOffButton.get(), keys.reducedMotion, 0,
+         [&] { return toldCalm == 0; }, ui().ReducedMotionOffButton.get(), ui().ReducedMotionOnButton.get()},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -239,6 +245,12 @@ TEST_F(RunHud, SettingsOpenShowingTheStoredChoices) {
     EXPECT_EQ(ui().MusicOnButton->image()->sprite(), ui().ToggleButtononImage);
     EXPECT_EQ(ui().GyroButton->image()->sprite(), ui().ToggleButtononImage);
     EXPECT_EQ(ui().SwipeButton->image()->sprite(), ui().ToggleButtonoffImage);
+    EXPECT_EQ(ui().ReducedMotionOffButton->image()->sprite(), ui().ToggleButtononImage) << "off by default";
+    EXPECT_EQ(ui().ReducedMotionOnButton->image()->sprite(), ui().ToggleButtonoffImage);
+    w.prefs->setInt(keys.reducedMotion, 1);
+    ui().settingButtonPressed();
+    EXPECT_EQ(ui().ReducedMotionOnButton->image()->sprite(), ui().ToggleButtononImage);
+    EXPECT_EQ(ui().ReducedMotionOffButton->image()->sprite(), ui().ToggleButtonoffImage);
 }
 
 TEST_F(RunHud, HighScoreFollowsTheScoreDuringTheRunAndGameOverShowsEveryFigure) {

@@ -436,6 +436,9 @@ void buildGameScene(kv::Scene& scene) {
 
     const runflow::RunHud runHud = runflow::buildRunHud(scene, jan, avni);
     bonus->uimanager = runHud.ui;
+    runHud.ui->reducedMotionChanged = [bendRef = kv::Ref<CurvedControls>(curve)](bool on) {
+        if (CurvedControls* c = bendRef.get()) c->setReducedMotion(on);
+    };
     const menus::RewardedOfferPanels offers =
         menus::buildRewardedOfferPanels(*runHud.root, runHud.reviveVideo);
     linkRunToOffers(runHud.ui, bonus, offers.offers);

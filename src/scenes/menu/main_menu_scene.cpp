@@ -134,6 +134,8 @@ void buildMainMenu(kv::Scene& scene) {
                                            kv::SpriteIcon::SoundOff, "Off");
     const TogglePair control = makeToggleRow(settingsPanel, "Steering", -290.0f, kv::SpriteIcon::Swipe,
                                              "Swipe", kv::SpriteIcon::Tilt, "Tilt");
+    const TogglePair motion = makeToggleRow(settingsPanel, "Motion", -375.0f, kv::SpriteIcon::None, "Calm",
+                                            kv::SpriteIcon::None, "Full");
     menu->SoundOnButton = sound.first;
     menu->SoundOffButton = sound.second;
     menu->MusicOnButton = music.first;
@@ -146,6 +148,10 @@ void buildMainMenu(kv::Scene& scene) {
     music.second->onClick.addListener([menu] { menu->musicOffPressed(); });
     control.first->onClick.addListener([menu] { menu->SwipeButtonCicked(); });
     control.second->onClick.addListener([menu] { menu->GyroButtonClicked(); });
+    menu->ReducedMotionOnButton = motion.first;
+    menu->ReducedMotionOffButton = motion.second;
+    motion.first->onClick.addListener([menu] { menu->reducedMotionOnPressed(); });
+    motion.second->onClick.addListener([menu] { menu->reducedMotionOffPressed(); });
     MadeButton rate = makeButton(settingsPanel, "RateUs", {0.5f, 0.0f}, {260.0f, 76.0f}, {-140.0f, 40.0f},
                                  buttonLook(palette::gold), kv::SpriteIcon::Star, "Rate us", 28.0f);
     rate.button->onClick.addListener([menu] { menu->rateus(); });
