@@ -124,7 +124,7 @@ void buildMainMenu(kv::Scene& scene) {
     // Settings.
     // Panels sit on dimming layers, so the menu behind them takes no press meanwhile.
     kv::GameObject& settingsLayer = makeLayer(canvas, "SettingsPanel", palette::dim);
-    kv::GameObject& settingsPanel = makePanel(settingsLayer, "SettingsCard", {680.0f, 520.0f});
+    kv::GameObject& settingsPanel = makePanel(settingsLayer, "SettingsCard", {680.0f, 600.0f});
     settingsPanel.setActive(true);
     settingsLayer.setActive(false);
     makeTitle(settingsPanel, "Settings");
