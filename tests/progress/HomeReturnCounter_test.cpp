@@ -105,22 +105,24 @@ TEST(HomeReturnCounter, KeysOfTheWrongTypeReadAsAbsent) {
 // The saved key names are the stored format: a changed literal loses every player's value.
 TEST(Strings, KeyLiterals) {
     const Strings s;
-    const std::vector<std::pair<const std::string*, const char*>> keys = {{&s.High_Score, "High Score"},
-                                                                          {&s.User_Id, "userid"},
-                                                                          {&s.name, "name"},
-                                                                          {&s.sound, "Sound"},
-                                                                          {&s.music, "Music"},
-                                                                          {&s.control, "Control"},
-                                                                          {&s.coin, "coin"},
-                                                                          {&s.FirstAid, "firstaid"},
-                                                                          {&s.Playerselected, "Player"},
-                                                                          {&s.ShieldTime, "shieldtime"},
-                                                                          {&s.Rockettime, "rockettime"},
-                                                                          {&s.MagnetTime, "magnetTime"},
-                                                                          {&s.turncount, "turn"},
-                                                                          {&s.turndate, "turndate"}};
+    const std::vector<std::pair<const std::string*, const char*>> keys = {
+        {&s.High_Score, "High Score"},
+        {&s.User_Id, "userid"},
+        {&s.name, "name"},
+        {&s.sound, "Sound"},
+        {&s.music, "Music"},
+        {&s.control, "Control"},
+        {&s.coin, "coin"},
+        {&s.FirstAid, "firstaid"},
+        {&s.Playerselected, "Player"},
+        {&s.ShieldTime, "shieldtime"},
+        {&s.Rockettime, "rockettime"},
+        {&s.MagnetTime, "magnetTime"},
+        {&s.turncount, "turn"},
+        {&s.turndate, "turndate"},
+        {&s.reducedMotion, "ReducedMotion"}};
     for (const auto& [field, literal] : keys) EXPECT_EQ(*field, literal);
-    EXPECT_EQ(sizeof(Strings), keys.size() * sizeof(std::string)) << "fourteen fields, no more";
+    EXPECT_EQ(sizeof(Strings), keys.size() * sizeof(std::string)) << "fifteen fields, no more";
 }
 
 }  // namespace
