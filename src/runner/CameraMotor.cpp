@@ -1,13 +1,17 @@
-// Rigid follow: no smoothing, so lane changes and climbs move the view exactly with the runner.
+// Rigid follow: no smoothing, so lane changes and climbs move the view exactly with the runner
+// (eased sideways and vertically under the reduced-motion choice).
 #include "runner/CameraMotor.h"
 
 #include <algorithm>
+#include <cmath>
 
+#include "platform/prefs/prefs_store.h"
 #include "progress/chosen_character.h"
 
 void CameraMotor::Start() {
     engine().setTargetFrameRate(60);
     prefstring = Strings();
+    reducedMotion = kv::PrefsStore::of(engine()).getInt(prefstring.reducedMotion, 0) == 1;
     const int chosen = progress::chosenCharacter(engine());
     lookAt = chosen == progress::kAvni ? AvniGameObject : janGameObject;
     if (kv::GameObject* target = lookAt.get())
@@ -19,5 +23,11 @@ void CameraMotor::moveCamera() {
     if (!target) return;
     moveVector = target->transform().position() + StartOffset;
     moveVector.y = std::clamp(moveVector.y, kMinHeight, kMaxHeight);
+    if (reducedMotion) {
+        const float dt = time().deltaTime();
+        const glm::vec3 was = transform().position();
+        moveVector.x = was.x + (moveVector.x - was.x) * (1.0f - std::exp(-dt / kSteadySideSeconds));
+        moveVector.y = was.y + (moveVector.y - was.y) * (1.0f - std::exp(-dt / kSteadyHeightSeconds));
+    }
     transform().setPosition(moveVector);
 }

@@ -1,4 +1,5 @@
-// CameraMotor: keeps the run camera at its starting offset from the chosen runner, height clamped.
+// CameraMotor: keeps the run camera at its starting offset from the chosen runner, height clamped;
+// under the reduced-motion choice it eases sideways and up and down instead of snapping.
 #pragma once
 
 #include <glm/glm.hpp>
@@ -21,9 +22,18 @@ class CameraMotor : public kv::Component {
 
     static constexpr float kMinHeight = 2.0f;
     static constexpr float kMaxHeight = 10.0f;
+    // With the reduced-motion choice ("ReducedMotion" 1) the view keeps pace with the runner along
+    // the street but closes only part of each sideways or vertical step per frame: a lane change or
+    // a jump no longer swings the whole picture with it. Seconds for the gap to shrink to about a
+    // third (1/e): a jump is over before the camera has risen much, a flight is still followed.
+    static constexpr float kSteadySideSeconds = 0.3f;
+    static constexpr float kSteadyHeightSeconds = 0.8f;
+    bool reducedMotion = false;
 
     void Start() override;
     void LateUpdate() override { moveCamera(); }
     // One follow step; the routine of the same name would do exactly this and wait a frame.
     void moveCamera();
+    // The in-run settings call this when the player flips the choice.
+    void setReducedMotion(bool on) { reducedMotion = on; }
 };

@@ -4,6 +4,7 @@
 #include "platform/audio/audio_source.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
+#include "platform/prefs/prefs_store.h"
 #include "platform/render/camera.h"
 #include "platform/render/mesh_renderer.h"
 #include "runner/CameraMotor.h"
@@ -147,6 +148,63 @@ TEST(CameraMotor, FollowsRigidlyWithHeightClamped) {
         EXPECT_FLOAT_EQ(p.x, 2.5f);
         EXPECT_FLOAT_EQ(p.y, 10.0f) << "never above 10";
         EXPECT_NEAR(p.z - runner.transform().position().z, -6.0f, 1e-3f);
+    }
+}
+
+// Under the reduced-motion choice a lane change or a jump moves the view only a little at once and
+// it settles where the rigid follow would have put it; along the street it keeps pace exactly.
+TEST(CameraMotor, ReducedMotionEasesIntoLaneChangesAndJumps) {
+    struct Case {
+        const char* name;
+        int stored;  // -1: never written
+        bool flip;   // switched in the run, to `flipTo`
+        bool flipTo;
+        bool eased;
+    };
+    const Case cases[] = {
+        {"never chosen", -1, false, false, false},
+        {"stored off", 0, false, false, false},
+        {"stored on", 1, false, false, true},
+        {"damaged value", 7, false, false, false},
+        {"switched on in the run", 0, true, true, true},
+        {"switched off in the run", 1, true, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RunWorld w;
+        if (c.stored >= 0) w.prefs->setInt("ReducedMotion", c.stored);
+        PlayerMovement& runner = w.makeRunner();
+        kv::GameObject* cam = w.engine.createObject("Camera");
+        cam->transform().setPosition({0.0f, 4.6f, -7.0f});
+        w.engine.beginBuild();
+        auto* motor = cam->addComponent<CameraMotor>();
+        motor->janGameObject = &runner.gameObject();
+        w.engine.endBuild();
+        w.frames(2);
+        if (c.flip) motor->setReducedMotion(c.flipTo);
+        EXPECT_EQ(motor->reducedMotion, c.eased);
+
+        const glm::vec3 before = cam->transform().position();
+        runner.transform().setPosition(runner.transform().position() + glm::vec3(2.5f, 1.25f, 3.0f));
+        w.frames(1);
+        const glm::vec3 rigid = runner.transform().position() + motor->StartOffset;
+        const glm::vec3 p = cam->transform().position();
+        EXPECT_NEAR(p.z, rigid.z, 1e-3f) << "along the street the view keeps pace";
+        if (c.eased) {
+            for (int axis : {0, 1}) {
+                const float share = (p[axis] - before[axis]) / (rigid[axis] - before[axis]);
+                EXPECT_GT(share, 0.0f) << "axis " << axis;
+                EXPECT_LT(share, 0.1f) << "axis " << axis << ": a small part of the step in one frame";
+            }
+        } else {
+            EXPECT_NEAR(p.x, rigid.x, 1e-3f);
+            EXPECT_NEAR(p.y, rigid.y, 1e-3f);
+        }
+        w.seconds(6);
+        const glm::vec3 settled = cam->transform().position();
+        const glm::vec3 target = runner.transform().position() + motor->StartOffset;
+        EXPECT_NEAR(settled.x, target.x, 0.02f) << "settles behind the runner";
+        EXPECT_NEAR(settled.y, target.y, 0.02f);
     }
 }
 

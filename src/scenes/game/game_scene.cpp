@@ -436,8 +436,10 @@ void buildGameScene(kv::Scene& scene) {
 
     const runflow::RunHud runHud = runflow::buildRunHud(scene, jan, avni);
     bonus->uimanager = runHud.ui;
-    runHud.ui->reducedMotionChanged = [bendRef = kv::Ref<CurvedControls>(curve)](bool on) {
+    runHud.ui->reducedMotionChanged = [bendRef = kv::Ref<CurvedControls>(curve),
+                                       motorRef = kv::Ref<CameraMotor>(motor)](bool on) {
         if (CurvedControls* c = bendRef.get()) c->setReducedMotion(on);
+        if (CameraMotor* m = motorRef.get()) m->setReducedMotion(on);
     };
     const menus::RewardedOfferPanels offers =
         menus::buildRewardedOfferPanels(*runHud.root, runHud.reviveVideo);
