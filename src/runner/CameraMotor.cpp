@@ -26,8 +26,12 @@ void CameraMotor::moveCamera() {
     if (reducedMotion) {
         const float dt = time().deltaTime();
         const glm::vec3 was = transform().position();
-        moveVector.x = was.x + (moveVector.x - was.x) * (1.0f - std::exp(-dt / kSteadySideSeconds));
-        moveVector.y = was.y + (moveVector.y - was.y) * (1.0f - std::exp(-dt / kSteadyHeightSeconds));
+        const auto ease = [dt](float from, float to, float seconds) {
+            const float eased = from + (to - from) * (1.0f - std::exp(-dt / seconds));
+            return std::clamp(eased, to - kSteadyMaxLag, to + kSteadyMaxLag);
+        };
+        moveVector.x = ease(was.x, moveVector.x, kSteadySideSeconds);
+        moveVector.y = ease(was.y, moveVector.y, kSteadyHeightSeconds);
     }
     transform().setPosition(moveVector);
 }

@@ -25,9 +25,11 @@ class CameraMotor : public kv::Component {
     // With the reduced-motion choice ("ReducedMotion" 1) the view keeps pace with the runner along
     // the street but closes only part of each sideways or vertical step per frame: a lane change or
     // a jump no longer swings the whole picture with it. Seconds for the gap to shrink to about a
-    // third (1/e): a jump is over before the camera has risen much, a flight is still followed.
+    // third (1/e): a jump is over before the camera has risen much. The view never trails the
+    // rigid follow by more than kSteadyMaxLag, so a jetpack's climb keeps the runner in the picture.
     static constexpr float kSteadySideSeconds = 0.3f;
     static constexpr float kSteadyHeightSeconds = 0.8f;
+    static constexpr float kSteadyMaxLag = 1.5f;
     bool reducedMotion = false;
 
     void Start() override;

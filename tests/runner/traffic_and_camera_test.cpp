@@ -1,6 +1,9 @@
 // Vehicles drive only when in view and in range; the camera keeps its offset with a clamped height.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "platform/audio/audio_source.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
@@ -180,25 +183,33 @@ TEST(CameraMotor, ReducedMotionEasesIntoLaneChangesAndJumps) {
         auto* motor = cam->addComponent<CameraMotor>();
         motor->janGameObject = &runner.gameObject();
         w.engine.endBuild();
-        w.frames(2);
+        w.seconds(3);  // the runner settles on the floor and the view behind it
         if (c.flip) motor->setReducedMotion(c.flipTo);
         EXPECT_EQ(motor->reducedMotion, c.eased);
 
-        const glm::vec3 before = cam->transform().position();
-        runner.transform().setPosition(runner.transform().position() + glm::vec3(2.5f, 1.25f, 3.0f));
-        w.frames(1);
-        const glm::vec3 rigid = runner.transform().position() + motor->StartOffset;
-        const glm::vec3 p = cam->transform().position();
-        EXPECT_NEAR(p.z, rigid.z, 1e-3f) << "along the street the view keeps pace";
-        if (c.eased) {
+        // A step about the size of a jump and half a lane, then one like a jetpack's climb.
+        for (const glm::vec3 step : {glm::vec3(1.25f, 1.25f, 3.0f), glm::vec3(0.0f, 4.0f, 3.0f)}) {
+            const glm::vec3 before = cam->transform().position();
+            runner.transform().setPosition(runner.transform().position() + step);
+            w.frames(1);
+            glm::vec3 rigid = runner.transform().position() + motor->StartOffset;
+            rigid.y = std::clamp(rigid.y, CameraMotor::kMinHeight, CameraMotor::kMaxHeight);
+            const glm::vec3 p = cam->transform().position();
+            EXPECT_NEAR(p.z, rigid.z, 1e-3f) << "along the street the view keeps pace";
+            if (!c.eased) {
+                EXPECT_NEAR(p.x, rigid.x, 1e-3f);
+                EXPECT_NEAR(p.y, rigid.y, 1e-3f);
+                continue;
+            }
             for (int axis : {0, 1}) {
+                if (step[axis] == 0.0f) continue;
                 const float share = (p[axis] - before[axis]) / (rigid[axis] - before[axis]);
                 EXPECT_GT(share, 0.0f) << "axis " << axis;
-                EXPECT_LT(share, 0.1f) << "axis " << axis << ": a small part of the step in one frame";
+                if (step[axis] < CameraMotor::kSteadyMaxLag)
+                    EXPECT_LT(share, 0.1f) << "axis " << axis << ": a small part of the step in one frame";
+                EXPECT_LE(std::abs(rigid[axis] - p[axis]), CameraMotor::kSteadyMaxLag + 1e-3f)
+                    << "axis " << axis << ": never far behind";
             }
-        } else {
-            EXPECT_NEAR(p.x, rigid.x, 1e-3f);
-            EXPECT_NEAR(p.y, rigid.y, 1e-3f);
         }
         w.seconds(6);
         const glm::vec3 settled = cam->transform().position();
