@@ -30,6 +30,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using kv::fuzz::expect;
     scratch().empty();
     const auto file = scratch().write("prefs.sqlite3", data, size);
+    // A header whose write version is past 2 says a later SQLite's format: SQLite only reads such a
+    // file, and so does the store (it keeps the values, says so and writes nothing over them).
+    const bool laterFormat = size > 19 && data[18] > 2;
+    if (laterFormat) {
+        expect(kv::PrefsStore::open(file) != nullptr, "open gives a store");
+        expect(kv::PrefsStore::open(file) != nullptr, "the next start gives a store");
+        return 0;
+    }
     {
         const std::unique_ptr<kv::PrefsStore> store = kv::PrefsStore::open(file);
         expect(store != nullptr, "open gives a store");

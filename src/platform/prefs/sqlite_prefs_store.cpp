@@ -135,6 +135,11 @@ std::unique_ptr<SqlitePrefsStore> SqlitePrefsStore::openFile(const std::filesyst
     } catch (const SQLite::Exception& e) {
         db.reset();
         if (damaged(e.getErrorCode())) throw;
+        // A header naming a schema format past any SQLite's (there has been none past 4 since 2006) is
+        // refused as a plain error; kept in memory, the store would never be saved again.
+        if ((e.getErrorCode() & 0xff) == SQLITE_ERROR &&
+            std::string_view(e.what()) == "unsupported file format")
+            throw SQLite::Exception(std::string("the file's header is damaged: ") + e.what(), SQLITE_CORRUPT);
         // Out of reach for now (a lock, no room for the shared memory, no right to make it), which
         // says nothing about the file: its values are read another way and it is written later.
         store->readCopy(file, e.what());
@@ -167,16 +172,23 @@ void SqlitePrefsStore::readFrom(SQLite::Database& db) {
         // Read-only before anything writes: a damaged file must reach the caller unchanged.
         SQLite::Statement check(db, "PRAGMA quick_check");
         std::string verdict;
-        while (check.executeStep()) {
-            if (!verdict.empty()) verdict += "; ";
-            verdict += check.getColumn(0).getString();
+        try {
+            while (check.executeStep()) {
+                if (!verdict.empty()) verdict += "; ";
+                verdict += check.getColumn(0).getString();
+            }
+        } catch (const SQLite::Exception&) {
+            // On some damage the check lists it and then stops short ("out of memory"): what it
+            // listed already decides.
+            if (verdict.empty() || verdict == "ok") throw;
         }
         if (verdict != "ok") throw SQLite::Exception("quick_check: " + verdict, SQLITE_CORRUPT);
     }
     // Checked before anything is written, so that a database of another shape is refused untouched.
     std::string type;
     {
-        SQLite::Statement exists(db, "SELECT type FROM sqlite_schema WHERE name = 'prefs'");
+        // Names are the same in any case to SQLite: a "Prefs" is the table every statement here uses.
+        SQLite::Statement exists(db, "SELECT type FROM sqlite_schema WHERE name = 'prefs' COLLATE NOCASE");
         if (exists.executeStep()) type = exists.getColumn(0).getString();
     }
     if (type.empty()) return;

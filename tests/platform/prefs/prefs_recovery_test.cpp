@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <SQLiteCpp/Database.h>
@@ -48,6 +49,26 @@ void writeSizeableStore(const fs::path& file) {
     for (int i = 0; i < 400; ++i)
         store->setString("key " + std::to_string(i), std::string(200, 'a' + i % 26));
     store->commit();
+}
+
+// A store of 60 keys in 512-byte pages with the 21 bytes the store's fuzz target changed in it.
+void writeStoreTheCheckStopsShortOn(const fs::path& file) {
+    {
+        SQLite::Database db(file, SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
+        db.exec("PRAGMA page_size = 512");
+        db.exec("CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, value NOT NULL) WITHOUT ROWID");
+        db.exec(
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 60) "
+            "INSERT INTO prefs SELECT 'Level_' || i || '_Stars', i % 4 FROM n");
+    }
+    const std::pair<size_t, unsigned char> changes[] = {
+        {993, 065},   {994, 067},   {1168, 071},  {1278, 064},  {1320, 0377}, {1321, 0377}, {1322, 0377},
+        {1323, 0377}, {1324, 0377}, {1325, 0377}, {1326, 0377}, {1327, 030},  {1906, 0212}, {1907, 0232},
+        {1908, 0223}, {1909, 0240}, {1910, 0314}, {1911, 0316}, {1912, 0240}, {1913, 0264}, {2319, 066}};
+    std::string bytes = readFile(file);
+    ASSERT_EQ(bytes.size(), 2560u) << "SQLite laid the store out otherwise than when the fuzzer found this";
+    for (const auto& [offset, value] : changes) bytes[offset] = static_cast<char>(value);
+    writeFile(file, bytes);
 }
 
 struct DamageCase {
@@ -106,6 +127,18 @@ INSTANTIATE_TEST_SUITE_P(
                                        bytes[i] = static_cast<char>(i * 31);
                                    writeFile(f, bytes);
                                }},
+                    // Found by the store's fuzz target (fuzz/prefs_open_fuzz.cpp): SQLite calls this a
+                    // plain error, and the store stayed in memory at every start.
+                    DamageCase{"SchemaFormatInTheHeaderDamaged",
+                               [](const fs::path& f) {
+                                   writeSizeableStore(f);
+                                   std::string bytes = readFile(f);
+                                   bytes.replace(44, 4, "SQLi");
+                                   writeFile(f, bytes);
+                               }},
+                    // Found by the store's fuzz target: SQLite's check lists this damage, then fails
+                    // with "out of memory", which the store took for a passing fault.
+                    DamageCase{"CheckStopsShortAfterListingDamage", writeStoreTheCheckStopsShortOn},
                     DamageCase{"ForeignDatabase",
                                [](const fs::path& f) {
                                    SQLite::Database db(f, SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
@@ -174,6 +207,23 @@ TEST_F(PrefsRecoveryTest, SoundAndEmptyFilesAreKept) {
     EXPECT_EQ(countWithPrefix(dir, "empty.sqlite3.corrupt-") + countWithPrefix(dir, "sound.sqlite3.corrupt-"),
               0);
     EXPECT_TRUE(log.lines().empty());
+}
+
+// Found by the store's fuzz target: a table named "pRefs" in the schema is the prefs table to SQLite,
+// but the store took it for missing, so every start began at zero and wrote on top of it.
+TEST_F(PrefsRecoveryTest, TableNamedInAnotherCaseKeepsItsValues) {
+    const fs::path file = freshDir() / "prefs.sqlite3";
+    {
+        SQLite::Database db(file, SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
+        db.exec("CREATE TABLE pRefs (key TEXT PRIMARY KEY NOT NULL, value NOT NULL) WITHOUT ROWID");
+        db.exec("INSERT INTO pRefs VALUES ('Wallet', 1017)");
+    }
+    {
+        auto store = kv::PrefsStore::open(file);
+        EXPECT_EQ(store->getInt("Wallet", 0), 1017);
+        store->setInt("Wallet", 1020);
+    }
+    EXPECT_EQ(kv::PrefsStore::open(file)->getInt("Wallet", 0), 1020);
 }
 
 // Root ignores permission bits, but not the immutable attribute.
