@@ -80,8 +80,11 @@ void uiManager::Update() {
     noteRevive();
     PlayerMovement* runner = playerscript.get();
 
+    // The in-run settings are reached from the pause panel and stand in its place, so the key
+    // leaves them alone as it does the pause panel: an exit panel over them would resume the run
+    // under the settings.
     if (kv::InputSystem::of(engine()).backPressed() && !shown(revivepanel) && !shown(GameOverPanel) &&
-        !shown(resumePanel) && runner && runner->isAlive) {
+        !shown(resumePanel) && !shown(ResumeSettingPanel) && runner && runner->isAlive) {
         setShown(transparentBackground, true);
         setShown(ExitPanel, true);
         setAnimatorOn(false);

@@ -141,13 +141,19 @@ TEST_F(RunHud, BackKeyOpensTheExitPanelOnlyDuringPlay) {
     EXPECT_FALSE(w.runner->ispause);
     EXPECT_TRUE(w.jan->getComponent<kv::Animator>()->enabled());
 
-    // Behind the pause panel, the revive panel or the game-over panel the key does nothing.
+    // Behind the pause panel, the settings opened from it, the revive panel or the game-over panel
+    // the key does nothing.
     struct Case {
         const char* name;
         void (*open)(RunScene&);
     };
     const Case cases[] = {
         {"pause", [](RunScene& s) { s.hud.ui->pauseclicked(); }},
+        {"settings from the pause panel",
+         [](RunScene& s) {
+             s.hud.ui->pauseclicked();
+             s.hud.ui->settingButtonPressed();
+         }},
         {"revive", [](RunScene& s) { s.hud.ui->revivepanel->setActive(true); }},
         {"game over", [](RunScene& s) { s.hud.ui->GameOverPanel->setActive(true); }},
     };
@@ -155,9 +161,11 @@ TEST_F(RunHud, BackKeyOpensTheExitPanelOnlyDuringPlay) {
         SCOPED_TRACE(c.name);
         w.load();
         c.open(w);
+        const bool settings = RunScene::shown(w.hud.ui->ResumeSettingPanel);
         w.input->script().back();
         w.frames(1);
         EXPECT_FALSE(RunScene::shown(w.hud.ui->ExitPanel));
+        EXPECT_EQ(RunScene::shown(w.hud.ui->ResumeSettingPanel), settings);
     }
 }
 
