@@ -175,8 +175,10 @@ class Worker:
             self.fail(round_no, problem)
         if lost:
             saved = candidates(start, begun, last_saved)[0]
-            self.fail(round_no, "lost a saved commit: the store holds coin=%r, the last saved coin was %r "
-                      "(%d begun, last saved %r)" % (state.get("coin"), saved.get("coin"), len(begun), last_saved))
+            differ = sorted(set(state) | set(saved), key=str)
+            differ = ["%s: %r, saved %r" % (k, state.get(k), saved.get(k)) for k in differ if state.get(k) != saved.get(k)]
+            self.fail(round_no, "lost a saved commit (%d begun, last saved %r): %s" % (
+                len(begun), last_saved, "; ".join(differ[:6])))
         return killed
 
     def run(self, kills):
@@ -214,12 +216,17 @@ def main():
     lock = threading.Lock()
     share = [args.kills // args.jobs + (1 if i < args.kills % args.jobs else 0) for i in range(args.jobs)]
     began = time.monotonic()
-    workers = [threading.Thread(target=Worker(i, args, base, totals, lock).run, args=(share[i],))
+    workers = [threading.Thread(target=Worker(i, args, base, totals, lock).run, args=(share[i],), daemon=True)
                for i in range(args.jobs) if share[i] > 0]
-    for w in workers:
-        w.start()
-    for w in workers:
-        w.join()
+    try:
+        for w in workers:
+            w.start()
+        for w in workers:
+            w.join()
+    finally:
+        # Even when interrupted, or when its output went away mid-run.
+        if not args.keep:
+            shutil.rmtree(base, ignore_errors=True)
 
     print("kills: %d (rounds %d; by scene %s; by moment %s)" % (
         totals["kills"], totals["rounds"], json.dumps(totals["by_scene"], sort_keys=True),
@@ -230,8 +237,6 @@ def main():
     print("seconds: %.0f" % (time.monotonic() - began))
     if totals["failures"]:
         print("FAILED: %d check(s) failed" % len(totals["failures"]))
-    if not args.keep:
-        shutil.rmtree(base, ignore_errors=True)
     return 0 if not totals["failures"] else 1
 
 
