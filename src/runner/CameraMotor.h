@@ -23,10 +23,11 @@ class CameraMotor : public kv::Component {
     static constexpr float kMinHeight = 2.0f;
     static constexpr float kMaxHeight = 10.0f;
     // With the reduced-motion choice ("ReducedMotion" 1) the view keeps pace with the runner along
-    // the street but closes only part of each sideways or vertical step per frame: a lane change or
-    // a jump no longer swings the whole picture with it. Seconds for the gap to shrink to about a
-    // third (1/e): a jump is over before the camera has risen much. The view never trails the
-    // rigid follow by more than kSteadyMaxLag, so a jetpack's climb keeps the runner in the picture.
+    // the street but closes only part of each sideways or vertical step per frame: a lane change,
+    // a climb or a jetpack's lift no longer swings the whole picture with it (a jump is the body's
+    // pose, not the runner's place, so it never moved the view). Seconds for the gap to shrink to
+    // about a third (1/e). The view never trails the rigid follow by more than kSteadyMaxLag, so a
+    // jetpack's lift keeps the runner in the picture.
     static constexpr float kSteadySideSeconds = 0.3f;
     static constexpr float kSteadyHeightSeconds = 0.8f;
     static constexpr float kSteadyMaxLag = 1.5f;

@@ -154,9 +154,9 @@ TEST(CameraMotor, FollowsRigidlyWithHeightClamped) {
     }
 }
 
-// Under the reduced-motion choice a lane change or a jump moves the view only a little at once and
+// Under the reduced-motion choice a lane change or a climb moves the view only a little at once and
 // it settles where the rigid follow would have put it; along the street it keeps pace exactly.
-TEST(CameraMotor, ReducedMotionEasesIntoLaneChangesAndJumps) {
+TEST(CameraMotor, ReducedMotionEasesIntoLaneChangesAndClimbs) {
     struct Case {
         const char* name;
         int stored;  // -1: never written
@@ -187,7 +187,7 @@ TEST(CameraMotor, ReducedMotionEasesIntoLaneChangesAndJumps) {
         if (c.flip) motor->setReducedMotion(c.flipTo);
         EXPECT_EQ(motor->reducedMotion, c.eased);
 
-        // A step about the size of a jump and half a lane, then one like a jetpack's climb.
+        // A step of half a lane and a small climb, then one like a jetpack's lift.
         for (const glm::vec3 step : {glm::vec3(1.25f, 1.25f, 3.0f), glm::vec3(0.0f, 4.0f, 3.0f)}) {
             const glm::vec3 before = cam->transform().position();
             runner.transform().setPosition(runner.transform().position() + step);
