@@ -11,6 +11,7 @@
 #include "autopilot/Autopilot.h"
 #include "platform/core/alloc_counter.h"
 #include "platform/core/engine.h"
+#include "platform/core/memory_policy.h"
 #include "platform/particles/particle_effect_system.h"
 #include "platform/render/render_system.h"
 #include "platform/render/screen.h"
@@ -48,8 +49,10 @@ void showcaseFrame(benchmark::State& state) {
 }
 BENCHMARK(showcaseFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The run with the autopilot, set up exactly as the windowed game is.
+// The run with the autopilot, set up exactly as the windowed game is; argument 0 draws each chunk of
+// a street tile in a call of its own, 1 (as the game does) neighbouring ones together.
 void gameFrame(benchmark::State& state) {
+    kv::returnFreedMemoryToTheSystem();  // as the binary does
     kv::Engine engine({.headless = false, .seed = 1});
     kv::app::Options options;
     options.prefsPath = (std::filesystem::temp_directory_path() / "kestrova_render_bench.sqlite3").string();
@@ -62,7 +65,8 @@ void gameFrame(benchmark::State& state) {
     }
     engine.loadSceneNow("Game");
     engine.persistentScene().createObject("Autopilot")->addComponent<Autopilot>();
-    const kv::RenderSystem& renderer = *engine.services().get<kv::RenderSystem>();
+    kv::RenderSystem& renderer = *engine.services().get<kv::RenderSystem>();
+    renderer.setMergeSections(state.range(0) != 0);
     for (int i = 0; i < 600; ++i) engine.runFrame(1.0 / 60.0);  // ten seconds into the run
     uint64_t drawCalls = 0;
     for (auto _ : state) {
@@ -75,7 +79,7 @@ void gameFrame(benchmark::State& state) {
     state.counters["triangles"] = static_cast<double>(renderer.stats().triangles);
     state.counters["instances"] = renderer.stats().instances;
 }
-BENCHMARK(gameFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(600);
+BENCHMARK(gameFrame)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(600);
 
 }  // namespace
 

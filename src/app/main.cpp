@@ -11,6 +11,7 @@
 #include "autopilot/ParkingPilot.h"
 #include "autopilot/RevivePilot.h"
 #include "platform/core/engine.h"
+#include "platform/core/memory_policy.h"
 #include "platform/core/text_excerpt.h"
 #include "platform/log/log.h"
 #include "scenes/scene_registry.h"
@@ -30,6 +31,9 @@ int main(int argc, char** argv) {
         return 2;
     }
 
+    // A windowed run builds its street on worker threads and then lets the CPU copies go; a headless
+    // one builds no meshes and starts faster with the allocator's own limits.
+    if (!options.headless) kv::returnFreedMemoryToTheSystem();
     kv::Engine engine({.headless = options.headless, .seed = options.seed});
     engine.resources().setDataDir(data.dir);
     scenes::registerAll(engine);

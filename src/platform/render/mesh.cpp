@@ -22,7 +22,15 @@ Mesh::~Mesh() {
     if (gpu_.context) gpuReleaseLater(gpu_);
 }
 
+void Mesh::uploaded() {
+    if (!releaseAfterUpload_ || released_) return;
+    releasedIndexCount_ = data_.indices.size();
+    released_ = true;
+    data_ = MeshData{};  // moved over, so the storage goes too
+}
+
 void Mesh::setData(MeshData data) {
+    released_ = false;
     data_ = std::move(data);
     sections_.clear();
     faceShaded_ = false;
@@ -30,7 +38,7 @@ void Mesh::setData(MeshData data) {
 }
 
 bool Mesh::setSections(std::vector<MeshSection> sections) {
-    const uint64_t total = data_.indices.size();
+    const uint64_t total = indexCount();
     for (size_t i = 0; i < sections.size(); ++i) {
         const MeshSection& s = sections[i];
         if (s.firstIndex % 3 || s.indexCount % 3 || uint64_t{s.firstIndex} + s.indexCount > total ||
@@ -48,6 +56,11 @@ bool Mesh::setSections(std::vector<MeshSection> sections) {
 }
 
 void Mesh::markModified() {
+    if (released_) {
+        // The edits were made to nothing: the geometry lives only on the GPU now.
+        log::errorf("mesh '{}': edited after its geometry was let go; the change is ignored", name_);
+        return;
+    }
     bounds_ = data_.computeBounds();
     ++version_;
 }

@@ -1,5 +1,6 @@
 // A shared mesh: its geometry, bounds and a version that tells the renderer to upload it again.
-// The GPU copy is made lazily by the renderer on first draw; headless it never exists.
+// The GPU copy is made lazily by the renderer on first draw; headless it never exists. A mesh that
+// nothing reads or edits after upload can let its CPU copy go once the GPU holds it.
 #pragma once
 
 #include <cstdint>
@@ -38,7 +39,20 @@ class Mesh {
 
     const std::string& name() const { return name_; }
     void setName(std::string name) { name_ = std::move(name); }
+    // The geometry; empty once let go after upload (see setReleaseDataAfterUpload).
     const MeshData& data() const { return data_; }
+    // Indices to draw: those of the geometry, also after the CPU copy has been let go.
+    size_t indexCount() const { return released_ ? releasedIndexCount_ : data_.indices.size(); }
+    // Whether the CPU copy goes once the renderer has uploaded the geometry (off by default). For
+    // meshes that nothing reads, edits or copies afterwards: the bounds, sections and face shading
+    // stay, so visibility and drawing are unchanged, but a copy made later (clone) has no geometry
+    // and a new GL context cannot upload it again.
+    void setReleaseDataAfterUpload(bool on) { releaseAfterUpload_ = on; }
+    bool releasesDataAfterUpload() const { return releaseAfterUpload_; }
+    // Called by the renderer once the GPU holds the current geometry: lets the CPU copy go if asked to.
+    void uploaded();
+    // Whether the CPU copy has been let go.
+    bool dataReleased() const { return released_; }
     // Replaces the geometry and recomputes the bounds; the sections and face shading go with the
     // old geometry.
     void setData(MeshData data);
@@ -81,6 +95,9 @@ class Mesh {
     mutable std::function<Bounds()> boxOf_;  // until the box of a geometry-less mesh is first asked for
     std::vector<MeshSection> sections_;
     bool faceShaded_ = false;
+    bool releaseAfterUpload_ = false;
+    bool released_ = false;
+    size_t releasedIndexCount_ = 0;
     uint64_t version_ = 1;
     mutable Gpu gpu_;
 };

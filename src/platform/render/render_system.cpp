@@ -1,6 +1,7 @@
-// Draws each camera's view: opaque renderers grouped by material and mesh (or mesh section) into
-// instanced calls, nearest first so hidden pixels are rejected by the depth test before they are
-// shaded, then transparent ones back to front. Nothing here allocates once the lists have grown.
+// Draws each camera's view: opaque renderers grouped by material and mesh (or a run of mesh
+// sections) into instanced calls, nearest first so hidden pixels are rejected by the depth test
+// before they are shaded, then transparent ones back to front. Nothing here allocates once the lists
+// have grown.
 #include "platform/render/render_system.h"
 
 #include <algorithm>
@@ -51,11 +52,18 @@ struct MeshProgram {
     GLint lightDirection = -1, lightColor = -1, ambient = -1, fogColor = -1, fog = -1;
 };
 
+// A range of a mesh's indices: the whole mesh, or neighbouring sections that all draw this frame.
+struct Range {
+    uint32_t first = 0;
+    uint32_t count = 0;
+    bool operator==(const Range&) const = default;
+};
+
 struct Item {
     int program;
     const Material* material;
     Mesh* mesh;
-    int section;  // into the mesh's sections, -1 for the whole mesh
+    Range range;
     glm::mat4 model;
     float depth;  // for the draw order: straight distance (opaque) or depth ahead of the camera
 };
@@ -69,14 +77,14 @@ struct Group {
     int program;
     const Material* material;
     Mesh* mesh;
-    int section;
+    Range range;
     size_t first;  // into the instance array
     int count;
     float depth;  // of the nearest instance
 };
 
 bool sameBatch(const Item& a, const Item& b) {
-    return a.program == b.program && a.material == b.material && a.mesh == b.mesh && a.section == b.section;
+    return a.program == b.program && a.material == b.material && a.mesh == b.mesh && a.range == b.range;
 }
 
 // The camera-space box around a world box, grown to hold wherever the bend can move its points:
@@ -108,6 +116,7 @@ float distanceTo(const Bounds& box, const glm::vec3& p) {
 struct RenderSystem::Impl {
     bool ready = false;
     bool failed = false;
+    bool mergeSections = true;
     uint32_t context = 0;
     GlApi api = GlApi::Desktop;  // of the context, which decides the shaders' dialect
     MeshProgram programs[kProgramCount];
@@ -134,7 +143,9 @@ struct RenderSystem::Impl {
         if (failed) return false;
         if (ready && context == gpuContextGeneration()) return true;
         // A new context: names of the old one died with it.
+        const bool merge = mergeSections;
         *this = Impl{};
+        mergeSections = merge;
         context = gpuContextGeneration();
         api = currentGlApi();
         // The plainest variant of each shader now, so that a shader that does not build stops the
@@ -229,6 +240,16 @@ struct RenderSystem::Impl {
         Mesh::Gpu& g = mesh.gpu();
         if (g.context != context) g = Mesh::Gpu{};
         if (g.vao && g.uploadedVersion == mesh.version()) return g.indexCount > 0;
+        if (mesh.dataReleased()) {
+            // Only the old context had it (or it was never uploaded): there is nothing left to send.
+            g.context = context;
+            if (g.uploadedVersion != mesh.version()) {
+                log::errorf("renderer: mesh '{}' let its geometry go and cannot be uploaded again",
+                            mesh.name());
+                g.uploadedVersion = mesh.version();
+            }
+            return false;
+        }
         const MeshData& d = mesh.data();
         if (!g.vao) {
             g.context = context;
@@ -265,15 +286,15 @@ struct RenderSystem::Impl {
                      d.indices.data(), GL_STATIC_DRAW);
         g.indexCount = static_cast<int32_t>(d.indices.size());
         g.uploadedVersion = mesh.version();
+        mesh.uploaded();
         return g.indexCount > 0;
     }
 
-    // Adds the item when its box is in view; false when the frustum test turned it away.
-    bool consider(const Material* mat, Mesh* mesh, int section, const glm::mat4& model, const Bounds& local,
-                  const Frustum& frustum, const Frustum& viewFrustum, const glm::mat4& view,
-                  const glm::vec3& eye, bool fog) {
+    // Whether the box is in view, and if so where it goes in the draw order.
+    static bool inView(const Material* mat, const glm::mat4& model, const Bounds& local,
+                       const Frustum& frustum, const Frustum& viewFrustum, const glm::mat4& view,
+                       const glm::vec3& eye, float& depth) {
         const Bounds box = local.transformed(model);
-        float depth;
         if (isCurved(mat->shader())) {
             // Test where the bend draws the box, so bent objects neither pop in nor vanish.
             const Bounds bent = bentViewBox(box, view, glm::vec2(mat->getVector("_QOffset")));
@@ -286,9 +307,45 @@ struct RenderSystem::Impl {
         // Opaque things go nearest first by straight distance, so that of two boxes side by side at
         // one depth the one nearer the camera's line (the shop fronts before the yards) draws first.
         if (!mat->transparent()) depth = glm::length(box.center - eye);
-        (mat->transparent() ? transparent : opaque)
-            .push_back({programKey(*mat, *mesh, fog), mat, mesh, section, model, depth});
         return true;
+    }
+
+    void add(const Material* mat, Mesh* mesh, Range range, const glm::mat4& model, float depth, bool fog) {
+        (mat->transparent() ? transparent : opaque)
+            .push_back({programKey(*mat, *mesh, fog), mat, mesh, range, model, depth});
+    }
+
+    // The sections of one renderer that draw this frame. Neighbours in the index list go out as one
+    // range, so a street tile costs a call per run of visible chunks of a level rather than one per
+    // chunk; the depth of a run is its nearest section's. Transparent sections stay apart, each
+    // sorted back to front on its own.
+    void addSections(const Material* mat, Mesh* mesh, const glm::mat4& model, const Frustum& frustum,
+                     const Frustum& viewFrustum, const glm::mat4& view, const glm::vec3& eye, bool fog,
+                     RenderStats& stats) {
+        const bool merge = mergeSections && !mat->transparent();
+        Range run;
+        float runDepth = 0.0f;
+        for (const MeshSection& s : mesh->sections()) {
+            if (s.indexCount == 0) continue;
+            // The level of detail goes by the straight distance, so the two levels of one chunk,
+            // which share a box, always agree on which of them draws.
+            const float distance = distanceTo(s.bounds.transformed(model), eye);
+            if (distance < s.minDistance || distance >= s.maxDistance) continue;
+            float depth;
+            if (!inView(mat, model, s.bounds, frustum, viewFrustum, view, eye, depth)) {
+                ++stats.culled;
+                continue;
+            }
+            if (merge && run.count && run.first + run.count == s.firstIndex) {
+                run.count += s.indexCount;
+                runDepth = std::min(runDepth, depth);
+                continue;
+            }
+            if (run.count) add(mat, mesh, run, model, runDepth, fog);
+            run = {s.firstIndex, s.indexCount};
+            runDepth = depth;
+        }
+        if (run.count) add(mat, mesh, run, model, runDepth, fog);
     }
 
     void collect(const Frustum& frustum, const Frustum& viewFrustum, const glm::mat4& view,
@@ -296,34 +353,28 @@ struct RenderSystem::Impl {
         opaque.clear(), transparent.clear();
         const bool fog = registry->settings.fog;
         for (MeshRenderer* r : registry->renderers.items()) {
-            if (!r->enabledForDraw || !r->sharedMesh || !r->sharedMaterial || r->sharedMesh->data().empty())
+            if (!r->enabledForDraw || !r->sharedMesh || !r->sharedMaterial ||
+                r->sharedMesh->indexCount() == 0)
                 continue;
             const Material* mat = r->sharedMaterial.get();
             Mesh* mesh = r->sharedMesh.get();
             const glm::mat4& model = r->transform().localToWorldMatrix();
-            const std::vector<MeshSection>& sections = mesh->sections();
-            if (sections.empty()) {
-                if (!consider(mat, mesh, -1, model, mesh->bounds(), frustum, viewFrustum, view, eye, fog))
-                    ++stats.culled;
+            if (!mesh->sections().empty()) {
+                addSections(mat, mesh, model, frustum, viewFrustum, view, eye, fog, stats);
                 continue;
             }
-            for (size_t i = 0; i < sections.size(); ++i) {
-                const MeshSection& s = sections[i];
-                if (s.indexCount == 0) continue;
-                // The level of detail goes by the straight distance, so the two levels of one chunk,
-                // which share a box, always agree on which of them draws.
-                const float distance = distanceTo(s.bounds.transformed(model), eye);
-                if (distance < s.minDistance || distance >= s.maxDistance) continue;
-                if (!consider(mat, mesh, static_cast<int>(i), model, s.bounds, frustum, viewFrustum, view,
-                              eye, fog))
-                    ++stats.culled;
-            }
+            float depth;
+            if (inView(mat, model, mesh->bounds(), frustum, viewFrustum, view, eye, depth))
+                add(mat, mesh, {0, static_cast<uint32_t>(mesh->indexCount())}, model, depth, fog);
+            else
+                ++stats.culled;
         }
         std::sort(opaque.begin(), opaque.end(), [](const Item& a, const Item& b) {
             if (a.program != b.program) return a.program < b.program;
             if (a.material != b.material) return a.material < b.material;
             if (a.mesh != b.mesh) return a.mesh < b.mesh;
-            return a.section < b.section;
+            if (a.range.first != b.range.first) return a.range.first < b.range.first;
+            return a.range.count < b.range.count;
         });
         std::sort(transparent.begin(), transparent.end(),
                   [](const Item& a, const Item& b) { return a.depth > b.depth; });
@@ -338,7 +389,7 @@ struct RenderSystem::Impl {
                 const Item& it = (*list)[i];
                 if (i == 0 || !sameBatch((*list)[i - 1], it))
                     groups.push_back(
-                        {it.program, it.material, it.mesh, it.section, instances.size(), 0, it.depth});
+                        {it.program, it.material, it.mesh, it.range, instances.size(), 0, it.depth});
                 instances.push_back(view * it.model);
                 ++groups.back().count;
                 groups.back().depth = std::min(groups.back().depth, it.depth);
@@ -430,15 +481,11 @@ struct RenderSystem::Impl {
                 glVertexAttribPointer(
                     kInstanceAttribute + i, 4, GL_FLOAT, GL_FALSE, sizeof(glm::mat4),
                     reinterpret_cast<void*>(g.first * sizeof(glm::mat4) + i * sizeof(glm::vec4)));
-            GLsizei indexCount = g.mesh->gpu().indexCount;
-            size_t firstIndex = 0;
-            if (g.section >= 0) {
-                const MeshSection& s = g.mesh->sections()[static_cast<size_t>(g.section)];
-                // Indices edited in place since the sections were set: draw nothing past the end.
-                if (uint64_t{s.firstIndex} + s.indexCount > static_cast<uint64_t>(indexCount)) continue;
-                indexCount = static_cast<GLsizei>(s.indexCount);
-                firstIndex = s.firstIndex;
-            }
+            // Indices edited in place since the sections were set: draw nothing past the end.
+            if (uint64_t{g.range.first} + g.range.count > static_cast<uint64_t>(g.mesh->gpu().indexCount))
+                continue;
+            const auto indexCount = static_cast<GLsizei>(g.range.count);
+            const size_t firstIndex = g.range.first;
             glDrawElementsInstanced(GL_TRIANGLES, indexCount, GL_UNSIGNED_INT,
                                     reinterpret_cast<void*>(firstIndex * sizeof(uint32_t)), g.count);
             ++stats.drawCalls;
@@ -489,6 +536,17 @@ RenderSystem::~RenderSystem() {
 
 void RenderSystem::render(Engine& engine) {
     drawFrame(engine);
+}
+
+bool RenderSystem::upload(Mesh& mesh) {
+    if (!impl_->init()) return false;
+    const bool drawable = impl_->upload(mesh);
+    glBindVertexArray(0);
+    return drawable;
+}
+
+void RenderSystem::setMergeSections(bool on) {
+    impl_->mergeSections = on;
 }
 
 void RenderSystem::shutdown(Engine&) {

@@ -9,6 +9,8 @@
 
 namespace kv {
 
+class Mesh;
+
 struct RenderStats {
     int drawCalls = 0;      // glDraw* calls in the last frame
     int instances = 0;      // objects drawn in the last frame
@@ -28,6 +30,12 @@ class RenderSystem : public EngineSystem {
     // Draws once into the current context outside the engine's loop (tests).
     void drawFrame(Engine& engine);
     const RenderStats& stats() const { return stats_; }
+    // Makes the GPU copy of a mesh now rather than at its first draw (a mesh that lets its CPU copy
+    // go after upload lets it go at once). False without a current context or anything to draw.
+    bool upload(Mesh& mesh);
+    // Whether neighbouring visible sections of a mesh go out as one call (the default). Off, each
+    // section is a call of its own: the same picture, for tests and side-by-side measurements.
+    void setMergeSections(bool on);
 
   private:
     struct Impl;

@@ -22,6 +22,7 @@
 #include "content/street_tiles.h"
 #include "content/traffic_models.h"
 #include "platform/core/engine.h"
+#include "platform/render/render_system.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -69,11 +70,18 @@ constexpr int kChunkBands = 5;
 // Where the chase camera travels, across the street (x, y).
 constexpr glm::vec2 kEyeLine{0.0f, 4.6f};
 
+// Chunks are numbered band by band, the road first, then the near sides, then the far ones, each
+// band slice after slice along the street. The renderer draws neighbouring chunks of a level that are
+// all in view in one call, so a level costs a call per band at most (one when all of it shows), and
+// within that call what lies nearer the camera's line of travel, which hides what lies further out,
+// is drawn first.
+constexpr int kBandOrder[kChunkBands] = {3, 1, 0, 2, 4};  // by band from the left: its place in the order
+
 int tileChunkOf(const glm::vec3& centroid) {
     const int slice = std::clamp(static_cast<int>(centroid.z / kChunkLength), 0, kChunkSlices - 1);
     int band = 0;
     while (band < kChunkBands - 1 && centroid.x >= kBandEdges[band]) ++band;
-    return slice * kChunkBands + band;
+    return kBandOrder[band] * kChunkSlices + slice;
 }
 
 bool sameFace(const kv::Vertex& a, const kv::Vertex& b) {
@@ -239,6 +247,8 @@ kv::MeshPtr leveledMesh(std::vector<Level> levels, int chunks,
     kv::MeshPtr mesh = kv::makeMesh(std::move(out), name);
     mesh->setSections(std::move(sections));
     mesh->setFaceShaded(share);
+    // Nothing reads the run's art back: the GPU's copy is the only one it needs.
+    mesh->setReleaseDataAfterUpload(true);
     return mesh;
 }
 
@@ -401,10 +411,14 @@ struct GameArt {
         materials.push_back(m);
         return m;
     }
-    const kv::MeshPtr& street(int job) {
+    const kv::MeshPtr& street(kv::Engine& engine, int job) {
         if (drawn && !streetBuilt) {
             streetMeshes = buildStreet();
             streetBuilt = true;
+            // Sent to the GPU now rather than at each tile's first sight minutes into the run: no
+            // frame stalls on a tile's upload, and the CPU copies go at once.
+            if (kv::RenderSystem* renderer = engine.services().get<kv::RenderSystem>())
+                for (const kv::MeshPtr& mesh : streetMeshes) renderer->upload(*mesh);
         }
         kv::MeshPtr& mesh = streetMeshes[static_cast<size_t>(job)];
         if (!mesh)
@@ -433,7 +447,7 @@ Art tileArt(kv::Engine& engine, Environment environment, int index) {
     GameArt& art = artOf(engine);
     const int e = static_cast<int>(environment);
     if (e >= 0 && e < kEnvironmentCount && index >= 0 && index < kTilesPerEnvironment)
-        return {art.street(1 + e * kTilesPerEnvironment + index), art.world};
+        return {art.street(engine, 1 + e * kTilesPerEnvironment + index), art.world};
     kv::MeshPtr& mesh = art.otherTiles[{e, index}];
     if (!mesh) {
         auto build = [&](content::TileDetail d) {
@@ -447,7 +461,7 @@ Art tileArt(kv::Engine& engine, Environment environment, int index) {
 
 Art beginnerTileArt(kv::Engine& engine) {
     GameArt& art = artOf(engine);
-    return {art.street(0), art.world};
+    return {art.street(engine, 0), art.world};
 }
 
 Art pieceArt(kv::Engine& engine, Piece piece, Environment environment) {
@@ -459,7 +473,11 @@ Art pieceArt(kv::Engine& engine, Piece piece, Environment environment) {
 }
 
 kv::MeshPtr drawnMesh(kv::Engine& engine, const kv::MeshData& data, std::string name) {
-    if (!engine.headless()) return kv::makeMesh(data, std::move(name));
+    if (!engine.headless()) {
+        kv::MeshPtr mesh = kv::makeMesh(data, std::move(name));
+        mesh->setReleaseDataAfterUpload(true);  // the caller keeps the source if it needs one
+        return mesh;
+    }
     return kv::makeBoundsMesh([box = data.computeBounds()] { return box; }, std::move(name));
 }
 

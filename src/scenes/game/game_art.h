@@ -33,7 +33,8 @@ Art beginnerTileArt(kv::Engine& engine);
 // An obstacle or vehicle, styled for the environment; coins look the same everywhere. Drawn
 // coarser from 15 and from 45 units away.
 Art pieceArt(kv::Engine& engine, Piece piece, Environment environment);
-// A mesh of something the engine draws: the geometry with a window, only its box headless.
+// A mesh of something the engine draws: the geometry with a window (let go once uploaded), only its
+// box headless.
 kv::MeshPtr drawnMesh(kv::Engine& engine, const kv::MeshData& data, std::string name);
 // Size of the contact volume of a piece (centred over its lane, standing on the road) and its
 // height off the road.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <glm/gtc/quaternion.hpp>
 
+#include "platform/log/log.h"
 #include "platform/particles/particle_effect.h"
 #include "platform/particles/particle_effect_system.h"
 #include "platform/render/light.h"
@@ -161,6 +162,49 @@ TEST_F(RenderGl, EditedMeshesAreUploadedAgain) {
     const Pixels image = draw();
     EXPECT_TRUE(near(image, pixel({0, 0, 10}), {0, 0, 255}));
     EXPECT_TRUE(near(image, pixel({3, 0, 10}), {255, 0, 0}));
+}
+
+TEST_F(RenderGl, AMeshThatLetsItsDataGoDrawsFromTheGpuCopy) {
+    const MaterialPtr red = makeMaterial({1, 0, 0, 1}, Shader::Unlit);
+    const MeshPtr kept = makeMesh(primitives::quad(1, 1));
+    const MeshPtr let = makeMesh(primitives::quad(1, 1), "let go");
+    let->setReleaseDataAfterUpload(true);
+    const Bounds box = let->bounds();
+    scene_.object("Kept", {-2, 0, 10})->addComponent<MeshRenderer>(kept, red);
+    MeshRenderer* r = scene_.object("Let", {2, 0, 10})->addComponent<MeshRenderer>(let, red);
+
+    for (int frame = 0; frame < 2; ++frame) {  // the upload, then a frame from the GPU copy alone
+        const Pixels image = draw();
+        EXPECT_TRUE(near(image, pixel({2, 0, 10}), {255, 0, 0})) << "frame " << frame;
+        EXPECT_EQ(renderer_.stats().triangles, 4) << "frame " << frame;
+        EXPECT_TRUE(let->dataReleased());
+        EXPECT_EQ(let->data().vertices.capacity(), 0u);
+        EXPECT_EQ(let->indexCount(), 6u);
+        EXPECT_EQ(let->bounds().extents, box.extents) << "visibility still has its box";
+        EXPECT_TRUE(r->isVisible());
+        EXPECT_FALSE(kept->dataReleased());
+        EXPECT_EQ(kept->data().indices.size(), 6u) << "only meshes that ask let their data go";
+    }
+    // Edits have nothing to change now: said so, and the box stays.
+    log::Capture capture;
+    let->markModified();
+    EXPECT_TRUE(capture.contains("let go"));
+    EXPECT_EQ(let->bounds().extents, box.extents);
+    // New geometry is uploaded, and let go in turn.
+    let->setData(primitives::quad(3, 3));
+    EXPECT_FALSE(let->dataReleased());
+    EXPECT_TRUE(near(draw(), pixel({3.2f, 0, 10}), {255, 0, 0}));
+    EXPECT_TRUE(let->dataReleased());
+}
+
+TEST_F(RenderGl, AnUploadAheadOfTheFirstDrawLetsTheDataGoAtOnce) {
+    const MeshPtr mesh = makeMesh(primitives::quad(1, 1));
+    mesh->setReleaseDataAfterUpload(true);
+    EXPECT_TRUE(renderer_.upload(*mesh));
+    EXPECT_TRUE(mesh->dataReleased());
+    quad({0, 0, 10}, 1, makeMaterial({0, 1, 0, 1}, Shader::Unlit))->sharedMesh = mesh;
+    EXPECT_TRUE(near(draw(), pixel({0, 0, 10}), {0, 255, 0}));
+    EXPECT_FALSE(renderer_.upload(*makeMesh(MeshData{}))) << "nothing to draw";
 }
 
 TEST_F(RenderGl, LiveParticlesAreDrawnAsRoundBillboardsInOneCall) {

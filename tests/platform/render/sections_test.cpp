@@ -112,7 +112,7 @@ TEST_F(SectionsGl, EachSectionDrawsAndCullsOnItsOwn) {
     ASSERT_TRUE(mesh->setSections({section(0, 6, kLeft), section(6, 6, kRight)}));
     MeshRenderer* r = cards(mesh);
     Pixels image = draw();
-    EXPECT_EQ(renderer_.stats().drawCalls, 2);
+    EXPECT_EQ(renderer_.stats().drawCalls, 1) << "neighbours in the index list go out as one call";
     EXPECT_EQ(renderer_.stats().triangles, 4);
     EXPECT_TRUE(same(at(image, pixel({-3, 0, 0})), {255, 0, 0}));
     EXPECT_TRUE(same(at(image, pixel({3, 0, 0})), {0, 255, 0}));
@@ -125,6 +125,55 @@ TEST_F(SectionsGl, EachSectionDrawsAndCullsOnItsOwn) {
     EXPECT_EQ(renderer_.stats().drawCalls, 1);
     EXPECT_EQ(renderer_.stats().triangles, 2);
     EXPECT_TRUE(same(at(image, pixel({7, 0, 0})), {255, 0, 0}));
+}
+
+TEST_F(SectionsGl, OnlyNeighbouringSectionsThatBothDrawShareACall) {
+    // Three cards in a row: red, green, red again (indices 0, 6 and 12), all in view.
+    MeshData m = twoCards();
+    m.append(primitives::quad(2, 2, {1, 0, 0, 1}), glm::translate(glm::mat4(1.0f), {9, 0, 0}));
+    const Bounds kFar = Bounds::fromMinMax({8, -1, 0}, {10, 1, 0});
+    struct Case {
+        const char* name;
+        std::vector<MeshSection> sections;
+        bool transparent;
+        int calls;
+        int triangles;
+    } cases[] = {
+        {"all three in index order",
+         {section(0, 6, kLeft), section(6, 6, kRight), section(12, 6, kFar)},
+         false,
+         1,
+         6},
+        {"listed out of index order",
+         {section(12, 6, kFar), section(0, 6, kLeft), section(6, 6, kRight)},
+         false,
+         2,
+         6},
+        {"the middle one out of its distance range",
+         {section(0, 6, kLeft), section(6, 6, kRight, 0, 1), section(12, 6, kFar)},
+         false,
+         2,
+         4},
+        {"the middle one not a section", {section(0, 6, kLeft), section(12, 6, kFar)}, false, 2, 4},
+        {"transparent ones, sorted one by one",
+         {section(0, 6, kLeft), section(6, 6, kRight), section(12, 6, kFar)},
+         true,
+         3,
+         6},
+    };
+    camera_->transform().setPosition({3, 0, -12});
+    for (const Case& c : cases) {
+        const MeshPtr mesh = makeMesh(m);
+        ASSERT_TRUE(mesh->setSections(c.sections)) << c.name;
+        const MaterialPtr material = makeMaterial({1, 1, 1, 1}, Shader::Unlit);
+        material->setTransparent(c.transparent);
+        MeshRenderer* r = scene_.object("Cards")->addComponent<MeshRenderer>(mesh, material);
+        const Pixels image = draw();
+        EXPECT_EQ(renderer_.stats().drawCalls, c.calls) << c.name;
+        EXPECT_EQ(renderer_.stats().triangles, c.triangles) << c.name;
+        EXPECT_TRUE(same(at(image, pixel({9, 0, 0})), {255, 0, 0})) << c.name;
+        r->enabledForDraw = false;
+    }
 }
 
 TEST_F(SectionsGl, DistanceRangesPickOneLevel) {
