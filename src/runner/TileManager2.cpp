@@ -182,6 +182,16 @@ kv::Routine TileManager2::resetposition(kv::GameObject* first, std::string_view 
 kv::Routine TileManager2::DeleteTile() {
     if (activeTile.empty()) co_return;
     kv::Ref<kv::GameObject> oldest = activeTile.front();
+    // The chase camera trails the runner and sees the road a little behind it: the tile just left
+    // stays until its far end is out of that view, or a strip of sky shows under the street.
+    for (;;) {
+        kv::GameObject* tile = oldest.get();
+        kv::GameObject* player = PlayerTransform.get();
+        if (!tile || !player) break;
+        if (player->transform().position().z > tile->transform().position().z + tileLength + kClearBehind)
+            break;
+        co_await kv::NextFrame{};
+    }
     // One child per frame; the pack is detached on its turn, so walk by position and step back.
     size_t i = 0;
     while (kv::GameObject* tile = oldest.get()) {

@@ -22,6 +22,8 @@ class TileManager2 : public kv::Component {
     int randomStart = 0;
     float tileLength = 96.0f;
     float safezone = 96.0f;
+    // How far the runner goes past a tile's far end before that tile is taken away.
+    static constexpr float kClearBehind = 12.0f;
     int amountOftilesOnScreen = 2;
     int bonusintantiateafter = 6;
     int bonusintanitatebefore = 10;

@@ -57,15 +57,17 @@ struct Street : RunWorld {
         }
         engine.endBuild();
     }
-    // Moves the runner to just past the laying point and runs frames until the next tile is laid.
+    // Moves the runner to just past the laying point and runs frames until the next tile is laid,
+    // then on far enough for the tile it left to go (still short of the next laying point).
     std::string layNext() {
         const int before = tiles->tilesLaid();
+        float z = 0.0f;
         for (int i = 0; i < 10 && tiles->tilesLaid() == before; ++i) {
-            player->transform().setPosition(
-                {0, 0,
-                 tiles->spanZ - tiles->tileLength * tiles->amountOftilesOnScreen + tiles->safezone + 1.0f});
+            z = tiles->spanZ - tiles->tileLength * tiles->amountOftilesOnScreen + tiles->safezone + 1.0f;
+            player->transform().setPosition({0, 0, z});
             frames(1);
         }
+        player->transform().setPosition({0, 0, z + TileManager2::kClearBehind + 2.0f});
         return tiles->activeTile.empty() ? std::string() : tiles->activeTile.back()->name();
     }
 };
@@ -137,6 +139,22 @@ TEST(TileManager2, OldTilesAreRemovedOneChildPerFrameAndReused) {
         s.frames(3);
     }
     EXPECT_EQ(s.engine.objectsCreated(), created) << "laying reuses pooled tiles and packs";
+}
+
+TEST(TileManager2, TheTileJustLeftStaysUntilItIsWellBehindTheRunner) {
+    Street s;
+    s.frames(2);
+    const kv::Ref<kv::GameObject> beginner(s.tiles->activeTile.front().get());
+    const float farEnd = beginner->transform().position().z + s.tiles->tileLength;
+    // Into the second tile by a step: the next one is laid, but the camera still sees the first.
+    s.player->transform().setPosition({0, 0, farEnd + 1.0f});
+    s.frames(30);
+    ASSERT_EQ(s.tiles->tilesLaid(), 3);
+    EXPECT_TRUE(beginner && beginner->activeInHierarchy()) << "the road under the camera stays";
+    s.player->transform().setPosition({0, 0, farEnd + TileManager2::kClearBehind + 1.0f});
+    s.frames(30);
+    EXPECT_FALSE(beginner && beginner->activeInHierarchy()) << "gone once out of view";
+    EXPECT_EQ(s.tiles->activeTile.size(), 2u);
 }
 
 TEST(TileManager2, ARecycledPackComesBackWhole) {
