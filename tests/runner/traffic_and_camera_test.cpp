@@ -205,8 +205,9 @@ TEST(CameraMotor, ReducedMotionEasesIntoLaneChangesAndClimbs) {
                 if (step[axis] == 0.0f) continue;
                 const float share = (p[axis] - before[axis]) / (rigid[axis] - before[axis]);
                 EXPECT_GT(share, 0.0f) << "axis " << axis;
-                if (step[axis] < CameraMotor::kSteadyMaxLag)
+                if (step[axis] < CameraMotor::kSteadyMaxLag) {
                     EXPECT_LT(share, 0.1f) << "axis " << axis << ": a small part of the step in one frame";
+                }
                 EXPECT_LE(std::abs(rigid[axis] - p[axis]), CameraMotor::kSteadyMaxLag + 1e-3f)
                     << "axis " << axis << ": never far behind";
             }
