@@ -145,10 +145,11 @@ TEST(AdManagerSetUp, OneManagerSurvivesSceneLoadsAndASecondOneGoes) {
     EXPECT_EQ(AdmobAdsManager::Instance.get(), world.manager);
     EXPECT_EQ(world.manager->ADMOB_ID.ADMOB_BANNER_AD_ID, "test-banner");
     EXPECT_EQ(world.manager->bannerSize, kv::adnet::AdSize::banner());
-    AdmobAdsManager& second = world.create();
+    // Held while it lives: a reference made from the pointer afterwards would read freed memory.
+    const kv::Ref<AdmobAdsManager> second = &world.create();
     world.frames(1);
     EXPECT_EQ(AdmobAdsManager::Instance.get(), world.manager);
-    EXPECT_FALSE(kv::Ref<AdmobAdsManager>(&second)) << "the later copy is destroyed";
+    EXPECT_FALSE(second) << "the later copy is destroyed";
     world.engine.loadSceneNow("Menu");
     world.frames(1);
     EXPECT_EQ(world.engine.findObjectOfType<AdmobAdsManager>(), world.manager);

@@ -2,6 +2,7 @@
 // echo, and light drums. Every note is rendered with its tail wrapped round to the start, so the
 // track is exactly one period of an endless performance and its loop point cannot be heard.
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "content/sounds/instruments.h"
@@ -35,10 +36,12 @@ struct Note {
     int midi;
 };
 
-// The tune: a question in bars 1-8, an answer in 9-16 that climbs higher and comes home.
-const std::vector<Note>& melody() {
+// The tune: a question in bars 1-8, an answer in 9-16 that climbs higher and comes home. A constant
+// table with nothing to destroy: the clips are made on threads that an early exit does not wait
+// for before the program's statics go.
+std::span<const Note> melody() {
     // clang-format off
-    static const std::vector<Note> notes = {
+    static constexpr Note notes[] = {
         {0, 0, 1, 76}, {0, 1, 1, 79}, {0, 2, 0.5, 81}, {0, 2.5, 0.5, 79}, {0, 3, 1, 76},
         {1, 0, 1.5, 74}, {1, 1.5, 0.5, 71}, {1, 2, 1, 74}, {1, 3, 1, 79},
         {2, 0, 1, 72}, {2, 1, 1, 76}, {2, 2, 1.5, 81}, {2, 3.5, 0.5, 79},

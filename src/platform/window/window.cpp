@@ -6,6 +6,7 @@
 #include <SDL.h>
 #include <epoxy/gl.h>
 
+#include "platform/core/loaded_libraries.h"
 #include "platform/log/log.h"
 #include "platform/render/gpu_release.h"
 #include "platform/render/screen.h"
@@ -59,6 +60,7 @@ std::unique_ptr<Window> Window::open(const WindowConfig& config, std::string& er
         return nullptr;  // the destructor closes the window
     }
     SDL_GL_MakeCurrent(w->window_, w->context_);
+    pinLoadedLibrariesForLeakReports();
     w->api_ = currentGlApi();
     const int version = epoxy_gl_version();
     if (w->api_ != config.gl || version < (es ? 30 : 33)) {

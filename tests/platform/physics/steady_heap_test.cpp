@@ -9,6 +9,22 @@
 
 #include "platform/physics/support/physics_fixture.h"
 
+// A sanitizer owns the C heap of its builds (its own malloc, shadow memory, leak records): this
+// program leaves the heap alone there and the test is skipped.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define KV_SANITIZER_OWNS_THE_HEAP 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer) || __has_feature(memory_sanitizer)
+#define KV_SANITIZER_OWNS_THE_HEAP 1
+#endif
+#endif
+
+namespace {
+std::atomic<bool> counting{false};
+std::atomic<long> mallocs{0};
+}  // namespace
+
+#ifndef KV_SANITIZER_OWNS_THE_HEAP
 // Every heap entry point of the C library, forwarded to glibc's own. Replacing them in the
 // program counts what operator new, Bullet's allocator and anything else ask for.
 extern "C" {
@@ -20,8 +36,6 @@ void __libc_free(void* p);
 }
 
 namespace {
-std::atomic<bool> counting{false};
-std::atomic<long> mallocs{0};
 void counted() {
     if (counting.load(std::memory_order_relaxed)) mallocs.fetch_add(1, std::memory_order_relaxed);
 }
@@ -59,6 +73,7 @@ void free(void* p) {
     __libc_free(p);
 }
 }
+#endif
 
 namespace kv::test {
 namespace {
@@ -140,6 +155,9 @@ class PooledRun : public PhysicsFixture {
 };
 
 TEST_F(PooledRun, RecyclingTilesAllocatesNothingOnceWarm) {
+#ifdef KV_SANITIZER_OWNS_THE_HEAP
+    GTEST_SKIP() << "malloc is the sanitizer's in this build";
+#endif
     // Two laps of the pool grow every buffer and pool to the run's size.
     for (int i = 0; i < 2 * kTiles * 150; ++i) tick();
     const int heardBefore = heard->enters;

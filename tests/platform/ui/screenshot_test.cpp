@@ -9,6 +9,7 @@
 #include <epoxy/gl.h>
 #include <stb_image_write.h>
 
+#include "platform/core/loaded_libraries.h"
 #include "platform/ui/gui.h"
 #include "support/ui_world.h"
 
@@ -30,6 +31,7 @@ class GlWindow {
                                    SDL_WINDOW_OPENGL);
         if (window_) context_ = SDL_GL_CreateContext(window_);
         if (!context_) reason_ = std::string("no GL 3.3 context: ") + SDL_GetError();
+        pinLoadedLibrariesForLeakReports();
     }
     ~GlWindow() {
         if (context_) SDL_GL_DeleteContext(context_);

@@ -90,7 +90,8 @@ TEST(CarPhysics, CarsEndWhereTheBoardModelSays) {
         for (size_t i = 0; i < c.moves.size(); ++i) {
             const parking::Move move = c.moves[i];
             SCOPED_TRACE("move " + std::to_string(i + 1));
-            parking::play(model, move);
+            // A swipe at a car that has already left changes nothing, on the lot or in the model.
+            if (!model.cars[static_cast<size_t>(move.car)].gone) parking::play(model, move);
             world.swipe(move.car, move.direction);
             ASSERT_TRUE(world.settle());
             const parking::Board seen = world.grid().current();
