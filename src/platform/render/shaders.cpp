@@ -150,7 +150,27 @@ unsigned compileStage(GLenum type, const std::string& source, std::string& error
     return s;
 }
 
-unsigned link(const std::string& header, const char* vertex, const char* fragment, std::string& error) {
+}  // namespace
+
+unsigned compileMeshProgram(Shader shader, const MeshVariant& variant, GlApi api, std::string& error) {
+    const bool lit = shader == Shader::Lit || shader == Shader::World;
+    auto flag = [](const char* name, bool on) {
+        return std::string("#define ") + name + (on ? " 1\n" : " 0\n");
+    };
+    std::string header(glslPreamble(api));
+    header += flag("LIT", lit) + flag("CURVED", isCurved(shader)) + flag("FOG", variant.fog) +
+              flag("TWO_SIDED", variant.twoSided) + flag("ALPHA", variant.alpha);
+    header += variant.flat ? "#define FACE flat\n" : "#define FACE\n";
+    header += "#define CURVE_DISTANCE " + std::to_string(kCurveDistance) + "\n";
+    return linkProgram(header, kMeshVertex, kMeshFragment, error);
+}
+
+unsigned compileBillboardProgram(GlApi api, std::string& error) {
+    return linkProgram(std::string(glslPreamble(api)), kBillboardVertex, kBillboardFragment, error);
+}
+
+unsigned linkProgram(const std::string& header, const char* vertex, const char* fragment,
+                     std::string& error) {
     const GLuint vs = compileStage(GL_VERTEX_SHADER, header + vertex, error);
     if (!vs) return 0;
     const GLuint fs = compileStage(GL_FRAGMENT_SHADER, header + fragment, error);
@@ -174,25 +194,6 @@ unsigned link(const std::string& header, const char* vertex, const char* fragmen
         return 0;
     }
     return p;
-}
-
-}  // namespace
-
-unsigned compileMeshProgram(Shader shader, const MeshVariant& variant, GlApi api, std::string& error) {
-    const bool lit = shader == Shader::Lit || shader == Shader::World;
-    auto flag = [](const char* name, bool on) {
-        return std::string("#define ") + name + (on ? " 1\n" : " 0\n");
-    };
-    std::string header(glslPreamble(api));
-    header += flag("LIT", lit) + flag("CURVED", isCurved(shader)) + flag("FOG", variant.fog) +
-              flag("TWO_SIDED", variant.twoSided) + flag("ALPHA", variant.alpha);
-    header += variant.flat ? "#define FACE flat\n" : "#define FACE\n";
-    header += "#define CURVE_DISTANCE " + std::to_string(kCurveDistance) + "\n";
-    return link(header, kMeshVertex, kMeshFragment, error);
-}
-
-unsigned compileBillboardProgram(GlApi api, std::string& error) {
-    return link(std::string(glslPreamble(api)), kBillboardVertex, kBillboardFragment, error);
 }
 
 }  // namespace kv::gl

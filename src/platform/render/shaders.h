@@ -21,5 +21,8 @@ struct MeshVariant {
 unsigned compileMeshProgram(Shader shader, const MeshVariant& variant, GlApi api, std::string& error);
 // Linked program for camera-facing particle quads.
 unsigned compileBillboardProgram(GlApi api, std::string& error);
+// A program of two stages, each `header` followed by its source; 0 with the compiler's or linker's
+// message in `error` on failure. Needs a current context.
+unsigned linkProgram(const std::string& header, const char* vertex, const char* fragment, std::string& error);
 
 }  // namespace kv::gl

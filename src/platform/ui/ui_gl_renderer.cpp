@@ -9,6 +9,7 @@
 #include <imgui.h>
 
 #include "platform/render/gpu_release.h"
+#include "platform/render/shaders.h"
 
 namespace kv {
 namespace {
@@ -37,52 +38,6 @@ void main() {
 }
 )";
 
-GLuint compile(GLenum type, const std::string& source, std::string& error) {
-    const GLuint s = glCreateShader(type);
-    const char* text = source.c_str();
-    glShaderSource(s, 1, &text, nullptr);
-    glCompileShader(s);
-    GLint ok = 0;
-    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        char log[1024] = {};
-        glGetShaderInfoLog(s, sizeof log, nullptr, log);
-        error =
-            std::string(type == GL_VERTEX_SHADER ? "widget vertex shader: " : "widget fragment shader: ") +
-            log;
-        glDeleteShader(s);
-        return 0;
-    }
-    return s;
-}
-
-GLuint link(GlApi api, std::string& error) {
-    const std::string preamble(glslPreamble(api));
-    const GLuint vs = compile(GL_VERTEX_SHADER, preamble + kVertex, error);
-    if (!vs) return 0;
-    const GLuint fs = compile(GL_FRAGMENT_SHADER, preamble + kFragment, error);
-    if (!fs) {
-        glDeleteShader(vs);
-        return 0;
-    }
-    const GLuint p = glCreateProgram();
-    glAttachShader(p, vs);
-    glAttachShader(p, fs);
-    glLinkProgram(p);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
-    GLint ok = 0;
-    glGetProgramiv(p, GL_LINK_STATUS, &ok);
-    if (!ok) {
-        char log[1024] = {};
-        glGetProgramInfoLog(p, sizeof log, nullptr, log);
-        error = std::string("widget shader link: ") + log;
-        glDeleteProgram(p);
-        return 0;
-    }
-    return p;
-}
-
 // Grows a buffer bound to `target` to hold `bytes`, doubling so a growing UI settles quickly; otherwise
 // orphans it, so the driver need not wait for last frame's draws.
 void refill(GLenum target, size_t& capacity, size_t bytes, const void* data) {
@@ -103,7 +58,8 @@ UiGlRenderer::~UiGlRenderer() {
 
 bool UiGlRenderer::init(const ImFontAtlas& fonts, std::string& error) {
     shutdown();
-    program_ = link(currentGlApi(), error);
+    program_ = gl::linkProgram(std::string(glslPreamble(currentGlApi())), kVertex, kFragment, error);
+    if (!program_) error = "widget " + error;
     if (!program_) return false;
     context_ = gpuContextGeneration();
     projection_ = glGetUniformLocation(program_, "uProjection");
