@@ -125,25 +125,37 @@ std::unique_ptr<SqlitePrefsStore> SqlitePrefsStore::openFile(const std::filesyst
                                                              bool& readOnly) {
     auto store = std::make_unique<SqlitePrefsStore>(file, true);
     std::unique_ptr<SQLite::Database> db;
-    try {
-        db = std::make_unique<SQLite::Database>(file, SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE,
-                                                kBusyTimeoutMs);
-        // Closing the last connection folds the log into the file; a file that turns out to be damaged
-        // must be set aside exactly as it was found, log and all.
-        sqlite3_db_config(db->getHandle(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-        store->readFrom(*db);
-    } catch (const SQLite::Exception& e) {
-        db.reset();
-        if (damaged(e.getErrorCode())) throw;
-        // A header naming a schema format past any SQLite's (there has been none past 4 since 2006) is
-        // refused as a plain error; kept in memory, the store would never be saved again.
-        if ((e.getErrorCode() & 0xff) == SQLITE_ERROR &&
-            std::string_view(e.what()) == "unsupported file format")
-            throw SQLite::Exception(std::string("the file's header is damaged: ") + e.what(), SQLITE_CORRUPT);
-        // Out of reach for now (a lock, no room for the shared memory, no right to make it), which
-        // says nothing about the file: its values are read another way and it is written later.
-        store->readCopy(file, e.what());
-        store->failure_ = e.what();
+    for (int attempt = 0; attempt < 2 && !db; ++attempt) {
+        try {
+            db = std::make_unique<SQLite::Database>(file, SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE,
+                                                    kBusyTimeoutMs);
+            // Closing the last connection folds the log into the file; a file that turns out to be
+            // damaged must be set aside exactly as it was found, log and all.
+            sqlite3_db_config(db->getHandle(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+            store->readFrom(*db);
+        } catch (const SQLite::Exception& e) {
+            db.reset();
+            if (damaged(e.getErrorCode())) throw;
+            // A header naming a schema format past any SQLite's (there has been none past 4 since 2006)
+            // is refused as a plain error; kept in memory, the store would never be saved again.
+            if ((e.getErrorCode() & 0xff) == SQLITE_ERROR &&
+                std::string_view(e.what()) == "unsupported file format")
+                throw SQLite::Exception(std::string("the file's header is damaged: ") + e.what(),
+                                        SQLITE_CORRUPT);
+            // SQLite also answers some damage with "out of memory" (a record claiming more bytes than
+            // any file holds). Memory short for a moment is tried once more; failing so again is the file's.
+            if ((e.getErrorCode() & 0xff) == SQLITE_NOMEM) {
+                store->entries_.clear();
+                if (attempt == 0) continue;
+                throw SQLite::Exception(std::string("reading it fails twice with ") + e.what(),
+                                        SQLITE_CORRUPT);
+            }
+            // Out of reach for now (a lock, no room for the shared memory, no right to make it), which
+            // says nothing about the file: its values are read another way and it is written later.
+            store->readCopy(file, e.what());
+            store->failure_ = e.what();
+            break;
+        }
     }
     if (db) {
         try {

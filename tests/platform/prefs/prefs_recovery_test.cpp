@@ -139,6 +139,26 @@ INSTANTIATE_TEST_SUITE_P(
                     // Found by the store's fuzz target: SQLite's check lists this damage, then fails
                     // with "out of memory", which the store took for a passing fault.
                     DamageCase{"CheckStopsShortAfterListingDamage", writeStoreTheCheckStopsShortOn},
+                    // Found by the store's fuzz target: a record claiming 2^64 bytes is "out of memory"
+                    // to SQLite, which the store took for a passing fault at every start.
+                    DamageCase{"SchemaRecordClaimsEndlessBytes",
+                               [](const fs::path& f) {
+                                   {
+                                       // In small pages SQLite takes the claim at its word.
+                                       SQLite::Database db(f, SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
+                                       db.exec("PRAGMA page_size = 512");
+                                       db.exec(
+                                           "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, value NOT "
+                                           "NULL) WITHOUT ROWID");
+                                       db.exec("INSERT INTO prefs VALUES ('key 1', 1017)");
+                                   }
+                                   std::string bytes = readFile(f);
+                                   // Page 1's first cell: the schema record of the prefs table.
+                                   const size_t cell = (static_cast<unsigned char>(bytes[108]) << 8) |
+                                                       static_cast<unsigned char>(bytes[109]);
+                                   bytes.replace(cell, 9, std::string(9, '\xff'));
+                                   writeFile(f, bytes);
+                               }},
                     DamageCase{"ForeignDatabase",
                                [](const fs::path& f) {
                                    SQLite::Database db(f, SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
