@@ -5,6 +5,7 @@
 #include <string>
 
 #include <benchmark/benchmark.h>
+#include <epoxy/gl.h>
 
 #include "app/options.h"
 #include "app/services_setup.h"
@@ -78,6 +79,17 @@ void gameFrame(benchmark::State& state) {
     state.counters["draw_calls"] = static_cast<double>(drawCalls) / frames;
     state.counters["triangles"] = static_cast<double>(renderer.stats().triangles);
     state.counters["instances"] = renderer.stats().instances;
+    // Pixels that passed the depth test in one more draw of the last frame's world: the screen
+    // (921600 at 1280x720, less the sky) plus the overdraw that the nearest-first order did not stop.
+    GLuint query = 0;
+    glGenQueries(1, &query);
+    glBeginQuery(GL_SAMPLES_PASSED, query);
+    renderer.drawFrame(engine);
+    glEndQuery(GL_SAMPLES_PASSED);
+    GLuint64 passed = 0;
+    glGetQueryObjectui64v(query, GL_QUERY_RESULT, &passed);
+    glDeleteQueries(1, &query);
+    state.counters["pixels_drawn"] = static_cast<double>(passed);
 }
 BENCHMARK(gameFrame)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(600);
 
