@@ -44,7 +44,7 @@ for run in "${runs[@]}"; do
     cat "$log" >&2
     failed=1
   else
-    echo "sanitize: $name run clean ($(head -c 160 "$scratch/$name.json")...)"
+    echo "sanitize: $name run clean: $(grep -o '"scenes":\[[^]]*\]' "$scratch/$name.json" || true)"
   fi
 done
 exit "$failed"

@@ -53,6 +53,8 @@ std::unique_ptr<Window> Window::open(const WindowConfig& config, std::string& er
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
     }
+    // The window has loaded the GL driver: keep it for the leak checker, even if no context comes.
+    pinLoadedLibrariesForLeakReports();
     const char* wanted = es ? "OpenGL ES 3.0" : "OpenGL 3.3 core";
     w->context_ = SDL_GL_CreateContext(w->window_);
     if (!w->context_) {
@@ -60,7 +62,6 @@ std::unique_ptr<Window> Window::open(const WindowConfig& config, std::string& er
         return nullptr;  // the destructor closes the window
     }
     SDL_GL_MakeCurrent(w->window_, w->context_);
-    pinLoadedLibrariesForLeakReports();
     w->api_ = currentGlApi();
     const int version = epoxy_gl_version();
     if (w->api_ != config.gl || version < (es ? 30 : 33)) {
