@@ -55,8 +55,9 @@ TEST(AllocCounter, EveryFormOfNewIsCountedAndGoesBackThroughItsDelete) {
         const uint64_t after = heapAllocations();
         ASSERT_NE(block, nullptr);
         EXPECT_EQ(after - before, 1u);
-        if (form.aligned)
+        if (form.aligned) {
             EXPECT_EQ(reinterpret_cast<std::uintptr_t>(block) % static_cast<std::size_t>(kAlign), 0u);
+        }
         form.release(block);
     }
 }
