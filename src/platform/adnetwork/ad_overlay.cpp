@@ -96,6 +96,7 @@ void AdOverlay::Awake() {
     canvas_ = gameObject().addComponent<Canvas>();
     canvas_->sortingOrder = kSortingOrder;
     canvas_->matchWidthOrHeight = 1.0f;
+    hits_.reserve(16);
     for (int i = 0; i < kBannerSlots; ++i) buildBanner(slots_[static_cast<size_t>(i)], i);
     buildFullScreen();
 }
@@ -281,10 +282,26 @@ void AdOverlay::handleTouches() {
     for (int i = 0; i < input->touchCount(); ++i) {
         const Touch& touch = input->getTouch(i);
         if (touch.phase != TouchPhase::Began || touch.fingerId >= InputSystem::kKeySwipeFinger) continue;
-        for (const BannerSlot& slot : slots_)
-            if (slot.bound && slot.root->activeSelf() && slot.rect->containsScreenPoint(touch.position))
-                network_->clickBanner(*slot.bound);
+        for (const BannerSlot& slot : slots_) {
+            if (!slot.bound || !slot.root->activeSelf() || !slot.rect->containsScreenPoint(touch.position))
+                continue;
+            if (coveredAt(touch.position, input->uiHitTester())) continue;
+            network_->clickBanner(*slot.bound);
+        }
     }
+}
+
+bool AdOverlay::coveredAt(glm::vec2 screen, const UiHitTester& widgets) {
+    hits_.clear();
+    widgets.raycast(screen, hits_);
+    for (const UiRaycastHit& hit : hits_) {  // front-most first
+        const Canvas* canvas = nullptr;
+        for (Transform* t = hit.object ? &hit.object->transform() : nullptr; t && !canvas; t = t->parent())
+            canvas = t->gameObject().getComponent<Canvas>();
+        if (canvas == canvas_) return false;  // the advert itself is in front
+        if (canvas && canvas->sortingOrder > kSortingOrder) return true;
+    }
+    return false;
 }
 
 void AdOverlay::Update() {

@@ -3,9 +3,12 @@
 #pragma once
 
 #include <array>
+#include <glm/vec2.hpp>
 #include <memory>
+#include <vector>
 
 #include "platform/core/component.h"
+#include "platform/input/ui_hit_tester.h"
 
 namespace kv {
 class Canvas;
@@ -65,9 +68,12 @@ class AdOverlay final : public Component {
     void syncBanners();
     void syncFullScreen();
     void handleTouches();
+    // Whether a widget drawn above the adverts (the consent form) takes a touch at the point.
+    bool coveredAt(glm::vec2 screen, const UiHitTester& widgets);
 
     AdNetwork* network_ = nullptr;
     Canvas* canvas_ = nullptr;
+    std::vector<UiRaycastHit> hits_;  // reused by every touch's look-up
     std::array<BannerSlot, kBannerSlots> slots_{};
     FullScreen full_{};
 };

@@ -15,7 +15,9 @@ namespace kv::consent {
 
 namespace {
 
-constexpr int kFormSortingOrder = 3000;  // above the game's screens and the advert overlays
+// The device's own sheet: above the game's screens and above the advert overlay (30000), which
+// must neither cover the question nor take its taps.
+constexpr int kFormSortingOrder = 31000;
 
 Text& text(GameObject& parent, const char* name, glm::vec2 size, glm::vec2 position,
            const ui::TextStyle& style, const char* value) {

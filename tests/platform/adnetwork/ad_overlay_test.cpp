@@ -2,6 +2,7 @@
 // that it keeps from being pressed, the rewarded countdown, and the close button the player taps.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <memory>
 #include <string>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "platform/adnetwork/ad_network.h"
 #include "platform/adnetwork/ad_overlay.h"
 #include "platform/audio/audio_system.h"
+#include "platform/consent/consent_service.h"
 #include "platform/log/log.h"
 #include "platform/ui/support/ui_world.h"
 
@@ -60,6 +62,44 @@ TEST(AdOverlay, BannersShowOnlyWhileLoadedAndVisible) {
     medium->events.clicked = [&] { w.engine.mainLoop().post([&] { clicks.push_back("clicked"); }); };
     w.tapAt({1280.0f - 150.0f, 125.0f});
     EXPECT_EQ(clicks, std::vector<std::string>{"clicked"});
+}
+
+// The consent form is the device's own sheet: nothing of an advert may lie over it or take its taps.
+TEST(AdOverlay, TheConsentFormStandsOverTheBanners) {
+    OverlayWorld w;
+    auto banner = w.network->createBanner("s", AdSize::banner(), AdAnchor::BottomLeft);
+    int clicks = 0;
+    banner->events.clicked = [&] { w.engine.mainLoop().post([&] { ++clicks; }); };
+    banner->load({});
+    w.seconds(2.0);
+    ASSERT_EQ(w.overlay->bannersShown(), 1);
+
+    consent::ConsentService& service = consent::ConsentService::install(w.engine, {});
+    std::atomic<bool> updated{false};
+    service.requestConsentInfoUpdate({}, [&](const consent::FormError*) { updated = true; });
+    for (int i = 0; i < 300 && !updated; ++i) w.frame();
+    std::shared_ptr<consent::ConsentForm> form;
+    std::atomic<bool> loaded{false};
+    service.loadConsentForm([&](std::shared_ptr<consent::ConsentForm> f, const consent::FormError*) {
+        w.engine.mainLoop().post([&, f] {
+            form = f;
+            loaded = true;
+        });
+    });
+    for (int i = 0; i < 300 && !loaded; ++i) w.frame();
+    ASSERT_TRUE(form);
+    form->show([](const consent::FormError*) {});
+    w.frame();
+    ASSERT_TRUE(service.formOverlay());
+
+    const glm::vec2 onTheBanner{160.0f, 25.0f};
+    w.tapAt(onTheBanner);
+    EXPECT_EQ(clicks, 0) << "the form's dimming takes the tap";
+    service.answer(false);
+    w.seconds(1.0);
+    ASSERT_FALSE(service.formOverlay());
+    w.tapAt(onTheBanner);
+    EXPECT_EQ(clicks, 1) << "with the form gone the banner is the player's again";
 }
 
 TEST(AdOverlay, AFullScreenAdvertHoldsTheInputUntilThePlayerClosesIt) {
