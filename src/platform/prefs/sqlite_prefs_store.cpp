@@ -115,6 +115,7 @@ bool SqlitePrefsStore::damaged(int sqliteCode) {
         case SQLITE_CORRUPT:
         case SQLITE_NOTADB:
         case SQLITE_FORMAT:
+        case SQLITE_TOOBIG:  // a record claiming more than any value may hold: never a passing fault
             return true;
         default:
             return false;

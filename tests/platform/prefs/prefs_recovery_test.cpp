@@ -71,6 +71,23 @@ void writeStoreTheCheckStopsShortOn(const fs::path& file) {
     writeFile(file, bytes);
 }
 
+// The 297 bytes the store's fuzz target kept: a short file whose records claim more than any value
+// may hold, which SQLite calls "string or blob too big".
+void writeStoreOfRecordsTooBig(const fs::path& file) {
+    const char* hex =
+        "53514c69746520666f726d6174203300020001000340202025000002000000050000fefffffe00000000000100000000"
+        "000000000000000000000001000000000000000000000000000000000000000000000000000000000000000000000002"
+        "002e63010d00000001019700010000000002000000000000000000000000000000000004110329084c6576656c5f3232"
+        "ffff00010000000000000000000000000000000100000000000000000000000000000000000000000000000000000000"
+        "0000000000000002002e63010d0000000101970001000000000200000000000000000000000000000000000411032908"
+        "4c65ffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffff22ffffffffffffffffffffffffff"
+        "ffffffff53514c6900";
+    std::string bytes;
+    for (const char* h = hex; h[0] && h[1]; h += 2)
+        bytes += static_cast<char>(std::stoi(std::string(h, 2), nullptr, 16));
+    writeFile(file, bytes);
+}
+
 struct DamageCase {
     const char* name;
     void (*damage)(const fs::path& file);
@@ -159,6 +176,8 @@ INSTANTIATE_TEST_SUITE_P(
                                    bytes.replace(cell, 9, std::string(9, '\xff'));
                                    writeFile(f, bytes);
                                }},
+                    // Found by the store's fuzz target; the store took it for a passing fault.
+                    DamageCase{"RecordsTooBig", writeStoreOfRecordsTooBig},
                     DamageCase{"ForeignDatabase",
                                [](const fs::path& f) {
                                    SQLite::Database db(f, SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
