@@ -200,8 +200,8 @@ void SqlitePrefsStore::readFrom(SQLite::Database& db) {
     // Checked before anything is written, so that a database of another shape is refused untouched.
     std::string type;
     {
-        // Names are the same in any case to SQLite: a "Prefs" is the table every statement here uses.
-        SQLite::Statement exists(db, "SELECT type FROM sqlite_schema WHERE name = 'prefs' COLLATE NOCASE");
+        // As SQLite itself resolves the name: in any case, whatever the schema row stores it as.
+        SQLite::Statement exists(db, "SELECT type FROM pragma_table_list('prefs') WHERE schema = 'main'");
         if (exists.executeStep()) type = exists.getColumn(0).getString();
     }
     if (type.empty()) return;

@@ -248,14 +248,22 @@ TEST_F(PrefsRecoveryTest, SoundAndEmptyFilesAreKept) {
     EXPECT_TRUE(log.lines().empty());
 }
 
-// Found by the store's fuzz target: a table named "pRefs" in the schema is the prefs table to SQLite,
-// but the store took it for missing, so every start began at zero and wrote on top of it.
-TEST_F(PrefsRecoveryTest, TableNamedInAnotherCaseKeepsItsValues) {
+// Found by the store's fuzz target: a table whose schema row names it "pRefs", or holds its name as
+// a blob, is the prefs table to SQLite, but the store took it for missing, so every start began at
+// zero and wrote on top of it.
+class PrefsSchemaName : public testing::TestWithParam<const char*> {
+  protected:
+    void SetUp() override { kv::log::setConsoleEnabled(false); }
+};
+
+TEST_P(PrefsSchemaName, TableKeepsItsValues) {
     const fs::path file = freshDir() / "prefs.sqlite3";
     {
         SQLite::Database db(file, SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
         db.exec("CREATE TABLE pRefs (key TEXT PRIMARY KEY NOT NULL, value NOT NULL) WITHOUT ROWID");
         db.exec("INSERT INTO pRefs VALUES ('Wallet', 1017)");
+        db.exec("PRAGMA writable_schema = ON");
+        db.exec(std::string("UPDATE sqlite_schema SET name = ") + GetParam() + " WHERE type = 'table'");
     }
     {
         auto store = kv::PrefsStore::open(file);
@@ -264,6 +272,11 @@ TEST_F(PrefsRecoveryTest, TableNamedInAnotherCaseKeepsItsValues) {
     }
     EXPECT_EQ(kv::PrefsStore::open(file)->getInt("Wallet", 0), 1020);
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, PrefsSchemaName, testing::Values("name", "CAST(name AS BLOB)"),
+                         [](const testing::TestParamInfo<const char*>& info) {
+                             return std::string(info.index == 0 ? "InAnotherCase" : "AsABlob");
+                         });
 
 // Root ignores permission bits, but not the immutable attribute.
 class Immutable {
