@@ -96,7 +96,8 @@ void buildModeSelection(kv::Scene& scene) {
     kv::Button* parking = makeModeCard(canvas, "Parking", "Parking jam", "Clear the lot, car by car",
                                        kv::SpriteIcon::Car, kv::colors::hex(0x3C78D8), 210.0f);
     parking->onClick.addListener([hub] { hub->ParkingJAm(); });
-    MadeButton bike = makeButton(canvas, "BikeGame", {0.0f, 0.0f}, {330.0f, 76.0f}, {30.0f, 30.0f},
+    // Clear of the small banner that sits in the bottom-left corner (50 tall).
+    MadeButton bike = makeButton(canvas, "BikeGame", {0.0f, 0.0f}, {330.0f, 76.0f}, {30.0f, 80.0f},
                                  buttonLook(palette::video), kv::SpriteIcon::Plus, "Try Bike Rush", 28.0f);
     bike.button->onClick.addListener([hub] { hub->BikeGame_Link(); });
     canvas.addComponent<WalletLabel>()->label = &makeCounter(canvas, "Coins", {1.0f, 0.0f}, {-30.0f, 36.0f},
