@@ -15,6 +15,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/input/input_system.h"
+#include "platform/input/support/sdl_events.h"
 
 namespace kv {
 namespace {
@@ -58,51 +59,27 @@ std::string frameState(const InputSystem& in) {
     return s.str();
 }
 
-SDL_Event sdlMouse(Uint32 type, int x, int y) {
-    SDL_Event e{};
-    e.type = type;
-    e.button.button = SDL_BUTTON_LEFT;
-    e.button.x = x;
-    e.button.y = y;
-    e.motion.x = x;
-    e.motion.y = y;
-    return e;
-}
-
-SDL_Event sdlKey(Uint32 type, SDL_Keycode sym) {
-    SDL_Event e{};
-    e.type = type;
-    e.key.keysym.sym = sym;
-    return e;
-}
-
-SDL_Event sdlFinger(Uint32 type, SDL_FingerID id, float x, float y) {
-    SDL_Event e{};
-    e.type = type;
-    e.tfinger.fingerId = id;
-    e.tfinger.x = x;
-    e.tfinger.y = y;
-    return e;
-}
-
 TEST(InputRecording, ReplayingARecordedSessionGivesTheSameFrames) {
     const fs::path file = freshDir() / "session.json";
     // What a player did, frame by frame, through the window's event feed.
     std::map<int, std::function<void(InputSystem&)>> session = {
-        {1, [](InputSystem& in) { in.handleSdlEvent(sdlMouse(SDL_MOUSEBUTTONDOWN, 300, 400)); }},
-        {3, [](InputSystem& in) { in.handleSdlEvent(sdlMouse(SDL_MOUSEMOTION, 340, 380)); }},
+        {1,
+         [](InputSystem& in) {
+             in.handleSdlEvent(test_events::mouseButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 300, 400));
+         }},
+        {3, [](InputSystem& in) { in.handleSdlEvent(test_events::mouseMotion(340, 380)); }},
         {4,
          [](InputSystem& in) {
-             in.handleSdlEvent(sdlMouse(SDL_MOUSEMOTION, 360, 350));
-             in.handleSdlEvent(sdlMouse(SDL_MOUSEBUTTONUP, 362, 349));
+             in.handleSdlEvent(test_events::mouseMotion(360, 350));
+             in.handleSdlEvent(test_events::mouseButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 362, 349));
          }},
-        {6, [](InputSystem& in) { in.handleSdlEvent(sdlKey(SDL_KEYDOWN, SDLK_LEFT)); }},
-        {7, [](InputSystem& in) { in.handleSdlEvent(sdlKey(SDL_KEYUP, SDLK_LEFT)); }},
-        {8, [](InputSystem& in) { in.handleSdlEvent(sdlKey(SDL_KEYDOWN, SDLK_e)); }},
+        {6, [](InputSystem& in) { in.handleSdlEvent(test_events::key(SDL_KEYDOWN, SDLK_LEFT)); }},
+        {7, [](InputSystem& in) { in.handleSdlEvent(test_events::key(SDL_KEYUP, SDLK_LEFT)); }},
+        {8, [](InputSystem& in) { in.handleSdlEvent(test_events::key(SDL_KEYDOWN, SDLK_e)); }},
         {9, [](InputSystem& in) { in.setScreenSize(1600, 900); }},
         {11,
          [](InputSystem& in) {
-             in.handleSdlEvent(sdlKey(SDL_KEYUP, SDLK_e));
+             in.handleSdlEvent(test_events::key(SDL_KEYUP, SDLK_e));
              InputEvent tilt;
              tilt.type = InputEventType::Tilt;
              tilt.vector = {0.123456789f, -0.987654321f, 0.1f / 3.0f};
@@ -110,10 +87,10 @@ TEST(InputRecording, ReplayingARecordedSessionGivesTheSameFrames) {
          }},
         {12,
          [](InputSystem& in) {
-             in.handleSdlEvent(sdlFinger(SDL_FINGERDOWN, 5, 0.25f, 0.5f));
-             in.handleSdlEvent(sdlFinger(SDL_FINGERUP, 5, 0.3f, 0.45f));
+             in.handleSdlEvent(test_events::finger(SDL_FINGERDOWN, 5, 0.25f, 0.5f));
+             in.handleSdlEvent(test_events::finger(SDL_FINGERUP, 5, 0.3f, 0.45f));
          }},
-        {14, [](InputSystem& in) { in.handleSdlEvent(sdlKey(SDL_KEYDOWN, SDLK_ESCAPE)); }},
+        {14, [](InputSystem& in) { in.handleSdlEvent(test_events::key(SDL_KEYDOWN, SDLK_ESCAPE)); }},
     };
     constexpr int kFrames = 18;
     std::vector<std::string> played;

@@ -19,22 +19,9 @@
 #include "runner/PlayerMovement.h"
 #include "runner/RunnerAnimation.h"
 #include "runner/ScoreScript.h"
+#include "runner/support/run_world.h"
 
 namespace {
-
-kv::GameObject* character(kv::Scene& scene, const char* name) {
-    kv::GameObject* runner = scene.createObject(name);
-    runner->setTag("Player");
-    auto* mover = runner->addComponent<kv::CharacterController>();
-    mover->height = 1.8f;
-    mover->radius = 0.4f;
-    mover->center = {0.0f, 0.9f, 0.0f};
-    runner->addComponent<kv::Animator>()->setController(runner_animation::controller());
-    runner->addComponent<kv::AudioSource>()->playOnAwake = false;
-    auto* movement = runner->addComponent<PlayerMovement>();
-    movement->Dummy = scene.createObject("Dummy", runner);
-    return runner;
-}
 
 kv::GameObject* hidden(kv::Scene& scene, const char* name, kv::GameObject* parent = nullptr) {
     kv::GameObject* object = scene.createObject(name, parent);
@@ -56,8 +43,8 @@ RunScene::RunScene(RunSceneOptions chosen) : options(chosen) {
             box->size = {20.0f, 1.0f, 96.0f};
             box->center = {0.0f, -0.5f, z + 48.0f};
         }
-        jan = character(scene, "Jan");
-        avni = character(scene, "Avni");
+        jan = makeRunnerObject(scene, "Jan");
+        avni = makeRunnerObject(scene, "Avni");
         const int chosenCharacter = kv::PrefsStore::of(engine).getInt(Strings().Playerselected, 0);
         (chosenCharacter == 1 ? jan : avni)->setActive(false);
         runner = (chosenCharacter == 1 ? avni : jan)->getComponent<PlayerMovement>();

@@ -43,10 +43,8 @@ kv::GameObject& RunWorld::makeFloor(float length) {
     return *floor;
 }
 
-PlayerMovement& RunWorld::makeRunner(bool withFloor) {
-    if (withFloor) makeFloor();
-    engine.beginBuild();
-    kv::GameObject* runner = engine.createObject("Jan");
+kv::GameObject* makeRunnerObject(kv::Scene& scene, const char* name) {
+    kv::GameObject* runner = scene.createObject(name);
     runner->setTag("Player");
     auto* mover = runner->addComponent<kv::CharacterController>();
     mover->height = 1.8f;
@@ -55,7 +53,14 @@ PlayerMovement& RunWorld::makeRunner(bool withFloor) {
     runner->addComponent<kv::Animator>()->setController(runner_animation::controller());
     runner->addComponent<kv::AudioSource>()->playOnAwake = false;
     auto* movement = runner->addComponent<PlayerMovement>();
-    movement->Dummy = engine.createObject("Dummy", runner);
+    movement->Dummy = scene.createObject("Dummy", runner);
+    return runner;
+}
+
+PlayerMovement& RunWorld::makeRunner(bool withFloor) {
+    if (withFloor) makeFloor();
+    engine.beginBuild();
+    kv::GameObject* runner = makeRunnerObject(*engine.activeScene(), "Jan");
     engine.endBuild();
-    return *movement;
+    return *runner->getComponent<PlayerMovement>();
 }

@@ -11,7 +11,12 @@ namespace kv {
 class InputSystem;
 class PrefsStore;
 class PhysicsWorld;
+class Scene;
 }  // namespace kv
+
+// A character as the run scene builds one: tagged "Player", a character controller, an animator
+// with the runner's graph, a silent audio source, and the runner controller with its Dummy.
+kv::GameObject* makeRunnerObject(kv::Scene& scene, const char* name);
 
 struct RunWorld {
     RunWorld();

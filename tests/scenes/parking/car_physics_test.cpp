@@ -17,16 +17,6 @@ namespace {
 
 using parking::Axis;
 
-parking::BoardCar car(int x, int y, Axis axis, int length, int facing) {
-    parking::BoardCar c;
-    c.x = x;
-    c.y = y;
-    c.axis = axis;
-    c.length = length;
-    c.facing = facing;
-    return c;
-}
-
 struct Case {
     const char* name;
     parking::Board board;

@@ -28,16 +28,6 @@ namespace {
 
 using parking::Axis;
 
-parking::BoardCar car(int x, int y, Axis axis, int length, int facing) {
-    parking::BoardCar c;
-    c.x = x;
-    c.y = y;
-    c.axis = axis;
-    c.length = length;
-    c.facing = facing;
-    return c;
-}
-
 PlayerMovements& reader() {
     return *PlayerMovements::instance.get();
 }

@@ -88,6 +88,16 @@ bool ParkingWorld::waitUntil(const std::function<bool()>& ready, int limit) {
     return ready();
 }
 
+parking::BoardCar car(int x, int y, parking::Axis axis, int length, int facing) {
+    parking::BoardCar c;
+    c.x = x;
+    c.y = y;
+    c.axis = axis;
+    c.length = length;
+    c.facing = facing;
+    return c;
+}
+
 parking::Level levelOf(parking::Board board, int par) {
     parking::Level level;
     level.totalParking = static_cast<int>(board.cars.size());

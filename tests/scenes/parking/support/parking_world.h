@@ -49,5 +49,8 @@ struct ParkingWorld {
     parking::Level level;
 };
 
+// A car of a board, in the board's own terms (cell, axis, length, which way its nose points).
+parking::BoardCar car(int x, int y, parking::Axis axis, int length, int facing);
+
 // A level around a board, every car required to park.
 parking::Level levelOf(parking::Board board, int par = 0);
