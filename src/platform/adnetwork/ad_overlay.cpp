@@ -294,14 +294,8 @@ void AdOverlay::handleTouches() {
 bool AdOverlay::coveredAt(glm::vec2 screen, const UiHitTester& widgets) {
     hits_.clear();
     widgets.raycast(screen, hits_);
-    for (const UiRaycastHit& hit : hits_) {  // front-most first
-        const Canvas* canvas = nullptr;
-        for (Transform* t = hit.object ? &hit.object->transform() : nullptr; t && !canvas; t = t->parent())
-            canvas = t->gameObject().getComponent<Canvas>();
-        if (canvas == canvas_) return false;  // the advert itself is in front
-        if (canvas && canvas->sortingOrder > kSortingOrder) return true;
-    }
-    return false;
+    // Hits come front-most first, and a canvas of a higher order is drawn over every lower one.
+    return !hits_.empty() && hits_.front().sortingOrder > kSortingOrder;
 }
 
 void AdOverlay::Update() {

@@ -14,6 +14,8 @@ struct UiRaycastHit {
     GameObject* object = nullptr;
     // Draw order: hits are listed front-most first; higher depth is nearer the viewer.
     int depth = 0;
+    // The sorting order of the canvas the widget is drawn with (the outermost one it lies under).
+    int sortingOrder = 0;
 };
 
 class UiHitTester {

@@ -378,7 +378,7 @@ void UiSystem::raycast(glm::vec2 screen, std::vector<UiRaycastHit>& hits) const 
         const Node& n = nodes_[static_cast<size_t>(i)];
         if (n.graphic && n.graphic->raycastTarget && n.graphic->isActiveAndEnabled() &&
             n.rect->containsScreenPoint(screen))
-            hits.push_back({n.object, i});
+            hits.push_back({n.object, i, sorted_[static_cast<size_t>(n.canvas)]->sortingOrder});
     }
 }
 

@@ -117,6 +117,24 @@ TEST(UiHitTest, RaycastListsEveryTargetUnderThePointFrontMostFirst) {
     EXPECT_EQ(hits[1].object->name(), "Behind");
 }
 
+// What a layer drawn above others (the adverts, the consent form) asks of a hit: which canvas order
+// it was drawn with. A canvas inside another is drawn as part of the outer one, whatever its own order.
+TEST(UiHitTest, EachHitCarriesTheSortingOrderOfTheCanvasItIsDrawnWith) {
+    UiWorld world({1280, 720});
+    GameObject* outer = world.canvas("Outer", 5);
+    GameObject* inner = world.widget("Inner", outer, {0.5f, 0.5f}, {400, 400});
+    inner->addComponent<Canvas>()->sortingOrder = 99;
+    world.button("Nested", inner, {0.5f, 0.5f}, {200, 100});
+    world.button("Below", world.canvas("Back", 0), {0.5f, 0.5f}, {300, 150});
+    std::vector<UiRaycastHit> hits;
+    world.ui->raycast({640.0f, 360.0f}, hits);
+    ASSERT_EQ(hits.size(), 2u);
+    EXPECT_EQ(hits[0].object->name(), "Nested");
+    EXPECT_EQ(hits[0].sortingOrder, 5);
+    EXPECT_EQ(hits[1].object->name(), "Below");
+    EXPECT_EQ(hits[1].sortingOrder, 0);
+}
+
 TEST(UiHitTest, ShowingAndHidingPanelsAndCanvasesChangesHitsAtOnce) {
     HitScene scene({1280, 720});
     UiSystem& ui = *scene.world.ui;
