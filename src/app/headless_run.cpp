@@ -54,6 +54,16 @@ std::string unkeptRecording(Engine& engine) {
     return error;
 }
 
+// A fault found as the run ends (an unsaved store, an unkept recording): the run's fault unless one
+// came first, and on stderr once. The windowed run prints its fault itself at the end; the headless
+// one gives it only in the summary, so there the line goes to stderr now.
+void endOfRunFault(nlohmann::json& fault, const std::string& line, bool faultIsPrintedAtTheEnd) {
+    if (line.empty()) return;
+    const bool first = fault.is_null();
+    if (first) fault = line;
+    if (!first || !faultIsPrintedAtTheEnd) std::fprintf(stderr, "kestrova: %s\n", line.c_str());
+}
+
 }  // namespace
 
 int runHeadless(Engine& engine, const Options& options) {
@@ -79,16 +89,10 @@ int runHeadless(Engine& engine, const Options& options) {
     } catch (const std::exception& e) {
         fault = e.what();
     }
-    if (const std::string unkept = unkeptRecording(engine); !unkept.empty()) {
-        std::fprintf(stderr, "kestrova: %s\n", unkept.c_str());
-        if (fault.is_null()) fault = unkept;
-    }
+    endOfRunFault(fault, unkeptRecording(engine), /*faultIsPrintedAtTheEnd=*/false);
     const uint64_t measuredFrames = frameMicros.count();
     const uint64_t allocs = measuredFrames ? heapAllocations() - allocsAtWarmup : 0;
-    if (const std::string unsaved = unsavedPrefs(engine); !unsaved.empty()) {
-        std::fprintf(stderr, "kestrova: %s\n", unsaved.c_str());
-        if (fault.is_null()) fault = unsaved;
-    }
+    endOfRunFault(fault, unsavedPrefs(engine), /*faultIsPrintedAtTheEnd=*/false);
 
     nlohmann::json summary;
     summary["scene"] = engine.activeScene() ? engine.activeScene()->name() : "";
@@ -146,23 +150,13 @@ int runWindowed(Engine& engine, const Options& options) {
     } catch (const std::exception& e) {
         fault = e.what();
     }
-    if (const std::string unkept = unkeptRecording(engine); !unkept.empty()) {
-        if (fault.is_null())
-            fault = unkept;  // printed below with the fault
-        else
-            std::fprintf(stderr, "kestrova: %s\n", unkept.c_str());
-    }
+    endOfRunFault(fault, unkeptRecording(engine), /*faultIsPrintedAtTheEnd=*/true);
     const double wall = std::chrono::duration<double>(Clock::now() - runStart).count();
     if (fault.is_null() && !options.screenshot.empty() && !window->screenshotWritten())
         fault = "--screenshot: no frame was drawn, so no picture was written";
     else if (fault.is_null() && !window->screenshotError().empty())
         fault = window->screenshotError();
-    if (const std::string unsaved = unsavedPrefs(engine); !unsaved.empty()) {
-        if (fault.is_null())
-            fault = unsaved;  // printed below with the fault
-        else
-            std::fprintf(stderr, "kestrova: %s\n", unsaved.c_str());
-    }
+    endOfRunFault(fault, unsavedPrefs(engine), /*faultIsPrintedAtTheEnd=*/true);
 
     nlohmann::json summary;
     summary["scene"] = engine.activeScene() ? engine.activeScene()->name() : "";
