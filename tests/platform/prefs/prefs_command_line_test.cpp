@@ -50,12 +50,6 @@ GameRun runGame(const fs::path& dir, const std::string& prefs) {
     return run;
 }
 
-int linesWith(const std::string& text, const std::string& fragment) {
-    int n = 0;
-    for (size_t at = text.find(fragment); at != std::string::npos; at = text.find(fragment, at + 1)) ++n;
-    return n;
-}
-
 struct RefusedCase {
     const char* name;
     std::string (*make)(const fs::path& dir);
@@ -72,8 +66,8 @@ TEST_P(PrefsCommandLineRefuses, WithOneLineAndExitCode2) {
     const std::string prefs = GetParam().make(dir);
     const GameRun run = runGame(dir, prefs);
     EXPECT_EQ(run.exitCode, 2) << run.err;
-    EXPECT_EQ(linesWith(run.err, "kestrova: --prefs: '" + prefs + "' " + GetParam().reason), 1) << run.err;
-    EXPECT_EQ(linesWith(run.err, "\n"), 1) << run.err;
+    EXPECT_EQ(occurrences(run.err, "kestrova: --prefs: '" + prefs + "' " + GetParam().reason), 1) << run.err;
+    EXPECT_EQ(occurrences(run.err, "\n"), 1) << run.err;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -100,8 +94,8 @@ TEST(PrefsCommandLine, UnwritablePlacePlaysWithoutSaving) {
     writeFile(dir / "blocker", "x");
     const GameRun run = runGame(dir, (dir / "blocker" / "prefs.sqlite3").string());
     EXPECT_EQ(run.exitCode, 3) << run.err;
-    EXPECT_EQ(linesWith(run.err, "kestrova: prefs: cannot create the directory"), 1) << run.err;
-    EXPECT_EQ(linesWith(run.err, " not saved to '"), 1) << run.err;
+    EXPECT_EQ(occurrences(run.err, "kestrova: prefs: cannot create the directory"), 1) << run.err;
+    EXPECT_EQ(occurrences(run.err, " not saved to '"), 1) << run.err;
 }
 
 TEST(PrefsCommandLine, NewFileInNewDirectoriesIsMadeAndKept) {

@@ -22,12 +22,6 @@ namespace {
 namespace fs = std::filesystem;
 using namespace prefs_test;
 
-int countLines(const std::string& text, const std::string& fragment) {
-    int n = 0;
-    for (size_t at = text.find(fragment); at != std::string::npos; at = text.find(fragment, at + 1)) ++n;
-    return n;
-}
-
 std::vector<std::string> names(const fs::path& dir) {
     std::vector<std::string> found;
     for (const auto& entry : fs::directory_iterator(dir)) found.push_back(entry.path().filename().string());
@@ -43,11 +37,6 @@ void writeHealthyStore(const fs::path& file, bool rollbackJournal) {
         store->setString("turndate", "2026-01-01");
     }
     if (rollbackJournal) SQLite::Database(file, SQLite::OPEN_READWRITE).exec("PRAGMA journal_mode = DELETE");
-}
-
-int storedCoin(const fs::path& file) {
-    SQLite::Database db(file, SQLite::OPEN_READONLY);
-    return db.execAndGet("SELECT value FROM prefs WHERE key = 'coin'").getInt();
 }
 
 // A fault that holds from set-up until lift() (or the end of the case).
@@ -125,7 +114,7 @@ TEST_P(PrefsUnwritableStore, KeepsItsValuesNeverGoesAsideAndIsSavedOnceItCanBe) 
     const std::string err = testing::internal::GetCapturedStderr();
 
     EXPECT_EQ(store->getInt("coin", 0), 1030) << "the session keeps its own changes";
-    EXPECT_EQ(countLines(err, "kestrova: prefs:"), 1) << "said once:\n" << err;
+    EXPECT_EQ(occurrences(err, "kestrova: prefs:"), 1) << "said once:\n" << err;
     EXPECT_EQ(countWithPrefix(dir, "prefs.sqlite3.corrupt-"), 0) << err;
     EXPECT_FALSE(store->persistent());
     if (dynamic_cast<ReadOnlyDirectoryFault*>(fault.get())) {

@@ -1,11 +1,7 @@
 // A damaged store file is set aside and the game starts fresh; an unusable place gives a store in memory.
 #include "platform/prefs/prefs_store.h"
 
-#include <fcntl.h>
-#include <linux/fs.h>
 #include <signal.h>
-#include <sys/ioctl.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <ostream>
@@ -18,6 +14,7 @@
 
 #include "platform/log/log.h"
 #include "platform/prefs/support/prefs_test_support.h"
+#include "platform/prefs/support/store_faults.h"
 
 namespace {
 
@@ -281,24 +278,15 @@ INSTANTIATE_TEST_SUITE_P(Cases, PrefsSchemaName, testing::Values("name", "CAST(n
 // Root ignores permission bits, but not the immutable attribute.
 class Immutable {
   public:
-    explicit Immutable(const fs::path& file) : fd_(::open(file.c_str(), O_RDONLY)) {
-        set_ = fd_ >= 0 && flip(true);
-    }
+    explicit Immutable(const fs::path& file) : file_(file), set_(setImmutable(file, true)) {}
     ~Immutable() {
-        if (set_) flip(false);
-        if (fd_ >= 0) ::close(fd_);
+        if (set_) setImmutable(file_, false);
     }
     bool set() const { return set_; }
 
   private:
-    bool flip(bool on) {
-        int flags = 0;
-        if (ioctl(fd_, FS_IOC_GETFLAGS, &flags) != 0) return false;
-        flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
-        return ioctl(fd_, FS_IOC_SETFLAGS, &flags) == 0;
-    }
-    int fd_;
-    bool set_ = false;
+    fs::path file_;
+    bool set_;
 };
 
 TEST_F(PrefsRecoveryTest, FileThatCanOnlyBeReadKeepsItsValuesForTheSession) {

@@ -22,21 +22,9 @@ namespace {
 namespace fs = std::filesystem;
 using namespace prefs_test;
 
-int count(const std::string& text, const std::string& fragment) {
-    int n = 0;
-    for (size_t at = text.find(fragment); at != std::string::npos; at = text.find(fragment, at + 1)) ++n;
-    return n;
-}
-
 void writeWallet(const fs::path& file, int coins) {
     auto store = kv::PrefsStore::open(file);
     store->setInt("coin", coins);
-}
-
-int storedCoin(const fs::path& file) {
-    SQLite::Database db(file, SQLite::OPEN_READONLY);
-    SQLite::Statement query(db, "SELECT value FROM prefs WHERE key = 'coin'");
-    return query.executeStep() ? query.getColumn(0).getInt() : -1;
 }
 
 // The first instance of the game: a process with the store open that has saved wallet 1017.
@@ -101,12 +89,13 @@ TEST_P(PrefsUnsavedAtTheEnd, AreCountedAndReportedInOneLine) {
     store.reset();
     const std::string err = testing::internal::GetCapturedStderr();
     if (c.unsaved == 0) {
-        EXPECT_EQ(count(err, "not saved"), 0) << err;
+        EXPECT_EQ(occurrences(err, "not saved"), 0) << err;
     } else {
-        EXPECT_EQ(
-            count(err, "kestrova: prefs: " + std::to_string(c.unsaved) + " changes were not saved to '"), 1)
+        EXPECT_EQ(occurrences(
+                      err, "kestrova: prefs: " + std::to_string(c.unsaved) + " changes were not saved to '"),
+                  1)
             << err;
-        EXPECT_EQ(count(err, "\n"), 1) << err;
+        EXPECT_EQ(occurrences(err, "\n"), 1) << err;
         EXPECT_NE(err.find(c.why), std::string::npos) << err;
     }
 }
@@ -187,7 +176,7 @@ TEST(PrefsUnsavedGame, StoreLockedToTheEndIsTheRunsFault) {
     const std::regex unsaved(
         "kestrova: prefs: ([0-9]+) changes? (was|were) not saved to '[^\n]*' \\(database is locked\\)\n");
     ASSERT_TRUE(std::regex_search(locked.err, line, unsaved)) << locked.err;
-    EXPECT_EQ(count(locked.err, "not saved"), 1) << locked.err;
+    EXPECT_EQ(occurrences(locked.err, "not saved"), 1) << locked.err;
     const int n = std::stoi(line[1]);
     EXPECT_GE(n, 1);
     EXPECT_NE(locked.out.find("\"fault\":\"prefs: " + std::to_string(n) + " change"), std::string::npos)
@@ -198,7 +187,7 @@ TEST(PrefsUnsavedGame, StoreLockedToTheEndIsTheRunsFault) {
     // The same journey on the same file, unlocked: no fault, and what it changed is in the file.
     const test_support::ProgramRun free = test_support::runGame(args);
     EXPECT_EQ(free.exitCode, 0) << free.err;
-    EXPECT_EQ(count(free.err, "not saved"), 0) << free.err;
+    EXPECT_EQ(occurrences(free.err, "not saved"), 0) << free.err;
     EXPECT_NE(free.out.find("\"fault\":null"), std::string::npos) << free.out;
 }
 
@@ -216,10 +205,11 @@ TEST(PrefsSecondInstance, OnlyReadsAndNeverWrites) {
     testing::internal::CaptureStderr();
     auto second = kv::PrefsStore::open(file, std::chrono::milliseconds(0));
     const std::string err = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(
-        count(err, "kestrova: prefs: '" + file.string() + "' is in use by another instance of the game"), 1)
+    EXPECT_EQ(occurrences(
+                  err, "kestrova: prefs: '" + file.string() + "' is in use by another instance of the game"),
+              1)
         << err;
-    EXPECT_EQ(count(err, "\n"), 1) << err;
+    EXPECT_EQ(occurrences(err, "\n"), 1) << err;
     EXPECT_EQ(second->getInt("coin", 0), 1017);
     EXPECT_FALSE(second->persistent());
     second->setInt("coin", 5);

@@ -112,6 +112,18 @@ std::string storedType(const fs::path& file, const std::string& key) {
     return query.executeStep() ? query.getColumn(0).getString() : "";
 }
 
+int storedCoin(const fs::path& file) {
+    SQLite::Database db(file, SQLite::OPEN_READONLY);
+    SQLite::Statement query(db, "SELECT value FROM prefs WHERE key = 'coin'");
+    return query.executeStep() ? query.getColumn(0).getInt() : -1;
+}
+
+int occurrences(const std::string& text, const std::string& fragment) {
+    int n = 0;
+    for (size_t at = text.find(fragment); at != std::string::npos; at = text.find(fragment, at + 1)) ++n;
+    return n;
+}
+
 std::string readFile(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
     std::stringstream bytes;

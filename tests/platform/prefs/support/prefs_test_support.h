@@ -29,8 +29,12 @@ int killAndDrain(Child& child, int last);
 
 // `PRAGMA integrity_check` of a file, from a connection of its own ("ok" when sound).
 std::string integrityCheck(const std::filesystem::path& file);
+// The stored int of "coin", read from a connection of its own; -1 when it has no row.
+int storedCoin(const std::filesystem::path& file);
 // The SQLite type name ("integer", "text") of a key's stored value, "" when it has no row.
 std::string storedType(const std::filesystem::path& file, const std::string& key);
+// How often `fragment` stands in `text` (lines of stderr that say a thing once, for instance).
+int occurrences(const std::string& text, const std::string& fragment);
 // Whole file contents.
 std::string readFile(const std::filesystem::path& file);
 void writeFile(const std::filesystem::path& file, const std::string& bytes);

@@ -200,9 +200,8 @@ void FullDisk::setFull(bool full) {
     diskFull = full;
 }
 
-namespace {
-bool setImmutable(const fs::path& dir, bool on) {
-    const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+bool setImmutable(const fs::path& path, bool on) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return false;
     int flags = 0;
     bool ok = ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
@@ -213,6 +212,8 @@ bool setImmutable(const fs::path& dir, bool on) {
     ::close(fd);
     return ok;
 }
+
+namespace {
 
 bool canMakeEntries(const fs::path& dir) {
     const fs::path probe = dir / ".probe";

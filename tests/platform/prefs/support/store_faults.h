@@ -22,6 +22,10 @@ class FullDisk {
     void setFull(bool full);
 };
 
+// Sets or clears the immutable attribute of a file or directory, which root cannot write past either;
+// false where the file system has no such attribute (or the process may not set it).
+bool setImmutable(const std::filesystem::path& path, bool on);
+
 // A directory in which no entry may be made, renamed or removed, even by root (who ignores the
 // permission bits, but not the immutable attribute); the files already in it stay writable.
 class ReadOnlyDirectory {
