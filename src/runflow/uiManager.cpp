@@ -14,6 +14,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
+#include "platform/window/app_visibility.h"
 #include "progress/HomeReturnCounter.h"
 #include "progress/chosen_character.h"
 #include "progress/scene_names.h"
@@ -56,6 +57,7 @@ void uiManager::Awake() {
 
 void uiManager::OnDestroy() {
     instance.release(this);
+    if (visibilityListener_ != 0) kv::AppVisibility::of(engine()).removeListener(visibilityListener_);
 }
 
 void uiManager::Start() {
@@ -72,6 +74,9 @@ void uiManager::Start() {
         if (kv::Image* look = swipe->image()) swipeButtonNormal_ = look->sprite();
     PlayerMovement* runner = playerscript.get();
     wasAlive_ = !runner || runner->isAlive;
+    visibilityListener_ = kv::AppVisibility::of(engine()).addListener([this](bool away) {
+        if (away) pauseForBackground();
+    });
 }
 
 // ---- frame ticks -------------------------------------------------------------------------
@@ -227,6 +232,18 @@ void uiManager::showPausedMenu() {
     setAnimatorOn(false);
     time().setTimeScale(0.0f);
     if (PlayerMovement* runner = playerscript.get()) runner->ispause = true;
+}
+
+void uiManager::pauseForBackground() {
+    PlayerMovement* runner = playerscript.get();
+    if (!runner || !runner->isAlive || pauseBarred()) return;
+    if (shown(resumePanel) || shown(ResumeSettingPanel)) return;
+    // A countdown under way starts again from 3 when the player resumes.
+    startcounter = false;
+    timeLeft = kResumeSeconds;
+    setShown(countdownpanel, false);
+    setShown(ExitPanel, false);
+    showPausedMenu();
 }
 
 void uiManager::fillScoreTexts(kv::Text* high, kv::Text* score, kv::Text* coins) {

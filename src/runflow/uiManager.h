@@ -119,6 +119,11 @@ class uiManager : public kv::Component, public ReviveHud {
     void reloadGame();
     void loadinterstail_AD();
 
+    // The app went to the background: a run in play, counting down or held by the exit panel
+    // stops behind the pause panel, so nothing is lost unseen. Over the pause or settings panel,
+    // the revive offer or game over there is nothing more to hold.
+    void pauseForBackground();
+
     // Shows the game-over panel while the runner is down; hides it again if the runner lives.
     void ShowGameOverMenu();
 
@@ -159,4 +164,5 @@ class uiManager : public kv::Component, public ReviveHud {
     kv::Sprite swipeButtonNormal_{};
     bool wasAlive_ = true;
     int revives_ = 0;
+    int visibilityListener_ = 0;
 };

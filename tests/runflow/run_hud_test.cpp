@@ -19,6 +19,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
+#include "platform/window/app_visibility.h"
 #include "progress/Strings.h"
 #include "runflow/gameoverUIManager.h"
 #include "runflow/run_hud.h"
@@ -375,6 +376,92 @@ TEST(RunHudAds, InterstitialLoadIsGuarded) {
     bare.load();
     bare.hud.ui->loadinterstail_AD();  // no service in the scene: nothing to call, nothing breaks
     EXPECT_FALSE(bare.hud.ui->mediation);
+}
+
+TEST(RunHudBackground, GoingAwayStopsTheRunBehindThePausePanel) {
+    struct Case {
+        const char* name;
+        void (*before)(RunScene&);
+        // What shows once the app has gone away.
+        bool pausePanel, settings, revive, gameOver;
+    };
+    const Case cases[] = {
+        {"running", [](RunScene&) {}, true, false, false, false},
+        {"counting down",
+         [](RunScene& s) {
+             s.hud.ui->pauseclicked();
+             s.hud.ui->pauseclicked();
+             s.frames(30);
+         },
+         true, false, false, false},
+        {"held by the exit panel",
+         [](RunScene& s) {
+             s.input->script().back();
+             s.frames(1);
+         },
+         true, false, false, false},
+        {"paused", [](RunScene& s) { s.hud.ui->pauseclicked(); }, true, false, false, false},
+        {"in the settings",
+         [](RunScene& s) {
+             s.hud.ui->pauseclicked();
+             s.hud.ui->settingButtonPressed();
+         },
+         false, true, false, false},
+        {"offered a revive",
+         [](RunScene& s) {
+             s.hit();
+             s.seconds(1.2);
+         },
+         false, false, true, false},
+        {"game over",
+         [](RunScene& s) {
+             s.hit();
+             s.frames(1);
+             s.hud.ui->ShowGameOverMenu();
+         },
+         false, false, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RunScene w;
+        w.load();
+        w.frames(30);
+        c.before(w);
+        const float timeScale = w.engine.time().timeScale();
+        kv::AppVisibility::of(w.engine).setInBackground(true);
+        uiManager& ui = *w.hud.ui;
+        EXPECT_EQ(RunScene::shown(ui.resumePanel), c.pausePanel);
+        EXPECT_EQ(RunScene::shown(ui.ResumeSettingPanel), c.settings);
+        EXPECT_EQ(RunScene::shown(ui.revivepanel), c.revive);
+        EXPECT_EQ(RunScene::shown(ui.GameOverPanel), c.gameOver);
+        EXPECT_FALSE(RunScene::shown(ui.ExitPanel));
+        if (c.pausePanel) {
+            EXPECT_TRUE(RunScene::shown(ui.ResumeScorePanel));
+            EXPECT_TRUE(RunScene::shown(ui.resumebutton));
+            EXPECT_FALSE(RunScene::shown(ui.countdownpanel));
+            EXPECT_EQ(w.engine.time().timeScale(), 0.0f);
+            EXPECT_TRUE(w.runner->ispause);
+        } else {
+            EXPECT_EQ(w.engine.time().timeScale(), timeScale) << "nothing more to hold";
+        }
+        // Unseen time passes; coming back leaves the panel for the player to resume from.
+        const float z = runnerZ(w);
+        w.seconds(3.0);
+        kv::AppVisibility::of(w.engine).setInBackground(false);
+        w.frames(1);
+        EXPECT_EQ(RunScene::shown(ui.resumePanel), c.pausePanel);
+        if (c.pausePanel) {
+            EXPECT_EQ(runnerZ(w), z);
+            ASSERT_TRUE(w.tap(w.hud.resume));
+            watchCountdown(w);
+            w.frames(10);
+            EXPECT_FALSE(w.runner->ispause);
+            EXPECT_GT(runnerZ(w), z) << "the run goes on from where it stopped";
+        }
+        // The HUD stops listening with its scene.
+        w.engine.loadSceneNow("Empty");
+        kv::AppVisibility::of(w.engine).setInBackground(true);
+    }
 }
 
 TEST_F(RunHud, SummaryTellsTheRunState) {

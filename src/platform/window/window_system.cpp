@@ -8,8 +8,35 @@
 #include "platform/log/log.h"
 #include "platform/render/render_system.h"
 #include "platform/render/screenshot.h"
+#include "platform/window/app_visibility.h"
 
 namespace kv {
+
+std::optional<bool> backgroundChange(const SDL_Event& event) {
+    switch (event.type) {
+        case SDL_APP_WILLENTERBACKGROUND:
+        case SDL_APP_DIDENTERBACKGROUND:
+            return true;
+        case SDL_APP_WILLENTERFOREGROUND:
+        case SDL_APP_DIDENTERFOREGROUND:
+            return false;
+        case SDL_WINDOWEVENT:
+            switch (event.window.event) {
+                case SDL_WINDOWEVENT_MINIMIZED:
+                case SDL_WINDOWEVENT_HIDDEN:
+                    return true;
+                case SDL_WINDOWEVENT_RESTORED:
+                case SDL_WINDOWEVENT_MAXIMIZED:
+                case SDL_WINDOWEVENT_SHOWN:
+                    return false;
+                // A window that only lost the focus may still be in view, the player watching it.
+                default:
+                    return std::nullopt;
+            }
+        default:
+            return std::nullopt;
+    }
+}
 
 WindowSystem::WindowSystem(std::unique_ptr<Window> window) : window_(std::move(window)) {}
 
@@ -60,6 +87,8 @@ void WindowSystem::beginFrame(Engine& engine) {
             default:
                 break;
         }
+        if (const std::optional<bool> away = backgroundChange(event))
+            AppVisibility::of(engine).setInBackground(*away);
         if (input) input->handleSdlEvent(event);
         for (auto& listener : listeners_) listener(event);
     }

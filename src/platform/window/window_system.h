@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,11 @@ union SDL_Event;
 
 namespace kv {
 
+// What an SDL event says of the app's place: true when it went to the background (the window
+// minimised or hidden, a phone's app sent away), false when it came back, nothing for any other event.
+std::optional<bool> backgroundChange(const SDL_Event& event);
+
+// The pump also tells AppVisibility when the window is minimised, hidden or back.
 class WindowSystem : public EngineSystem {
   public:
     using EventListener = std::function<void(const SDL_Event&)>;

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -13,6 +14,7 @@
 
 #include "platform/input/input_system.h"
 #include "platform/render/support/render_fixture.h"
+#include "platform/window/app_visibility.h"
 #include "platform/window/window_system.h"
 
 namespace kv::test {
@@ -141,6 +143,39 @@ TEST(WindowSystem, AResizeReachesTheScreenAndTheInputLayer) {
     EXPECT_EQ(Screen::height(), 480);
     EXPECT_EQ(input.screenWidth(), 800);
     EXPECT_EQ(input.screenHeight(), 480);
+}
+
+TEST(WindowSystem, AHiddenOrMinimisedWindowTellsTheAppWentAwayAndBack) {
+    SceneFixture f(false);
+    std::string why;
+    auto window =
+        Window::open(WindowConfig{.width = 64, .height = 64, .resizable = false, .vsync = false}, why);
+    if (!window) GTEST_SKIP() << "no display: " << why;
+    WindowSystem& ws = WindowSystem::install(f.engine, std::move(window));
+    AppVisibility& app = AppVisibility::of(f.engine);
+    std::vector<bool> heard;
+    app.addListener([&](bool away) { heard.push_back(away); });
+    f.engine.runFrame(1.0 / 60.0);
+    ASSERT_FALSE(app.inBackground());
+
+    SDL_HideWindow(ws.window().sdlWindow());
+    f.engine.runFrame(1.0 / 60.0);
+    EXPECT_TRUE(app.inBackground()) << "hidden";
+    SDL_ShowWindow(ws.window().sdlWindow());
+    f.engine.runFrame(1.0 / 60.0);
+    EXPECT_FALSE(app.inBackground()) << "shown again";
+
+    // Minimising needs a window manager, which the test's X server may lack: the event it sends.
+    for (Uint8 what : {Uint8(SDL_WINDOWEVENT_MINIMIZED), Uint8(SDL_WINDOWEVENT_RESTORED)}) {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = what;
+        e.window.windowID = SDL_GetWindowID(ws.window().sdlWindow());
+        SDL_PushEvent(&e);
+        f.engine.runFrame(1.0 / 60.0);
+    }
+    EXPECT_EQ(heard, (std::vector<bool>{true, false, true, false}));
+    EXPECT_EQ(app.departures(), 2u);
 }
 
 TEST(GameBinary, WithoutADisplaySaysSoInOneLineAndExits2) {
