@@ -281,7 +281,7 @@ Model buildTruck() {
 
 Model buildCar(CarStyle style, int colourIndex) {
     const int ci = ((colourIndex % kCarColourCount) + kCarColourCount) % kCarColourCount;
-    const glm::vec4 paint = style == CarStyle::Taxi ? pal::hazardYellow : pal::carColors[ci];
+    const glm::vec4 paint = pal::carColors[ci];
     const bool van = style == CarStyle::Van, sedan = style == CarStyle::Sedan;
     const float len = van ? 4.3f : (sedan ? 4.4f : 3.8f);
     const float hz = len * 0.5f, hw = 0.88f;
@@ -333,7 +333,8 @@ Model buildCar(CarStyle style, int colourIndex) {
     if (style == CarStyle::Taxi) {
         b.color(pal::black);
         b.boxMinMax({-hw - 0.005f, 0.55f, -1.0f}, {hw + 0.005f, 0.68f, 1.0f});
-        b.color(pal::hazardYellow);
+        // White checks: the body keeps its own paint, so a cab of any colour still reads as a cab.
+        b.color(pal::white);
         for (int i = 0; i < 8; i += 2) {
             const float z0 = -0.98f + 0.245f * i;
             b.boxMinMax({-hw - 0.01f, 0.56f, z0}, {hw + 0.01f, 0.615f, z0 + 0.245f});

@@ -1,12 +1,16 @@
-// kestrova-levels: checks a folder of parking levels against the solver, solves one, or makes a set.
+// kestrova-levels: checks a folder of parking levels against the solver, solves one, recolours a
+// set, or makes one.
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <string>
 
 #include <CLI/CLI.hpp>
 
 #include "parking/board/board_picture.h"
+#include "parking/board/colours.h"
 #include "parking/board/generator.h"
 #include "parking/board/level_set.h"
 
@@ -41,6 +45,39 @@ int solveOne(const std::string& file) {
         for (const std::string& row : parking::pictureOf(board)) std::cout << row << "\n";
     }
     std::cout << "\npar " << solution.par() << ", " << solution.statesSeen << " lot states\n";
+    return 0;
+}
+
+// Gives touching cars of one colour new colours in every level of a folder; cells, cars and par
+// stay as they are. Rewrites only the files it changes.
+int recolour(const std::string& folder) {
+    const std::vector<std::filesystem::path> files = parking::levelFiles(folder);
+    if (files.empty()) {
+        std::cerr << folder << ": no level files (\"Level 1.json\" onwards)\n";
+        return 1;
+    }
+    int rewritten = 0, cars = 0;
+    for (const std::filesystem::path& file : files) {
+        if (file.empty()) continue;
+        parking::LevelRead read = parking::readLevelFile(file);
+        if (!read) {
+            std::cerr << read.error << "\n";
+            return 1;
+        }
+        const int changed = parking::colourApart(read.level->board);
+        if (changed == 0) continue;
+        std::ofstream out(file, std::ios::binary | std::ios::trunc);
+        out << parking::levelText(*read.level);
+        out.close();
+        if (!out) {
+            std::cerr << file.string() << ": cannot be written\n";
+            return 1;
+        }
+        std::printf("%s: %d cars recoloured\n", file.filename().string().c_str(), changed);
+        ++rewritten;
+        cars += changed;
+    }
+    std::printf("%d cars recoloured in %d of %zu levels\n", cars, rewritten, files.size());
     return 0;
 }
 
@@ -81,6 +118,11 @@ int main(int argc, char** argv) {
     auto* solveCmd = app.add_subcommand("solve", "print a shortest solution of one level file");
     solveCmd->add_option("FILE", solveFile, "level file")->required();
 
+    std::string recolourFolder;
+    auto* recolourCmd =
+        app.add_subcommand("recolour", "give touching cars of one colour different colours, in place");
+    recolourCmd->add_option("DIR", recolourFolder, "folder holding \"Level 1.json\" onwards")->required();
+
     parking::GeneratorSettings settings;
     std::string outFolder;
     bool table = false;
@@ -109,6 +151,7 @@ int main(int argc, char** argv) {
     }
     if (*check) return parking::checkLevelSet(checkFolder, std::cout, std::cerr) == 0 ? 0 : 1;
     if (*solveCmd) return solveOne(solveFile);
+    if (*recolourCmd) return recolour(recolourFolder);
     if (planOnly) {
         const std::vector<parking::LevelPlan> plans = parking::planLevelSet(settings);
         std::printf(

@@ -4,6 +4,8 @@
 #include <map>
 #include <stdexcept>
 
+#include "parking/board/colours.h"
+
 namespace parking {
 
 namespace {
@@ -60,6 +62,7 @@ Board boardFromPicture(const std::vector<std::string_view>& rows) {
             throw std::invalid_argument(std::string("car '") + letterOf(rank) + "' is not a straight 2 or 3");
         board.cars.push_back(car);
     }
+    colourApart(board);
     return board;
 }
 

@@ -9,6 +9,7 @@
 #include <tuple>
 
 #include "parking/board/board_picture.h"
+#include "parking/board/colours.h"
 
 namespace parking {
 
@@ -273,13 +274,14 @@ Score score(const Board& board, const LevelPlan& plan, const SolveLimits& limits
     return s;
 }
 
-// Colours and bodies at random; vans are the long cars. Each car drives out nose first: it faces
-// the way of its last move.
+// Colours and bodies at random, touching cars then kept apart by colour; vans are the long
+// cars. Each car drives out nose first: it faces the way of its last move.
 void dress(Board& board, const Solution& solution, Random& random) {
     for (BoardCar& car : board.cars) {
-        car.colour = random.below(8);
+        car.colour = random.below(kBodyColours);
         car.style = car.length == 3 ? 3 : random.below(3);
     }
+    colourApart(board);
     for (const Move& m : solution.moves) board.cars[m.car].facing = m.direction;
 }
 

@@ -1,6 +1,8 @@
 // Checking and writing whole level folders.
 #include "parking/board/level_set.h"
 
+#include "parking/board/level_check.h"
+
 #include <chrono>
 #include <cstdio>
 #include <fstream>
@@ -62,23 +64,11 @@ int checkLevelSet(const std::filesystem::path& folder, std::ostream& out, std::o
             continue;
         }
         const Level& level = *read.level;
-        const Solution solution = solve(level.board, limits);
-        if (solution.outcome == Solution::Outcome::GaveUp) {
-            err << files[i].string() << ": the solver gave up after " << solution.statesSeen
-                << " lot states\n";
-            ++faults;
-            continue;
-        }
-        if (!solution.solved()) {
-            err << files[i].string() << ": no way to drive every car out\n";
-            ++faults;
-            continue;
-        }
-        if (solution.par() != level.par) {
-            err << files[i].string() << ": par: is " << level.par << " but the fewest moves are "
-                << solution.par() << "\n";
-            ++faults;
-        }
+        const LevelCheck verdict = checkLevel(level, files[i].string(), limits);
+        for (const std::string& fault : verdict.faults) err << fault << "\n";
+        faults += static_cast<int>(verdict.faults.size());
+        const Solution& solution = verdict.solution;
+        if (!solution.solved()) continue;
         const auto [it, fresh] = layouts.emplace(layoutKey(level.board), name);
         if (!fresh) {
             err << files[i].string() << ": the same lot as " << it->second << "\n";

@@ -11,8 +11,8 @@ namespace parking {
 
 // Reads every level of the folder, solves it and compares with its par. Prints one line per
 // level on `out` and one line per fault on `err`. Faults: no level files, a gap in the
-// numbering, a malformed file, a lot with no way out, a par other than the fewest moves, two
-// levels with the same layout. Returns the number of faults.
+// numbering, a malformed file, what checkLevel refuses (no way out, a wrong par, touching cars
+// of one colour), two levels with the same layout. Returns the number of faults.
 int checkLevelSet(const std::filesystem::path& folder, std::ostream& out, std::ostream& err,
                   SolveLimits limits = {});
 

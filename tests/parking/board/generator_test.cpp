@@ -8,6 +8,7 @@
 
 #include "parking/board/board_picture.h"
 #include "parking/board/generator.h"
+#include "parking/board/level_check.h"
 
 namespace {
 
@@ -47,9 +48,11 @@ TEST(Generator, EveryLevelIsSolvedInItsPlannedParAndUnlikeTheOthers) {
         EXPECT_EQ(level.totalParking, static_cast<int>(level.board.cars.size()));
         EXPECT_EQ(level.board.width, plans[i].width);
         EXPECT_LE(levels[i].freeAtStart, plans[i].maxFreeAtStart);
-        const parking::Solution s = parking::solve(level.board);
+        // What the game and the level tool hold every level to.
+        const parking::LevelCheck check = parking::checkLevel(level, "generated");
+        EXPECT_TRUE(check) << check.firstFault();
+        const parking::Solution& s = check.solution;
         ASSERT_TRUE(s.solved()) << "level " << i + 1;
-        EXPECT_EQ(s.par(), level.par);
         if (plans[i].knots > 0) {
             EXPECT_GT(s.par(), static_cast<int>(level.board.cars.size()));
         }

@@ -76,6 +76,14 @@ TEST_F(LevelFolder, EachFaultIsNamed) {
              write("Level 2.json", parking::levelText(levelOf({"#AA#", "...."})));
          },
          second + ": no way to drive every car out\n"},
+        {"touching cars of one paint",
+         [&] {
+             parking::Level l = levels[1];
+             l.board.cars[0].colour = 4;
+             l.board.cars[1].colour = 12;
+             write("Level 2.json", parking::levelText(l));
+         },
+         second + ": cars[0] and cars[1] touch and are both drawn in colour 4\n"},
         {"malformed", [&] { write("Level 2.json", "{\"width\": 4"); }, ""},
         {"same lot twice", [&] { write("Level 2.json", parking::levelText(levels[0])); },
          second + ": the same lot as Level 1.json\n"},
