@@ -577,6 +577,11 @@ void AdmobAdsManager::ShowRewardedVideo(RewardUserDelegate _delegate) {
     }));
 }
 
+bool AdmobAdsManager::IsFullScreenAdShowing() {
+    kv::adnet::AdNetwork* net = network();
+    return net && net->presenting();
+}
+
 void AdmobAdsManager::ShowRewardedAd() {
     ShowRewardedVideo([self = kv::Ref<AdmobAdsManager>(this)] {
         if (self) self->GiveReward();

@@ -82,6 +82,7 @@ class AdmobAdsManager : public MediationHandler {
     void HideSmallBannerEvent() override;
     void HideMediumBannerEvent() override;
     void ShowRewardedVideo(RewardUserDelegate _delegate) override;
+    bool IsFullScreenAdShowing() override;
 
     void LoadAppOpenAd();
     void ShowAppOpenAd();

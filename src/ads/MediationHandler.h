@@ -49,6 +49,10 @@ class MediationHandler : public kv::Component {
     virtual void HideMediumBannerEvent() = 0;
     // Shows the loaded rewarded advert; `_delegate` is called once if the player earns its reward.
     virtual void ShowRewardedVideo(RewardUserDelegate _delegate) = 0;
+    // Beyond the fourteen: whether a full-screen advert (interstitial, rewarded, app-open) is on
+    // screen now, so a caller can hold what must not happen beneath it. A service that cannot tell
+    // answers false.
+    virtual bool IsFullScreenAdShowing() { return false; }
 
     // For the scene's buttons; they forward with the same argument.
     void ShowSbanner(AdPosition pos) { ShowSmallBanner(pos); }

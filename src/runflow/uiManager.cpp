@@ -82,6 +82,12 @@ void uiManager::Start() {
 // ---- frame ticks -------------------------------------------------------------------------
 
 void uiManager::Update() {
+    // A video's reward comes while its advert is still up; the revive waits for the player to
+    // close it, so the resume countdown and the shield are not spent behind it.
+    if (videoReviveWaiting_ && !fullScreenAdvertUp()) {
+        videoReviveWaiting_ = false;
+        reviveByVideoNow();
+    }
     noteRevive();
     PlayerMovement* runner = playerscript.get();
 
@@ -415,7 +421,20 @@ void uiManager::loadinterstail_AD() {
 
 // ---- revive offer ------------------------------------------------------------------------
 
+bool uiManager::fullScreenAdvertUp() {
+    MediationHandler* service = ads::liveService(mediation);
+    return service && service->IsFullScreenAdShowing();
+}
+
 void uiManager::reviveByVideo() {
+    if (fullScreenAdvertUp()) {
+        videoReviveWaiting_ = true;
+        return;
+    }
+    reviveByVideoNow();
+}
+
+void uiManager::reviveByVideoNow() {
     PlayerMovement* runner = playerscript.get();
     // A runner already back on its feet has nothing to revive: no first aid spent, no pause.
     if (runner && runner->isAlive) return;

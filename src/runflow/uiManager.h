@@ -133,10 +133,13 @@ class uiManager : public kv::Component, public ReviveHud {
     void NoThanks();
     kv::Routine StartreviveCountdown(float countdownValue);
 
-    // What a rewarded video's revive does: nothing while the runner is up; otherwise the power-up
-    // manager's revive (the video pays the first aid it spends when none is left), then the resume
-    // countdown, or the offer again when the runner could not be revived.
+    // What a rewarded video's revive does, once its advert has closed (at once when none is up):
+    // nothing while the runner is up; otherwise the power-up manager's revive (the video pays the
+    // first aid it spends when none is left), then the resume countdown, or the offer again when
+    // the runner could not be revived.
     void reviveByVideo();
+    // A video's revive earned and waiting for its advert to close.
+    bool videoReviveWaiting() const { return videoReviveWaiting_; }
 
     // ReviveHud, for the power-up manager's revive.
     void clearReviveLatch() override { k = 0; }
@@ -148,6 +151,8 @@ class uiManager : public kv::Component, public ReviveHud {
   private:
     // While the revive offer or the game-over panel is up the pause button is gone.
     bool pauseBarred() const;
+    bool fullScreenAdvertUp();
+    void reviveByVideoNow();
     void showPauseButton(bool on);
     void storeHighScore();
     void noteRevive();
@@ -163,6 +168,7 @@ class uiManager : public kv::Component, public ReviveHud {
     kv::Sprite pauseButtonNormal_{};
     kv::Sprite swipeButtonNormal_{};
     bool wasAlive_ = true;
+    bool videoReviveWaiting_ = false;
     int revives_ = 0;
     int visibilityListener_ = 0;
 };

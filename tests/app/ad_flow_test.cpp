@@ -13,6 +13,7 @@
 #include "app/options.h"
 #include "app/services_setup.h"
 #include "autopilot/RevivePilot.h"
+#include "platform/adnetwork/ad_network.h"
 #include "platform/core/engine.h"
 #include "platform/log/log.h"
 #include "platform/prefs/prefs_store.h"
@@ -98,41 +99,64 @@ TEST(AdFlow, TheLaunchScenesAdLogByMemoryAndFill) {
     }
 }
 
+// The network pays at the end of the video's countdown and the advert closes after that: at
+// once for headless runs, when the player taps its close button otherwise. The run waits for the
+// close, so the player sees the whole resume countdown and runs with what is left of the shield.
 TEST(AdFlow, ARevivePaidByARewardedAdvertFromTheLaunchScene) {
-    kv::log::setConsoleEnabled(false);
-    kv::log::Capture log;
-    kv::Engine engine({.headless = true, .seed = 3});
-    kv::app::Options options;
-    options.headless = true;
-    options.autoplay = true;  // adverts are watched to their end
-    options.deviceMemoryMb = 2048;
-    options.prefsPath = tempPrefs("ad_revive");
-    options.consent = "not-required";  // no consent form over the run this test plays
-    scenes::registerAll(engine);
-    std::string error;
-    ASSERT_TRUE(kv::app::installServices(engine, options, error)) << error;
-    kv::PrefsStore::of(engine).setInt(Strings().FirstAid, 0);
-    engine.loadSceneNow(engine.sceneNameAt(0));
-    engine.persistentScene().createObject("RevivePilot")->addComponent<RevivePilot>();
-    for (int i = 0; i < 180; ++i) engine.runFrame(1.0 / 60.0);  // the ad manager set up and loaded
-    // Straight into a run with no steering, so the runner is hit.
-    engine.loadSceneNow(scene_names::kGame);
-    auto state = [&] { return std::string(runflow::runState(engine)); };
-    int frame = 0;
-    while (state() != "revive" && frame < 60 * 120) engine.runFrame(1.0 / 60.0), ++frame;
-    ASSERT_EQ(state(), "revive");
-    while (state() != "running" && frame < 60 * 150) engine.runFrame(1.0 / 60.0), ++frame;
-    ASSERT_EQ(state(), "running") << "revived by the video";
-    nlohmann::json summary;
-    scenes::fillSummary(engine, summary);
-    EXPECT_EQ(summary["revives"], 1);
-    EXPECT_EQ(summary["ads"]["rewarded"]["rewards"], 1);
-    EXPECT_EQ(summary["first_aid"], 0) << "the video paid the first aid it spent";
-    EXPECT_TRUE(inOrder(
-        log.texts(),
-        {"ZB >> Admob: Rewarded Ad loaded.", "ZB >> Admob:rad:ShowCall",
-         "ZB >> Admob: Rewarded Ad WillDisplay.", "ZB >> Admob: Rewarded Ad opening.",
-         "ZB >> give reward to user after watching Rewarded Ad", "ZB >> Admob: Rewarded Ad closed."}));
+    const double keptOpenAfterTheReward[] = {0.5, 6.0};
+    for (double keptOpen : keptOpenAfterTheReward) {
+        SCOPED_TRACE(keptOpen);
+        kv::log::setConsoleEnabled(false);
+        kv::log::Capture log;
+        kv::Engine engine({.headless = true, .seed = 3});
+        kv::app::Options options;
+        options.headless = true;
+        options.autoplay = true;  // adverts are watched to their end
+        options.deviceMemoryMb = 2048;
+        options.prefsPath = tempPrefs("ad_revive");
+        options.consent = "not-required";  // no consent form over the run this test plays
+        scenes::registerAll(engine);
+        std::string error;
+        ASSERT_TRUE(kv::app::installServices(engine, options, error)) << error;
+        kv::adnet::AdNetwork& network = *kv::adnet::AdNetwork::of(engine);
+        kv::adnet::AdTimings timings = network.timings();
+        timings.closeAfterReward = keptOpen;
+        network.setTimings(timings);
+        kv::PrefsStore::of(engine).setInt(Strings().FirstAid, 0);
+        engine.loadSceneNow(engine.sceneNameAt(0));
+        engine.persistentScene().createObject("RevivePilot")->addComponent<RevivePilot>();
+        for (int i = 0; i < 180; ++i) engine.runFrame(1.0 / 60.0);  // the ad manager set up and loaded
+        // Straight into a run with no steering, so the runner is hit.
+        engine.loadSceneNow(scene_names::kGame);
+        auto state = [&] { return std::string(runflow::runState(engine)); };
+        int frame = 0;
+        while (state() != "revive" && frame < 60 * 120) engine.runFrame(1.0 / 60.0), ++frame;
+        ASSERT_EQ(state(), "revive");
+        int rewarded = -1, closed = -1;
+        while (state() != "running" && frame < 60 * 150) {
+            engine.runFrame(1.0 / 60.0), ++frame;
+            if (rewarded < 0 && log.count("ZB >> give reward to user after watching Rewarded Ad") > 0) {
+                rewarded = frame;
+                EXPECT_EQ(state(), "revive") << "the reward alone starts nothing beneath the advert";
+            }
+            if (closed < 0 && log.count("ZB >> Admob: Rewarded Ad closed.") > 0) closed = frame;
+            if (closed < 0 && rewarded >= 0) EXPECT_NE(state(), "running");
+        }
+        ASSERT_EQ(state(), "running") << "revived by the video";
+        ASSERT_GE(closed, 0);
+        EXPECT_NEAR(frame - closed, 120, 3) << "the two-second countdown runs from the close";
+        EXPECT_NEAR(closed - rewarded, keptOpen * 60.0, 3);
+        nlohmann::json summary;
+        scenes::fillSummary(engine, summary);
+        EXPECT_EQ(summary["revives"], 1);
+        EXPECT_EQ(summary["ads"]["rewarded"]["rewards"], 1);
+        EXPECT_EQ(summary["first_aid"], 0) << "the video paid the first aid it spent";
+        EXPECT_TRUE(inOrder(
+            log.texts(),
+            {"ZB >> Admob: Rewarded Ad loaded.", "ZB >> Admob:rad:ShowCall",
+             "ZB >> Admob: Rewarded Ad WillDisplay.", "ZB >> Admob: Rewarded Ad opening.",
+             "ZB >> give reward to user after watching Rewarded Ad", "ZB >> Admob: Rewarded Ad closed."}));
+    }
 }
 
 }  // namespace

@@ -228,6 +228,8 @@ TEST_F(VideoRevive, RewardRevivesThroughTheResumeCountdown) {
         downAndShowVideo();
         EXPECT_FALSE(w.runner->isAlive) << "nothing before the reward";
         earn();
+        ads().sdkClosed();
+        w.frames(1);
         EXPECT_TRUE(w.runner->isAlive);
         EXPECT_TRUE(w.bonus->isshield);
         EXPECT_EQ(w.firstAid(), c.left);
@@ -239,6 +241,40 @@ TEST_F(VideoRevive, RewardRevivesThroughTheResumeCountdown) {
         EXPECT_FALSE(w.runner->ispause);
         w.frames(20);
         EXPECT_GT(w.runner->transform().position().z, z);
+    }
+}
+
+// The reward comes at the end of the video's countdown, while the advert is still up; the run
+// must not start again beneath it, whether the player closes it at once or looks at it a while.
+TEST_F(VideoRevive, TheReviveWaitsUnderTheAdvertUntilItCloses) {
+    const double keptOpen[] = {0.5, 6.0, 20.0};
+    for (double open : keptOpen) {
+        SCOPED_TRACE(open);
+        w.load();
+        ads().calls = {};
+        w.prefs->setInt(keys.FirstAid, 4);
+        downAndShowVideo();
+        earn();
+        const float z = w.runner->transform().position().z;
+        w.seconds(open);
+        EXPECT_FALSE(w.runner->isAlive) << "nothing happens beneath the advert";
+        EXPECT_EQ(w.firstAid(), 4);
+        EXPECT_FALSE(w.hud.ui->startcounter);
+        EXPECT_EQ(w.runner->transform().position().z, z);
+        ads().sdkClosed();
+        w.frames(1);
+        EXPECT_TRUE(w.runner->isAlive);
+        EXPECT_EQ(w.firstAid(), 3);
+        EXPECT_TRUE(RunScene::shown(w.hud.ui->countdownpanel)) << "the whole countdown, seen";
+        EXPECT_FALSE(RunScene::shown(w.hud.ui->revivepanel));
+        w.seconds(1.9);
+        EXPECT_TRUE(w.runner->ispause);
+        w.seconds(0.2);
+        EXPECT_FALSE(w.runner->ispause) << "running 2 s after the close";
+        w.seconds(4.7);
+        EXPECT_TRUE(w.bonus->isshield) << "about 5 s of shield left to run with";
+        w.seconds(0.3);
+        EXPECT_FALSE(w.bonus->isshield);
     }
 }
 
@@ -265,6 +301,7 @@ TEST_F(VideoRevive, ARewardAfterTheDeclineRanOutStillRevivesAndClearsTheGameOver
     offers().rewardType = "Revive";
     offers().ShowRewardedVideo();
     earn();
+    ads().sdkClosed();
     w.frames(1);
     EXPECT_TRUE(w.runner->isAlive);
     EXPECT_FALSE(RunScene::shown(w.hud.ui->GameOverPanel));

@@ -41,6 +41,7 @@ class FakeAdService : public MediationHandler {
     void ShowMediumBanner(AdPosition) override { ++calls.showMediumBanner; }
     void HideSmallBannerEvent() override { ++calls.hideSmallBanner; }
     void HideMediumBannerEvent() override { ++calls.hideMediumBanner; }
+    bool IsFullScreenAdShowing() override { return onScreen; }
     void ShowRewardedVideo(RewardUserDelegate _delegate) override {
         ++calls.showRewarded;
         delegate = std::move(_delegate);
