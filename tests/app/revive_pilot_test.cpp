@@ -45,6 +45,7 @@ TEST(RevivePilot, AnswersTheOfferByStockAndAdvert) {
             w.seconds(8.0);  // the confirm panel tapped, then the show 7 s on
             ASSERT_EQ(w.ads->calls.showRewarded, 1);
             w.ads->sdkReward();
+            w.ads->sdkClosed();
             w.frames(2);
         }
         EXPECT_EQ(w.runner->isAlive, c.revived);
