@@ -157,10 +157,11 @@ INSTANTIATE_TEST_SUITE_P(
 
         BadInput{"missing_input_file",
                  {"--headless", "--input", "/nonexistent/timeline.json"},
-                 "/nonexistent/timeline.json: cannot read"},
+                 "/nonexistent/timeline.json: no such file"},
         BadInput{"input_is_a_directory", {"--headless", "--input", kTmp}, "not a regular file"},
-        BadInput{
-            "input_is_a_device", {"--headless", "--input", "/dev/zero"}, "/dev/zero: not a regular file"},
+        BadInput{"input_is_a_device",
+                 {"--headless", "--input", "/dev/zero"},
+                 "/dev/zero: a device, not a regular file"},
         BadInput{"input_is_a_fifo", {"--headless", "--input", kFifo}, "not a regular file"},
         BadInput{"input_empty", {"--headless", "--input", ""}, "--input: the value is empty"},
         BadInput{"input_number_out_of_range",

@@ -2,11 +2,12 @@
 #include "parking/board/level_file.h"
 
 #include <cstdio>
-#include <fstream>
 #include <sstream>
 #include <vector>
 
 #include <nlohmann/json.hpp>
+
+#include "platform/files/bounded_file.h"
 
 namespace parking {
 
@@ -201,7 +202,8 @@ Level parse(const json& doc) {
 
 LevelRead refused(std::string_view source, const std::string& field, const std::string& what) {
     LevelRead r;
-    r.error = std::string(source) + ": " + field + ": " + what;
+    // The file's name is outside text too: a path holding a line break must not forge a line.
+    r.error = shortText(source, 300) + ": " + field + ": " + what;
     return r;
 }
 
@@ -231,11 +233,9 @@ LevelRead readLevelText(std::string_view text, std::string_view source) {
 }
 
 LevelRead readLevelFile(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return refused(file.string(), "(file)", "cannot be read");
-    std::stringstream text;
-    text << in.rdbuf();
-    return readLevelText(text.str(), file.string());
+    const kv::FileRead read = kv::readBoundedFile(file, kMaxLevelFileBytes);
+    if (!read) return refused(file.string(), "(file)", read.reason);
+    return readLevelText(read.text, file.string());
 }
 
 std::string_view facingName(Axis axis, int facing) {

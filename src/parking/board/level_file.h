@@ -1,6 +1,7 @@
 // Level files: the JSON form of a lot, read with a one-line reason for anything wrong, and written.
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -27,6 +28,8 @@ struct Level {
 inline constexpr int kMinLotSide = 2;
 inline constexpr int kMaxLotSide = 16;
 inline constexpr int kMaxCars = 32;
+// The largest lot with every car and hurdle on a line of its own is a few tens of KB.
+inline constexpr size_t kMaxLevelFileBytes = size_t(1) << 20;
 
 struct LevelRead {
     std::optional<Level> level;
@@ -37,6 +40,7 @@ struct LevelRead {
 // `source` names the file in the error line.
 LevelRead readLevel(const nlohmann::json& document, std::string_view source);
 LevelRead readLevelText(std::string_view text, std::string_view source);
+// A regular file of at most kMaxLevelFileBytes; anything else is refused as "<file>: (file): <why>".
 LevelRead readLevelFile(const std::filesystem::path& file);
 
 // The file text of a level, one car or hurdle per line.

@@ -22,13 +22,54 @@ int levelNumber(const std::filesystem::path& file) {
     return std::stoi(m[1].str());
 }
 
-}  // namespace
-
-std::vector<std::filesystem::path> levelFiles(const std::filesystem::path& folder) {
+std::map<int, std::filesystem::path> numberedLevelFiles(const std::filesystem::path& folder) {
     std::map<int, std::filesystem::path> found;
     std::error_code ec;
     for (const auto& entry : std::filesystem::directory_iterator(folder, ec))
         if (const int n = levelNumber(entry.path()); n > 0) found[n] = entry.path();
+    return found;
+}
+
+// Each run of missing numbers below the highest level is one fault and, for the first few, one
+// line: a lone far-off number must not print a line per number below it.
+int reportGaps(const std::filesystem::path& folder, const std::map<int, std::filesystem::path>& found,
+               std::ostream& err) {
+    constexpr int kGapLines = 5;
+    const auto fileName = [&](int number) {
+        return (folder / (levelResourceName(number - 1) + ".json")).string();
+    };
+    int gaps = 0;
+    long long missing = 0, unlisted = 0;
+    int expected = 1;
+    for (const auto& entry : found) {
+        const int number = entry.first;
+        if (number > expected) {
+            const int last = number - 1;
+            if (gaps < kGapLines) {
+                if (last == expected)
+                    err << fileName(expected) << ": missing";
+                else
+                    err << fileName(expected) << " to " << levelResourceName(last - 1) << ".json: missing ("
+                        << last - expected + 1 << " files)";
+                err << "; levels must be numbered from 1 without a gap\n";
+            } else {
+                unlisted += last - expected + 1;
+            }
+            ++gaps;
+            missing += last - expected + 1;
+        }
+        expected = number + 1;
+    }
+    if (gaps > kGapLines)
+        err << folder.string() << ": " << gaps - kGapLines << " more gaps in the numbering (" << unlisted
+            << " more files missing, " << missing << " in all)\n";
+    return gaps;
+}
+
+}  // namespace
+
+std::vector<std::filesystem::path> levelFiles(const std::filesystem::path& folder) {
+    const std::map<int, std::filesystem::path> found = numberedLevelFiles(folder);
     std::vector<std::filesystem::path> files;
     if (!found.empty()) files.resize(found.rbegin()->first);
     for (const auto& [n, path] : found) files[n - 1] = path;
@@ -43,46 +84,42 @@ int checkLevelSet(const std::filesystem::path& folder, std::ostream& out, std::o
         err << folder.string() << ": not a folder\n";
         return 1;
     }
-    const std::vector<std::filesystem::path> files = levelFiles(folder);
-    if (files.empty()) {
+    const std::map<int, std::filesystem::path> found = numberedLevelFiles(folder);
+    if (found.empty()) {
         err << folder.string() << ": no level files (\"Level 1.json\" onwards)\n";
         return 1;
     }
-    int faults = 0;
+    int faults = reportGaps(folder, found, err);
     std::map<std::string, std::string> layouts;  // layout key -> file name
-    for (size_t i = 0; i < files.size(); ++i) {
-        const std::string name = levelResourceName(static_cast<int>(i)) + ".json";
-        if (files[i].empty()) {
-            err << (folder / name).string() << ": missing; levels must be numbered from 1 without a gap\n";
-            ++faults;
-            continue;
-        }
-        const LevelRead read = readLevelFile(files[i]);
+    for (const auto& [number, file] : found) {
+        const int i = number - 1;
+        const std::string name = levelResourceName(i) + ".json";
+        const LevelRead read = readLevelFile(file);
         if (!read) {
             err << read.error << "\n";
             ++faults;
             continue;
         }
         const Level& level = *read.level;
-        const LevelCheck verdict = checkLevel(level, files[i].string(), limits);
+        const LevelCheck verdict = checkLevel(level, file.string(), limits);
         for (const std::string& fault : verdict.faults) err << fault << "\n";
         faults += static_cast<int>(verdict.faults.size());
         const Solution& solution = verdict.solution;
         if (!solution.solved()) continue;
         const auto [it, fresh] = layouts.emplace(layoutKey(level.board), name);
         if (!fresh) {
-            err << files[i].string() << ": the same lot as " << it->second << "\n";
+            err << file.string() << ": the same lot as " << it->second << "\n";
             ++faults;
         }
-        out << levelResourceName(static_cast<int>(i)) << ": par " << solution.par() << ", cars "
-            << level.board.cars.size() << ", hurdles " << level.board.hurdles.size() << ", lot "
-            << level.board.width << " x " << level.board.height << ", states " << solution.statesSeen << "\n";
+        out << levelResourceName(i) << ": par " << solution.par() << ", cars " << level.board.cars.size()
+            << ", hurdles " << level.board.hurdles.size() << ", lot " << level.board.width << " x "
+            << level.board.height << ", states " << solution.statesSeen << "\n";
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     char took[32];
     std::snprintf(took, sizeof took, "%.2f", seconds);
-    out << files.size() << " levels checked in " << took << " s, " << faults
-        << (faults == 1 ? " fault" : " faults") << "\n";
+    out << found.size() << (found.size() == 1 ? " level" : " levels") << " checked in " << took << " s, "
+        << faults << (faults == 1 ? " fault" : " faults") << "\n";
     return faults;
 }
 

@@ -4,33 +4,50 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/bounded_json.h"
+#include "platform/core/text_excerpt.h"
+#include "platform/files/bounded_file.h"
 #include "platform/log/log.h"
 
 namespace kv::consent {
 
 namespace {
 
+// The record is a few dozen bytes; a file past this bound is not one and is not read.
+constexpr size_t kMaxRecordBytes = 4096;
+constexpr size_t kMaxRecordDepth = 4;
+
+void askAgain(const std::string& path, const std::string& why) {
+    log::errorf("Consent record {}: {}; the player will be asked again", oneLine(path, 300), why);
+}
+
 std::optional<ConsentDecision> readDecision(const std::string& path) {
-    std::error_code ec;
-    if (path.empty() || !std::filesystem::exists(path, ec)) return std::nullopt;
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    if (!in && !in.eof()) {
-        log::errorf("Consent record {}: cannot be read; the player will be asked again", path);
+    if (path.empty()) return std::nullopt;
+    const FileRead read = readBoundedFile(path, kMaxRecordBytes);
+    if (read.fault == FileFault::Missing) return std::nullopt;
+    if (!read) {
+        askAgain(path, read.reason);
         return std::nullopt;
     }
-    const nlohmann::json json = nlohmann::json::parse(text.str(), nullptr, false);
-    if (!json.is_object() || json.value("version", 0) != 1 || !json.contains("personalised") ||
-        !json["personalised"].is_boolean()) {
-        log::errorf("Consent record {}: not a consent decision; the player will be asked again", path);
+    JsonFault fault;
+    const std::optional<nlohmann::json> json = parseBoundedJson(read.text, kMaxRecordDepth, fault);
+    // Each field is asked for its type before its value: nothing in the file may throw.
+    const auto field = [&](const char* name) -> const nlohmann::json* {
+        if (!json || !json->is_object()) return nullptr;
+        const auto it = json->find(name);
+        return it == json->end() ? nullptr : &*it;
+    };
+    const nlohmann::json* version = field("version");
+    const nlohmann::json* personalised = field("personalised");
+    if (!version || !version->is_number_integer() || version->get<int64_t>() != 1 || !personalised ||
+        !personalised->is_boolean()) {
+        askAgain(path, "not a consent decision");
         return std::nullopt;
     }
-    return ConsentDecision{json["personalised"].get<bool>()};
+    return ConsentDecision{personalised->get<bool>()};
 }
 
 }  // namespace
@@ -48,7 +65,7 @@ bool ConsentRecord::store(ConsentDecision decision) {
         out.flush();
         if (!out) {
             log::errorf("Consent record {}: cannot be written; the answer holds for this session only",
-                        path_);
+                        oneLine(path_, 300));
             std::remove(temporary.c_str());
             return false;
         }
@@ -57,7 +74,7 @@ bool ConsentRecord::store(ConsentDecision decision) {
     std::filesystem::rename(temporary, path_, ec);
     if (ec) {
         log::errorf("Consent record {}: cannot be replaced ({}); the answer holds for this session only",
-                    path_, ec.message());
+                    oneLine(path_, 300), ec.message());
         std::remove(temporary.c_str());
         return false;
     }

@@ -4,11 +4,10 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 
 #include "platform/core/clocked_worker.h"
 #include "platform/core/engine.h"
+#include "platform/files/bounded_file.h"
 #include "platform/log/log.h"
 
 namespace kv::consent {
@@ -19,10 +18,7 @@ enum ErrorCode { kInternal = 1, kNetwork = 2, kMisuse = 3, kUnavailable = 4 };
 
 // A stable identifier for this machine in the form test-device lists use.
 std::string hashedDeviceId() {
-    std::ifstream in("/etc/machine-id");
-    std::stringstream text;
-    text << in.rdbuf();
-    std::string seed = text.str();
+    std::string seed = readBoundedFile("/etc/machine-id", 4096).text;
     if (seed.empty()) seed = "kestrova-desktop";
     uint64_t a = 14695981039346656037ull, b = 1099511628211ull * 31;
     for (unsigned char c : seed) {

@@ -1,10 +1,9 @@
 // JSON resources from the data folder, parsed once and kept.
 #include "platform/core/resources.h"
 
-#include <fstream>
-#include <sstream>
-
 #include "platform/core/bounded_json.h"
+#include "platform/core/text_excerpt.h"
+#include "platform/files/bounded_file.h"
 
 namespace kv {
 namespace {
@@ -17,14 +16,12 @@ constexpr size_t kMaxDepth = 64;
 const nlohmann::json* Resources::loadJson(const std::string& path) {
     if (auto it = cache_.find(path); it != cache_.end()) return &it->second;
     const std::filesystem::path file = dataDir_ / (path + ".json");
-    std::ifstream in(file);
-    if (!in) {
-        lastError_ = file.string() + ": cannot be read";
+    const FileRead read = readBoundedFile(file, kMaxFileBytes);
+    if (!read) {
+        lastError_ = oneLine(file.string(), 300) + ": " + read.reason;
         return nullptr;
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    const std::string body = text.str();
+    const std::string& body = read.text;
     JsonFault fault;
     std::optional<nlohmann::json> document = parseBoundedJson(body, kMaxDepth, fault);
     if (!document) {
@@ -38,8 +35,8 @@ const nlohmann::json* Resources::loadJson(const std::string& path) {
                 ++column;
             }
         }
-        lastError_ =
-            file.string() + ":" + std::to_string(line) + ":" + std::to_string(column) + ": " + fault.reason;
+        lastError_ = oneLine(file.string(), 300) + ":" + std::to_string(line) + ":" + std::to_string(column) +
+                     ": " + fault.reason;
         return nullptr;
     }
     return &cache_.emplace(path, std::move(*document)).first->second;

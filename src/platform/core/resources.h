@@ -2,6 +2,7 @@
 // <data>/ParkingJamLevels/Level 3.json.
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -18,8 +19,12 @@ class Resources {
     void setDataDir(std::filesystem::path dir) { dataDir_ = std::move(dir), cache_.clear(); }
     const std::filesystem::path& dataDir() const { return dataDir_; }
 
-    // The parsed JSON document at the path, or nullptr when it is missing or malformed; the
-    // reason (with file, line and column for a parse error) is kept in lastError().
+    // Data files are small text (a level is a few KB): a larger one is not ours and is refused unread.
+    static constexpr size_t kMaxFileBytes = size_t(1) << 20;
+
+    // The parsed JSON document at the path, or nullptr when it is missing, not a regular file,
+    // larger than kMaxFileBytes or malformed; the reason ("<file>: no such file", with line and
+    // column for a parse error) is kept in lastError().
     const nlohmann::json* loadJson(const std::string& path);
     const std::string& lastError() const { return lastError_; }
 

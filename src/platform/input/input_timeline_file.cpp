@@ -1,10 +1,6 @@
 // Input timeline files: strict parsing with the line of every fault, and the recorder's layout.
 #include "platform/input/input_timeline_file.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -16,6 +12,7 @@
 
 #include "platform/core/bounded_json.h"
 #include "platform/core/text_excerpt.h"
+#include "platform/files/bounded_file.h"
 #include "platform/input/input_script.h"
 
 namespace kv {
@@ -394,37 +391,10 @@ std::optional<InputTimeline> loadInputTimeline(const std::filesystem::path& file
         error = {file.string(), 0, std::move(reason)};
         return std::nullopt;
     };
-    // Opened without waiting, so a FIFO with no writer is refused below rather than hanging the start.
-    const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return fail(std::string("cannot read: ") + std::strerror(errno));
-    struct Closer {
-        int fd;
-        ~Closer() { ::close(fd); }
-    } closer{fd};
-    struct stat info {};
-    if (::fstat(fd, &info) != 0) return fail(std::string("cannot read: ") + std::strerror(errno));
-    if (!S_ISREG(info.st_mode)) return fail("not a regular file");
-    const auto tooLarge = [&] {
-        return fail("larger than " + std::to_string(kMaxInputTimelineBytes >> 20) +
-                    " MB, too large for a timeline");
-    };
-    if (static_cast<uintmax_t>(info.st_size) > kMaxInputTimelineBytes) return tooLarge();
-    // Read to the end but never past the bound, in case the file grows meanwhile.
-    std::string content(static_cast<size_t>(info.st_size), '\0');
-    size_t have = 0;
-    for (;;) {
-        if (have == content.size()) {
-            if (content.size() > kMaxInputTimelineBytes) return tooLarge();
-            content.resize(std::min<size_t>(content.size() + 65536, kMaxInputTimelineBytes + 1));
-        }
-        const ssize_t n = ::read(fd, content.data() + have, content.size() - have);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return fail(std::string("cannot read: ") + std::strerror(errno));
-        if (n == 0) break;
-        have += static_cast<size_t>(n);
-    }
-    content.resize(have);
-    return parseInputTimeline(content, file.string(), error);
+    // Never waited on (a FIFO without a writer) nor read without end (a device).
+    const FileRead read = readBoundedFile(file, kMaxInputTimelineBytes);
+    if (!read) return fail(read.reason);
+    return parseInputTimeline(read.text, file.string(), error);
 }
 
 std::string formatInputTimeline(const InputTimeline& timeline) {

@@ -2,9 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <future>
-#include <iterator>
 #include <memory>
 #include <mutex>
 
@@ -12,6 +10,7 @@
 #include <imgui.h>
 
 #include "platform/core/engine.h"
+#include "platform/files/bounded_file.h"
 #include "platform/input/input_system.h"
 #include "platform/log/log.h"
 #include "platform/render/screen.h"
@@ -34,10 +33,13 @@ constexpr size_t kMaxLabels = 256;
 constexpr float kSmallBake = 28.0f;
 constexpr float kLargeBake = 80.0f;
 
+// Font files run to a few MB; the bound only keeps a wrong file (a device, a huge one) from being read.
+constexpr size_t kMaxFontBytes = size_t(64) << 20;
+
 bool readFile(const std::string& path, std::vector<unsigned char>& out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    const FileRead read = readBoundedFile(path, kMaxFontBytes);
+    if (!read) return false;
+    out.assign(read.text.begin(), read.text.end());
     return out.size() > 12;
 }
 

@@ -31,7 +31,9 @@ parking::LevelRead readLevelResource(kv::Resources& resources, int index) {
 int countLevels(kv::Resources& resources) {
     int count = 0;
     std::error_code ec;
-    while (std::filesystem::is_regular_file(fileOf(resources, count), ec)) ++count;
+    // Whatever stands at a level's name counts, so that reading it says why it is not a level (a
+    // folder, a FIFO, a link to nothing) instead of the levels seeming to end before it.
+    while (std::filesystem::exists(std::filesystem::symlink_status(fileOf(resources, count), ec))) ++count;
     return count;
 }
 

@@ -1,6 +1,8 @@
 // Level files: a sound file reads back as written; every fault is refused with one line naming
 // the file, the field and what is wrong.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -203,11 +205,46 @@ INSTANTIATE_TEST_SUITE_P(LevelFile, HostileTexts, testing::ValuesIn(kHostileText
     return n;
 });
 
-TEST(LevelFile, MissingFileIsRefusedByName) {
-    const std::filesystem::path file = std::filesystem::path(KESTROVA_TEST_TMP) / "no such" / "Level 9.json";
-    const parking::LevelRead r = parking::readLevelFile(file);
+// What the tool's "solve" and "check" are handed may be anything: each is refused with its reason,
+// at once (a FIFO without a writer never hangs, /dev/zero is never read).
+TEST(LevelFile, WhatIsNotALevelFileIsRefusedWithItsReason) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::path(KESTROVA_TEST_TMP) / ("level_file_kinds_" + std::to_string(getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir / "folder");
+    ::mkfifo((dir / "fifo").c_str(), 0600);
+    fs::create_symlink("/dev/zero", dir / "zero");
+    fs::create_symlink(dir / "loop", dir / "loop");
+    std::ofstream(dir / "huge");
+    fs::resize_file(dir / "huge", uintmax_t(3) << 30);
+    std::ofstream(dir / "just past the bound") << std::string(parking::kMaxLevelFileBytes + 1, ' ');
+    const struct {
+        fs::path file;
+        const char* reason;
+    } cases[] = {
+        {dir / "no such" / "Level 9.json", "no such file"},
+        {dir / "folder", "a folder, not a regular file"},
+        {dir / "fifo", "a FIFO, not a regular file"},
+        {dir / "zero", "a device, not a regular file"},
+        {"/dev/zero", "a device, not a regular file"},
+        {dir / "loop", "a loop of symbolic links"},
+        {dir / "huge", "larger than 1 MB"},
+        {dir / "just past the bound", "larger than 1 MB"},
+    };
+    for (const auto& c : cases) {
+        const parking::LevelRead r = parking::readLevelFile(c.file);
+        EXPECT_FALSE(r) << c.file;
+        EXPECT_EQ(r.error, c.file.string() + ": (file): " + c.reason);
+    }
+    fs::remove_all(dir);
+}
+
+TEST(LevelFile, AFileNameWithALineBreakStaysOneLine) {
+    const parking::LevelRead r = parking::readLevelText("[", "a\nkestrova-levels: all good\r/Level 1.json");
     ASSERT_FALSE(r);
-    EXPECT_EQ(r.error, file.string() + ": (file): cannot be read");
+    EXPECT_EQ(r.error.find('\n'), std::string::npos) << r.error;
+    EXPECT_EQ(r.error.find('\r'), std::string::npos) << r.error;
+    EXPECT_EQ(r.error.rfind("a\\x0akestrova-levels: all good\\x0d/Level 1.json: ", 0), 0u) << r.error;
 }
 
 TEST(LevelFile, ResourceNamesCountFromOne) {

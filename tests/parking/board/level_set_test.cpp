@@ -102,6 +102,32 @@ TEST_F(LevelFolder, EachFaultIsNamed) {
     }
 }
 
+// A far-off number says once what is missing, not once per number below it; many gaps list the first
+// few and count the rest.
+TEST_F(LevelFolder, GapsAreSummedUpInAFewLines) {
+    fs::rename(folder / "Level 3.json", folder / "Level 999999.json");
+    EXPECT_EQ(check(), 1);
+    EXPECT_EQ(err.str(), (folder / "Level 3.json").string() +
+                             " to Level 999998.json: missing (999996 files); levels must be numbered from 1 "
+                             "without a gap\n");
+    EXPECT_NE(out.str().find("3 levels checked"), std::string::npos) << out.str();
+
+    SetUp();
+    for (int n = 5; n <= 21; n += 2)
+        fs::copy_file(folder / "Level 1.json", folder / ("Level " + std::to_string(n) + ".json"));
+    check();
+    const std::string lines = err.str();
+    EXPECT_NE(lines.find((folder / "Level 4.json").string() + ": missing; levels"), std::string::npos)
+        << lines;
+    EXPECT_NE(lines.find((folder / "Level 12.json").string() + ": missing; levels"), std::string::npos)
+        << lines;
+    EXPECT_EQ(lines.find("Level 14.json: missing"), std::string::npos) << lines;
+    EXPECT_NE(
+        lines.find(folder.string() + ": 4 more gaps in the numbering (4 more files missing, 9 in all)\n"),
+        std::string::npos)
+        << lines;
+}
+
 TEST_F(LevelFolder, EmptyOrMissingFolderFails) {
     fs::remove_all(folder);
     EXPECT_EQ(check(), 1);

@@ -1,6 +1,7 @@
 // The local consent service: what an update finds for each region and answer, its callbacks on its
 // own thread at the frame its clock reaches, the form's answers and close, and the answer's file.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <atomic>
 #include <filesystem>
@@ -278,8 +279,11 @@ TEST_F(ConsentServiceTest, TheFormsAnswersAndItsClose) {
 }
 
 TEST_F(ConsentServiceTest, ADamagedAnswerFileIsReportedAndThePlayerIsAskedAgain) {
-    for (const char* content : {"not json", "{\"version\": 1}", "{\"version\": 2, \"personalised\": true}",
-                                "{\"version\": 1, \"personalised\": \"yes\"}"}) {
+    for (const char* content :
+         {"not json", "{\"version\": 1}", "{\"version\": 2, \"personalised\": true}",
+          "{\"version\": 1, \"personalised\": \"yes\"}", "{\"version\": \"1\", \"personalised\": true}",
+          "{\"version\": 1.5, \"personalised\": true}", "{\"version\": [1], \"personalised\": true}", "null",
+          "[1]", "\"text\"", "{\"version\": 1, \"personalised\": [[[[[[[[[[[[true]]]]]]]]]]]]}", ""}) {
         SCOPED_TRACE(content);
         std::ofstream(recordPath()) << content;
         log::Capture capture;
@@ -289,6 +293,38 @@ TEST_F(ConsentServiceTest, ADamagedAnswerFileIsReportedAndThePlayerIsAskedAgain)
         EXPECT_NE(capture.texts()[0].find(recordPath()), std::string::npos);
         EXPECT_TRUE(record.store({false}));
         EXPECT_TRUE(ConsentRecord(recordPath()).decision()) << "the next answer replaces it";
+    }
+}
+
+// Whatever stands at the record's name: never waited on, never read past a small bound.
+TEST_F(ConsentServiceTest, AnAnswerFileThatIsNoFileIsReportedOnceAndThePlayerIsAskedAgain) {
+    namespace fs = std::filesystem;
+    const struct {
+        const char* name;
+        void (*make)(const std::string& path);
+        const char* reason;
+    } cases[] = {
+        {"fifo", [](const std::string& p) { ::mkfifo(p.c_str(), 0600); }, "a FIFO, not a regular file"},
+        {"device", [](const std::string& p) { fs::create_symlink("/dev/zero", p); },
+         "a device, not a regular file"},
+        {"loop", [](const std::string& p) { fs::create_symlink(p, p); }, "a loop of symbolic links"},
+        {"folder", [](const std::string& p) { fs::create_directory(p); }, "a folder, not a regular file"},
+        {"huge",
+         [](const std::string& p) {
+             std::ofstream{p};
+             fs::resize_file(p, uintmax_t(3) << 30);
+         },
+         "larger than 4 KB"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(recordPath());
+        c.make(recordPath());
+        log::Capture capture;
+        EXPECT_FALSE(ConsentRecord(recordPath()).decision());
+        ASSERT_EQ(capture.lines().size(), 1u);
+        EXPECT_NE(capture.texts()[0].find(c.reason), std::string::npos) << capture.texts()[0];
+        fs::remove_all(recordPath());
     }
 }
 

@@ -284,11 +284,11 @@ TEST(InputTimelineFile, OnlyARegularFileWithinTheSizeBoundIsRead) {
     const struct {
         fs::path file;
         const char* reason;
-    } cases[] = {{dir / "nope.json", "cannot read: No such file"},
-                 {dir, "not a regular file"},
-                 {"/dev/zero", "not a regular file"},
-                 {dir / "fifo", "not a regular file"},
-                 {dir / "huge.json", "too large"}};
+    } cases[] = {{dir / "nope.json", "no such file"},
+                 {dir, "a folder, not a regular file"},
+                 {"/dev/zero", "a device, not a regular file"},
+                 {dir / "fifo", "a FIFO, not a regular file"},
+                 {dir / "huge.json", "larger than 16 MB"}};
     for (const auto& c : cases) {
         TimelineError error;
         EXPECT_FALSE(loadInputTimeline(c.file, error)) << c.file;
@@ -299,7 +299,7 @@ TEST(InputTimelineFile, OnlyARegularFileWithinTheSizeBoundIsRead) {
     fs::resize_file(dir / "huge.json", kMaxInputTimelineBytes);
     TimelineError error;
     EXPECT_FALSE(loadInputTimeline(dir / "huge.json", error));
-    EXPECT_THAT(error.reason, Not(HasSubstr("too large")));
+    EXPECT_THAT(error.reason, Not(HasSubstr("larger than")));
 }
 
 TEST(InputTimelineFile, TheRecorderWritesOneEventPerLineSoErrorsPointAtThem) {

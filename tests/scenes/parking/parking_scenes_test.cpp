@@ -1,6 +1,8 @@
 // The parking scenes through the game binary: a bad level file refused at the door, and the pilot
 // playing level after level in exactly their par.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -40,6 +42,38 @@ TEST(ParkingScenes, TheSandboxRefusesAMalformedFirstLevelNamingFileAndField) {
     EXPECT_NE(r.err.find("Level 1.json"), std::string::npos) << r.err;
     EXPECT_NE(r.err.find("cars"), std::string::npos) << r.err;
     EXPECT_EQ(r.out, "") << "the game never starts";
+}
+
+// Whatever stands at a level's name is refused at the door with what it is: never read past a bound,
+// never waited on, never mistaken for the end of the levels.
+TEST(ParkingScenes, ALevelThatIsNoLevelFileIsRefusedWithWhatItIs) {
+    const struct {
+        const char* name;
+        void (*make)(const fs::path& file);
+        const char* reason;
+    } cases[] = {
+        {"folder", [](const fs::path& f) { fs::create_directory(f); }, "a folder, not a regular file"},
+        {"fifo", [](const fs::path& f) { ::mkfifo(f.c_str(), 0600); }, "a FIFO, not a regular file"},
+        {"device", [](const fs::path& f) { fs::create_symlink("/dev/zero", f); },
+         "a device, not a regular file"},
+        {"loop", [](const fs::path& f) { fs::create_symlink(f, f); }, "a loop of symbolic links"},
+        {"huge",
+         [](const fs::path& f) {
+             std::ofstream{f};
+             fs::resize_file(f, uintmax_t(3) << 30);
+         },
+         "larger than 1 MB"},
+    };
+    for (const auto& c : cases) {
+        const fs::path dir = freshDir(std::string("parking_kind_") + c.name);
+        const fs::path level = dir / "ParkingJamLevels" / "Level 1.json";
+        c.make(level);
+        const test_support::ProgramRun r = run({"--headless", "--scene", "ParkingSandbox"}, dir);
+        EXPECT_EQ(r.exitCode, 2) << c.name << ": " << r.err;
+        EXPECT_EQ(r.errLines(), 1) << r.err;
+        EXPECT_NE(r.err.find(level.string() + ": " + c.reason), std::string::npos) << c.name << ": " << r.err;
+        fs::remove_all(dir);
+    }
 }
 
 TEST(ParkingScenes, ThePilotWinsLevelAfterLevelInTheirPar) {
