@@ -5,6 +5,7 @@
 #include "parking/Car.h"
 #include "parking/LevelManagers.h"
 #include "platform/core/engine.h"
+#include "platform/core/ray.h"
 #include "platform/input/input_system.h"
 #include "platform/render/camera.h"
 #include "progress/tag_names.h"
@@ -19,10 +20,15 @@ void PlayerMovements::OnDestroy() {
 }
 
 glm::vec3 PlayerMovements::worldPoint(glm::vec2 screen) const {
-    const kv::Camera* camera = kv::Camera::main(engine());
+    const kv::Camera* camera = cam ? cam->getComponent<kv::Camera>() : nullptr;
+    if (!camera) camera = kv::Camera::main(engine());
     if (!camera) return glm::vec3(0.0f);
-    const glm::vec3 local = cam ? cam->transform().localPosition() : glm::vec3(0.0f);
-    return camera->screenToWorldPoint({screen.x - local.x, screen.y - local.y, 0.0f - local.z});
+    const kv::Ray ray = camera->screenPointToRay(screen);
+    // Only a ray heading down to the plane from above it meets the lot.
+    const float rise = ray.direction.y;
+    const float above = ray.origin.y - kSwipePlaneHeight;
+    if (rise >= -1e-6f || above <= 0.0f) return glm::vec3(0.0f);
+    return ray.getPoint(above / -rise);
 }
 
 void PlayerMovements::Update() {
@@ -42,15 +48,15 @@ void PlayerMovements::evaluate() {
     if (startPosition == zero || endPosition == zero) return;
     if (startPosition != endPosition) {
         const float dx = std::fabs(endPosition.x - startPosition.x);
-        const float dy = std::fabs(endPosition.y - startPosition.y);
-        if (dx > dy) {
+        const float dz = std::fabs(endPosition.z - startPosition.z);
+        if (dx > dz) {
             if (dx > kSwipeThreshold)
                 StarMove(endPosition.x > startPosition.x ? 1 : -1);
             else
                 cancel();
         } else {
-            if (dy > kSwipeThreshold)
-                StarMove(endPosition.y > startPosition.y ? 1 : -1);
+            if (dz > kSwipeThreshold)
+                StarMove(endPosition.z > startPosition.z ? 1 : -1);
             else
                 cancel();
         }

@@ -1,5 +1,5 @@
-// The swipe reader: a press and a release of the pointer, as world points through the parking
-// camera, launch the selected car along its axis or cancel the selection.
+// The swipe reader: a press and a release of the pointer, as points of the lot's plane under the
+// parking camera, launch the selected car along its axis or cancel the selection.
 #pragma once
 
 #include <glm/vec2.hpp>
@@ -25,6 +25,11 @@ class PlayerMovements : public kv::Component {
 
     // A drag of this many world units or less along its longer extent cancels.
     static constexpr float kSwipeThreshold = 2.0f;
+    // Swipes are measured on the plane parallel to the lot through the middle of the cars' bodies,
+    // where the finger lands on a car. Measured there, world x and z are the lot's own axes at one
+    // scale, so a drag launches as easily up the screen as across it under a tilted camera; a
+    // point of that plane is never the zero vector that stands for "no press".
+    static constexpr float kSwipePlaneHeight = 0.7f;
 
     void Awake() override;
     void OnDestroy() override;
@@ -33,10 +38,10 @@ class PlayerMovements : public kv::Component {
     // Launches the selected car towards growing (+1) or falling (-1) world x or z.
     void StarMove(int direction);
     // Compares the recorded press and release once both are set (what the frame tick does after
-    // reading the pointer).
+    // reading the pointer): the longer of the world x and z extents decides, z on a tie.
     void evaluate();
-    // The world point of a screen point: through the main camera at the depth the camera object's
-    // local z gives, offset by the camera object's local x and y.
+    // The point of the swipe plane under a screen pixel, through the camera of `cam` (else the
+    // main camera); zero when there is no camera or the pixel's ray never meets the plane.
     glm::vec3 worldPoint(glm::vec2 screen) const;
 
   private:

@@ -485,7 +485,9 @@ void frameCamera(kv::GameObject& camera, int width, int height) {
     lot.height = height;
     // Everything from the bottom bay to the top bay, and the side bays, seen from the bottom.
     const float reachZ = lot.bayZ() + 3.0f, reachX = lot.bayX() + 3.0f;
-    constexpr float kPitch = 56.0f, kFov = 40.0f;
+    // Steep, so the lot's plane is little foreshortened: a swipe up the screen covers nearly as
+    // much of the lot as one across it, anywhere on the lot (swipes are measured on that plane).
+    constexpr float kPitch = 70.0f, kFov = 40.0f;
     const float aspect = 16.0f / 9.0f;
     const float halfV = std::tan(glm::radians(kFov * 0.5f));
     const float fitZ =

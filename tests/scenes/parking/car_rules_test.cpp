@@ -34,22 +34,22 @@ PlayerMovements& reader() {
 
 struct SwipeCase {
     const char* name;
-    glm::vec3 end;  // the press is at (10, 10, 0)
+    glm::vec3 end;  // the press is at (10, 0.7, 10), on the lot's plane
     int launched;   // +1 / -1, or 0 when the selection is cancelled
     bool horizontal;
 };
 
 TEST(Swipe, ReleaseAgainstPressLaunchesOrCancels) {
     const SwipeCase cases[] = {
-        {"right along x", {13.0f, 10.0f, 0.0f}, 1, true},
-        {"left along x", {7.0f, 10.5f, 0.0f}, -1, true},
-        {"exactly 2 units cancels", {12.0f, 10.0f, 0.0f}, 0, true},
-        {"up along y", {10.0f, 13.0f, 0.0f}, 1, false},
-        {"down along y", {10.5f, 7.0f, 0.0f}, -1, false},
-        {"2 units or less along y cancels", {10.0f, 8.0f, 0.0f}, 0, false},
-        {"equal extents count as vertical", {13.0f, 7.0f, 0.0f}, -1, false},
-        {"the same point cancels", {10.0f, 10.0f, 0.0f}, 0, false},
-        {"depth does not count", {10.0f, 10.0f, 9.0f}, 0, false},
+        {"right along x", {13.0f, 0.7f, 10.0f}, 1, true},
+        {"left along x", {7.0f, 0.7f, 10.5f}, -1, true},
+        {"exactly 2 units cancels", {12.0f, 0.7f, 10.0f}, 0, true},
+        {"up the lot along z", {10.0f, 0.7f, 13.0f}, 1, false},
+        {"down the lot along z", {10.5f, 0.7f, 7.0f}, -1, false},
+        {"2 units or less along z cancels", {10.0f, 0.7f, 8.0f}, 0, false},
+        {"equal extents count as along z", {13.0f, 0.7f, 7.0f}, -1, false},
+        {"the same point cancels", {10.0f, 0.7f, 10.0f}, 0, false},
+        {"height does not count", {10.0f, 9.7f, 10.0f}, 0, false},
     };
     for (const SwipeCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -60,7 +60,7 @@ TEST(Swipe, ReleaseAgainstPressLaunchesOrCancels) {
         Car& driven = world.car(0);
         reader().CurrentCar = &world.carObject(0);
         world.carObject(0).setTag("Player");
-        reader().startPosition = {10.0f, 10.0f, 0.0f};
+        reader().startPosition = {10.0f, 0.7f, 10.0f};
         reader().endPosition = c.end;
         reader().evaluate();
         EXPECT_EQ(reader().startPosition, glm::vec3(0.0f));
