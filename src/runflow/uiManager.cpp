@@ -189,6 +189,9 @@ void uiManager::pauseclicked() {
         // The exit panel and game over hide it; a pause panel always offers its way back.
         setShown(resumebutton, true);
         fillScoreTexts(text(ResumePanelHighScoreText), text(ResumePanelScoreText), text(ResumePanelCoinText));
+        // The pose stands still until the countdown ends, as it does behind the exit panel: a jump
+        // that played on through the countdown landed the runner in whatever it was clearing.
+        setAnimatorOn(false);
         time().setTimeScale(0.0f);
         runner->togglepause();
     } else {
@@ -197,6 +200,10 @@ void uiManager::pauseclicked() {
             setShown(ExitPanel, false);
         }
         if (shown(resumePanel)) setShown(resumePanel, false);
+        // The settings are reached from the pause panel and stand in its place.
+        setShown(ResumeSettingPanel, false);
+        // Play is coming back: the countdown shows over the street, as after the Resume button.
+        setShown(transparentBackground, false);
         startcounter = true;
         setShown(countdownpanel, true);
         setPauseLook(false);
@@ -289,6 +296,8 @@ void uiManager::settingButtonPressed() {
 void uiManager::SettingCLoseButtonPressed() {
     setShown(ResumeSettingPanel, false);
     setShown(resumePanel, true);
+    // The panel comes back whole: its figures did not change while the settings were open.
+    setShown(ResumeScorePanel, true);
 }
 
 void uiManager::soundOnPressed() {

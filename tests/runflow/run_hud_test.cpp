@@ -103,7 +103,7 @@ TEST_F(RunHud, PauseFreezesTheRunAndTheSecondPressResumesThroughThreeTwoOne) {
     // Two seconds of play time at 60 frames a second.
     EXPECT_NEAR(seen.frames, 120, 2);
     EXPECT_FALSE(w.runner->ispause);
-    EXPECT_TRUE(RunScene::shown(ui().transparentBackground));
+    EXPECT_FALSE(RunScene::shown(ui().transparentBackground)) << "play resumed in the clear";
     w.frames(30);
     EXPECT_GT(runnerZ(w), z);
     EXPECT_GT(w.score->currentScore, scorePaused);
@@ -120,6 +120,113 @@ TEST_F(RunHud, ResumeButtonClosesThePanelAndTheDimmingLayerBeforeTheSameCountdow
     EXPECT_EQ(seen.shown, (std::vector<std::string>{"3", "2", "1"}));
     EXPECT_TRUE(seen.runnerHeld);
     EXPECT_FALSE(w.runner->ispause);
+}
+
+// The ways back into play from a held run, each ending its countdown with nothing over the street.
+struct HoldRoute {
+    const char* name;
+    void (*hold)(RunScene&);
+    void (*resume)(RunScene&);
+};
+
+void pauseButton(RunScene& s) {
+    ASSERT_TRUE(s.tap(s.hud.pause));
+}
+void backKey(RunScene& s) {
+    s.input->script().back();
+    s.frames(1);
+}
+
+const HoldRoute kHoldRoutes[] = {
+    {"pause, then the pause button", pauseButton, pauseButton},
+    {"pause, then Resume", pauseButton, [](RunScene& s) { ASSERT_TRUE(s.tap(s.hud.resume)); }},
+    {"pause, settings, then the pause button",
+     [](RunScene& s) {
+         pauseButton(s);
+         ASSERT_TRUE(s.tap(s.hud.settings));
+     },
+     pauseButton},
+    {"pause, settings closed, then Resume",
+     [](RunScene& s) {
+         pauseButton(s);
+         ASSERT_TRUE(s.tap(s.hud.settings));
+         ASSERT_TRUE(s.tap(s.hud.settingsClose));
+     },
+     [](RunScene& s) { ASSERT_TRUE(s.tap(s.hud.resume)); }},
+    {"exit panel, then its Resume", backKey, [](RunScene& s) { ASSERT_TRUE(s.tap(s.hud.exitResume)); }},
+    {"exit panel, then the pause button", backKey, pauseButton},
+    {"gone to the background, then Resume",
+     [](RunScene& s) { kv::AppVisibility::of(s.engine).setInBackground(true); },
+     [](RunScene& s) {
+         kv::AppVisibility::of(s.engine).setInBackground(false);
+         ASSERT_TRUE(s.tap(s.hud.resume));
+     }},
+};
+
+TEST(RunHudResume, EveryWayBackIntoPlayEndsWithNothingOverTheStreet) {
+    for (const HoldRoute& route : kHoldRoutes) {
+        SCOPED_TRACE(route.name);
+        RunScene w;
+        w.load();
+        w.frames(30);
+        route.hold(w);
+        w.frames(20);
+        route.resume(w);
+        ASSERT_TRUE(RunScene::shown(w.hud.ui->countdownpanel));
+        watchCountdown(w);
+        uiManager& ui = *w.hud.ui;
+        EXPECT_FALSE(w.runner->ispause);
+        EXPECT_EQ(w.engine.time().timeScale(), 1.0f);
+        for (const kv::Ref<kv::GameObject>& layer :
+             {ui.transparentBackground, ui.resumePanel, ui.ResumeSettingPanel, ui.ExitPanel,
+              ui.countdownpanel}) {
+            EXPECT_FALSE(RunScene::shown(layer)) << layer->name();
+        }
+        EXPECT_TRUE(w.jan->getComponent<kv::Animator>()->enabled());
+    }
+}
+
+TEST(RunHudResume, AJumpOrASlideStandsStillWhileTheRunIsHeldAndCountingDown) {
+    struct Move {
+        const char* name;
+        void (*start)(PlayerMovement&);
+        const char* state;
+    };
+    const Move moves[] = {
+        {"jump", [](PlayerMovement& r) { r.Jump(); }, "Jump"},
+        {"slide", [](PlayerMovement& r) { r.Slide(); }, "Slide"},
+    };
+    for (const Move& move : moves) {
+        for (const HoldRoute& route : kHoldRoutes) {
+            SCOPED_TRACE(std::string(move.name) + ", " + route.name);
+            RunScene w;
+            w.load();
+            w.frames(30);
+            kv::Animator& pose = *w.jan->getComponent<kv::Animator>();
+            move.start(*w.runner);
+            w.frames(12);
+            ASSERT_EQ(pose.currentStateName(), move.state);
+            route.hold(w);
+            const float held = pose.normalizedTime();
+            ASSERT_GT(held, 0.0f);
+            ASSERT_LT(held, 1.0f) << "caught in mid-move";
+            w.frames(20);
+            route.resume(w);
+            int frames = 0;
+            while (RunScene::shown(w.hud.ui->countdownpanel) && frames < 600) {
+                w.frames(1);
+                ++frames;
+                if (!RunScene::shown(w.hud.ui->countdownpanel)) break;
+                ASSERT_EQ(pose.currentStateName(), move.state) << "frame " << frames << " of the countdown";
+                ASSERT_EQ(pose.normalizedTime(), held) << "frame " << frames << " of the countdown";
+            }
+            // Play picks the move up where it stood.
+            EXPECT_EQ(pose.currentStateName(), move.state);
+            EXPECT_NEAR(pose.normalizedTime(), held, 0.05f);
+            w.frames(5);
+            EXPECT_GT(pose.normalizedTime(), held);
+        }
+    }
 }
 
 TEST_F(RunHud, BackKeyOpensTheExitPanelOnlyDuringPlay) {
@@ -241,7 +348,7 @@ TEST_F(RunHud, SettingsTogglesReachTheStoreTheSourcesAndTheRunner) {
     ASSERT_TRUE(w.tap(w.hud.settingsClose));
     EXPECT_FALSE(RunScene::shown(ui().ResumeSettingPanel));
     EXPECT_TRUE(RunScene::shown(ui().resumePanel));
-    EXPECT_FALSE(RunScene::shown(ui().ResumeScorePanel));
+    EXPECT_TRUE(RunScene::shown(ui().ResumeScorePanel)) << "the pause panel comes back whole";
 }
 
 TEST_F(RunHud, SettingsOpenShowingTheStoredChoices) {

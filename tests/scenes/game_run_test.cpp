@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -63,6 +64,39 @@ TEST(GameRun, WithoutInputTheRunnerRunsIntoSomething) {
     const nlohmann::json run = runGame({"--frames", "3600", "--seed", "3"});
     ASSERT_TRUE(run.is_object());
     EXPECT_GT(run["hits"].get<int>(), 0);
+}
+
+// The street's first tile holds a low barrier in the right lane: a jump started at frame 546 clears
+// it. A pause in mid-air, resumed a second later, must clear it too: the jump stands still while the
+// run is paused and counting down. The pause button sits at the top centre of the 1280x720 screen.
+TEST(GameRun, APauseInMidJumpStillClearsTheBarrier) {
+    struct Case {
+        const char* name;
+        int pauseFrame;  // 0: no pause
+    };
+    const Case cases[] = {
+        {"no pause", 0}, {"pause on take-off", 556}, {"pause at the top", 568}, {"pause coming down", 580}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string timeline = std::string(KESTROVA_TEST_TMP) + "/mid_jump_" +
+                                     std::to_string(getpid()) + "_" + std::to_string(c.pauseFrame) + ".json";
+        {
+            std::ofstream out(timeline);
+            out << R"({"kestrova-input": 1, "events": [)"
+                << R"({"frame": 30, "type": "swipe", "direction": "right"},)"
+                << R"({"frame": 546, "type": "swipe", "direction": "up"})";
+            if (c.pauseFrame > 0)
+                for (int frame : {c.pauseFrame, c.pauseFrame + 60})
+                    out << R"(, {"frame": )" << frame << R"(, "type": "tap", "x": 640, "y": 664})";
+            out << "]}";
+        }
+        const nlohmann::json run = runGame({"--input", timeline, "--frames", "900"});
+        ASSERT_TRUE(run.is_object()) << run;
+        EXPECT_EQ(run["hits"], 0);
+        EXPECT_EQ(run["state"].get<std::string>(), "running");
+        EXPECT_GT(run["distance"].get<double>(), 45.0) << "past the barrier";
+        std::remove(timeline.c_str());
+    }
 }
 
 }  // namespace
