@@ -43,6 +43,17 @@ std::string listed(const std::vector<std::string>& choices) {
     return out;
 }
 
+// "yyyy-MM-dd" naming a day of the Gregorian calendar.
+bool parseDate(std::string_view text, int& year, int& month, int& day) {
+    if (text.size() != 10 || text[4] != '-' || text[7] != '-') return false;
+    if (!parseWhole<int>(text.substr(0, 4), 1, 9999, year) ||
+        !parseWhole<int>(text.substr(5, 2), 1, 12, month) || !parseWhole<int>(text.substr(8, 2), 1, 31, day))
+        return false;
+    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    const int days[] = {31, leap ? 29 : 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    return day <= days[month - 1];
+}
+
 // CLI11's own texts quote whole arguments (up to 128 KB each): the line is cut to a readable length.
 ParseResult refuse(std::string_view message) {
     std::fprintf(stderr, "kestrova: %s (see --help)\n", oneLine(message, 300).c_str());
@@ -54,7 +65,7 @@ ParseResult refuse(std::string_view message) {
 ParseResult parseOptions(int argc, char** argv) {
     Options o;
     // Numbers and words are taken as text and checked below, so each refusal says what was expected.
-    std::string framesText, seedText, deviceMemoryText;
+    std::string framesText, seedText, deviceMemoryText, dateText;
     const std::vector<std::string> adModes{"fill", "nofill", "fail", "slow"};
     const std::vector<std::string> consentRegions{"required", "not-required", "error"};
     const std::vector<std::string> glDialects{"desktop", "es3"};
@@ -85,6 +96,9 @@ ParseResult parseOptions(int argc, char** argv) {
     CLI::Option* gl = cli.add_option(
         "--gl", o.gl,
         "OpenGL of the window: desktop (3.3 core, the default) or es3 (OpenGL ES 3.0, as phones have)");
+    CLI::Option* date = cli.add_option(
+        "--date", dateText,
+        "The local date, yyyy-MM-dd, of the daily run and puzzle (headless default: 2027-01-01)");
     try {
         cli.parse(argc, argv);
     } catch (const CLI::CallForHelp&) {
@@ -110,6 +124,8 @@ ParseResult parseOptions(int argc, char** argv) {
     if (deviceMemory->count() && !parseWhole<int>(deviceMemoryText, 1, kMostDeviceMemoryMb, o.deviceMemoryMb))
         return refuse("--device-memory: expected a whole number of MB from 1 to " +
                       std::to_string(kMostDeviceMemoryMb) + ", got " + quotedExcerpt(deviceMemoryText));
+    if (date->count() && !parseDate(dateText, o.dateYear, o.dateMonth, o.dateDay))
+        return refuse("--date: expected a day as yyyy-MM-dd, got " + quotedExcerpt(dateText));
     if (!isOneOf(o.ads, adModes))
         return refuse("--ads: expected " + listed(adModes) + ", got " + quotedExcerpt(o.ads));
     if (!isOneOf(o.consent, consentRegions))

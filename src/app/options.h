@@ -25,7 +25,14 @@ struct Options {
     std::string inputPath;
     std::string dataPath;  // empty: content/data beside the binary
     std::string gl;        // the window's OpenGL: "desktop" (3.3 core) or "es3"; empty: not given
+    // The local date the device's clock gives (the day of the daily run and puzzle); 0 when not
+    // given: a window's clock is the system's, a headless run's the day below, so a seed always
+    // gives the same summary.
+    int dateYear = 0, dateMonth = 0, dateDay = 0;
 };
+
+// The day of a headless run that names none.
+inline constexpr int kHeadlessYear = 2027, kHeadlessMonth = 1, kHeadlessDay = 1;
 
 // Parsed options, or the exit code to leave with (0 after --help / --version, 2 after an error,
 // which has been printed as one line on stderr).

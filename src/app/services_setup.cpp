@@ -137,6 +137,17 @@ bool installServices(Engine& engine, const Options& options, std::string& error)
     Device& device = engine.services().provide(
         std::make_unique<Device>(DeviceConfig{.offline = options.offline, .recordUrls = options.headless}));
     if (options.deviceMemoryMb > 0) device.setSystemMemoryMb(options.deviceMemoryMb);
+    // The day decides the daily street and puzzle: a headless run keeps one day unless told, so
+    // the same seed gives the same summary on any day.
+    if (options.dateYear > 0 || options.headless) {
+        LocalDateTime day{.year = kHeadlessYear, .month = kHeadlessMonth, .day = kHeadlessDay, .hour = 12};
+        if (options.dateYear > 0) {
+            day.year = options.dateYear;
+            day.month = options.dateMonth;
+            day.day = options.dateDay;
+        }
+        device.setClock(std::make_unique<FixedClock>(day));
+    }
     // Headless and autopiloted runs watch every full-screen advert to its end; a player closes them.
     adnet::AdNetworkConfig ads{.seed = options.seed, .watchToEnd = options.headless || options.autoplay};
     adnet::parseFillMode(options.ads, ads.mode);

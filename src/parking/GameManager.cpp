@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <string>
 
+#include "goals/GoalToast.h"
+#include "goals/parking_rewards.h"
 #include "parking/LevelManagers.h"
+#include "parking/ParkingHint.h"
 #include "parking/PlayerMovements.h"
 #include "parking/board/stars.h"
 #include "platform/audio/audio_source.h"
@@ -154,7 +157,16 @@ void GameManager::LevelComplete() {
     if (won && moves == par) ++levelsAtPar_;
     kv::PrefsStore& store = kv::PrefsStore::of(engine());
     const std::string key = kStarsKeyPrefix + std::to_string(builtIndex_ + 1);
-    store.setInt(key, std::max(lastStars_, store.getInt(key, 0)));
+    const ParkingHint* hint = engine().findObjectOfType<ParkingHint>();
+    const int paid = goals::recordParkingWin(store, key,
+                                             {.stars = lastStars_,
+                                              .atPar = won && moves == par,
+                                              .usedHint = hint && hint->hintsShown() > hintsAtLevelStart_});
+    parkingCoins_ += paid;
+    if (goals::GoalToast* t = toast.get()) {
+        if (paid > 0) t->say("+" + std::to_string(paid) + " coins for your stars");
+        t->announceReached();
+    }
     for (int i = 0; i < 3; ++i)
         if (kv::Image* star = WinStars[static_cast<size_t>(i)].get())
             star->color.a = i < lastStars_ ? 1.0f : 0.25f;
@@ -238,6 +250,8 @@ void GameManager::GenerateLevels() {
     level = built;
     builtIndex_ = built ? index : -1;
     shownMoves_ = -1;
+    if (const ParkingHint* hint = engine().findObjectOfType<ParkingHint>())
+        hintsAtLevelStart_ = hint->hintsShown();
     if (kv::Text* text = LevelText.get())
         text->setText("LEVEL " + std::to_string(store.getInt(kLevelNoKey, 0) + 1));
     if (built) built->transform().setParent(&holder->transform(), false);

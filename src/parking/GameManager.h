@@ -16,6 +16,9 @@ class GameObject;
 class Image;
 class Text;
 }  // namespace kv
+namespace goals {
+class GoalToast;
+}
 
 class GameManager : public kv::Component {
   public:
@@ -40,6 +43,9 @@ class GameManager : public kv::Component {
     kv::Ref<kv::Text> MoveText;
     kv::Ref<kv::Text> WinMovesText;
     std::array<kv::Ref<kv::Image>, 3> WinStars;
+    // A win pays its stars in coins (goals/parking_rewards); the toast tells of it and of any
+    // achievement reached, on the won screen. May be absent.
+    kv::Ref<goals::GoalToast> toast;
 
     static constexpr const char* kLevelKey = "ParkingJamlevel";
     static constexpr const char* kLevelNoKey = "LevelNo";
@@ -80,6 +86,8 @@ class GameManager : public kv::Component {
     int builtIndex() const { return builtIndex_; }
     // Stars of the last win.
     int lastStars() const { return lastStars_; }
+    // Coins the won levels' stars paid since the scene started.
+    int parkingCoins() const { return parkingCoins_; }
 
   private:
     void AddPlayerPrefValue();
@@ -92,6 +100,8 @@ class GameManager : public kv::Component {
     int levelsAtPar_ = 0;
     int builtIndex_ = -1;
     int lastStars_ = 0;
+    int parkingCoins_ = 0;
+    int hintsAtLevelStart_ = 0;
     int shownMoves_ = -1;
     int shownPar_ = -1;
 };

@@ -2,6 +2,9 @@
 #include "scenes/scene_registry.h"
 
 #include "ads/AdmobAdsManager.h"
+#include "goals/achievements.h"
+#include "goals/daily.h"
+#include "goals/parking_rewards.h"
 #include "menus/GadgetManager.h"
 #include "platform/consent/consent_service.h"
 #include "platform/core/engine.h"
@@ -78,6 +81,12 @@ void fillSummary(kv::Engine& engine, nlohmann::json& summary) {
     summary["powerup_seconds"] = {{"magnet", prefs.getInt(names.MagnetTime, kPowerUpDefaultSeconds)},
                                   {"jetpack", prefs.getInt(names.Rockettime, kPowerUpDefaultSeconds)},
                                   {"shield", prefs.getInt(names.ShieldTime, kPowerUpDefaultSeconds)}};
+    const goals::AchievementTotals reached = goals::achievementTotals(prefs);
+    summary["achievements"] = {{"reached", reached.reached}, {"claimed", reached.claimed}};
+    const std::string day = goals::today(engine);
+    summary["daily"] = {
+        {"date", day}, {"seed", goals::todaysSeed(engine)}, {"best", goals::dailyBest(prefs, day)}};
+    summary["parking_coins"] = goals::parkingTotals(prefs).coins;
     game::fillRunSummary(engine, summary);
     parking_scene::fillParkingSummary(engine, summary);
     const AdmobAdsManager* ads = AdmobAdsManager::Instance.get();

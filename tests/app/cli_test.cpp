@@ -125,6 +125,14 @@ INSTANTIATE_TEST_SUITE_P(
         BadInput{
             "device_memory_fraction", {"--headless", "--device-memory", "1.5"}, "--device-memory: " + kWhole},
 
+        BadInput{"date_no_such_day", {"--headless", "--date", "2026-02-29"}, "--date: expected a day"},
+        BadInput{
+            "date_leap_day_of_a_century", {"--headless", "--date", "1900-02-29"}, "--date: expected a day"},
+        BadInput{"date_month_13", {"--headless", "--date", "2027-13-01"}, "--date: expected a day"},
+        BadInput{"date_short", {"--headless", "--date", "2027-1-01"}, "--date: expected a day"},
+        BadInput{"date_signed", {"--headless", "--date", "+027-01-01"}, "--date: expected a day"},
+        BadInput{"date_empty", {"--headless", "--date", ""}, "--date: expected a day"},
+
         BadInput{"ads_unknown_mode", {"--headless", "--ads", "sometimes"}, "--ads: expected fill, nofill"},
         BadInput{"ads_empty", {"--headless", "--ads", ""}, "--ads: expected"},
         BadInput{"ads_long", {"--headless", "--ads", kLongName}, "--ads: expected"},

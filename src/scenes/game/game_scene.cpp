@@ -7,6 +7,8 @@
 #include "content/character_pose.h"
 #include "content/pickup_models.h"
 #include "content/sounds/game_sounds.h"
+#include "goals/GoalToast.h"
+#include "goals/daily.h"
 #include "look/CurvedControls.h"
 #include "menus/rewarded_offer_panels.h"
 #include "pickups/BonusManager.h"
@@ -34,6 +36,7 @@
 #include "progress/chosen_character.h"
 #include "progress/tag_names.h"
 #include "runflow/Gamesounds.h"
+#include "runflow/RunGoals.h"
 #include "runflow/SoundManagerScript.h"
 #include "runflow/run_hud.h"
 #include "runflow/uiManager.h"
@@ -307,6 +310,9 @@ void buildGameScene(kv::Scene& scene) {
         world->ignoreLayerCollision(kBodyLayer, kGroundLayer);
         world->ignoreLayerCollision(kVehicleLayer, kGroundLayer);
     }
+    // The daily run's street is the day's: every draw of the run from here on follows the date.
+    const bool daily = goals::DailyChoice::of(engine).run;
+    if (daily) engine.random().reseed(goals::todaysSeed(engine));
     std::vector<std::pair<std::string, int>> prewarm;
     registerTemplates(engine, prewarm);
 
@@ -446,6 +452,17 @@ void buildGameScene(kv::Scene& scene) {
     linkRunToOffers(runHud.ui, bonus, offers.offers);
     if (kv::GameObject* pause = runHud.ui->resumePanel.get()) ad_scene::placeOnPausePanel(*pause);
     if (kv::GameObject* over = runHud.ui->GameOverPanel.get()) ad_scene::placeOnGameOverPanel(*over);
+
+    auto* runGoals = scene.createObject("RunGoals")->addComponent<RunGoals>();
+    runGoals->runner =
+        (progress::chosenCharacter(engine) == progress::kAvni ? avni : jan)->getComponent<PlayerMovement>();
+    runGoals->score = score;
+    runGoals->track = tiles;
+    runGoals->daily = daily;
+    runGoals->toast = &goals::makeGoalToast(*runHud.root);
+    if (daily)
+        widgets::makeText(*hud, "DailyTag", {0.5f, 1.0f}, {300.0f, 40.0f}, {0.0f, -96.0f}, 30.0f, "DAILY RUN",
+                          kv::TextAnchor::MiddleCenter, true, widgets::palette::gold);
 }
 
 }  // namespace game

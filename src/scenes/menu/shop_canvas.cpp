@@ -26,6 +26,7 @@
 #include "progress/tag_names.h"
 #include "scenes/game/CharacterRig.h"
 #include "scenes/game/game_art.h"
+#include "scenes/menu/achievements_tab.h"
 #include "scenes/menu/menu_looks.h"
 #include "widgets/looks.h"
 
@@ -238,18 +239,10 @@ ShopParts ensureShop(kv::Scene& scene) {
     jetpack.upgrade->onClick.addListener([gadgets] { gadgets->RocketupdateButtonClick(); });
     shield.upgrade->onClick.addListener([gadgets] { gadgets->ShieldUpdateButtonClick(); });
 
-    // Achievements tab: the card the tab shows; it has no content of its own yet.
+    // Achievements tab: a card per achievement, its progress and its claim.
     kv::GameObject& trophies = makeLayer(panel, "AchievementsPanel", kv::colors::hex(0x16213D, 0.96f));
+    buildAchievementsTab(trophies);
     trophies.setActive(false);
-    kv::GameObject& trophyCard = makePanel(trophies, "Card", {620.0f, 300.0f});
-    trophyCard.setActive(true);
-    trophyCard.getComponent<kv::RectTransform>()->anchoredPosition = {0.0f, -40.0f};
-    makeIcon(trophyCard, "Trophy", {0.5f, 1.0f}, 96.0f, {0.0f, -40.0f}, kv::SpriteIcon::Trophy,
-             palette::gold);
-    makeText(trophyCard, "Soon", {0.5f, 0.5f}, {560.0f, 50.0f}, {0.0f, -40.0f}, 32.0f,
-             "Achievements are on their way", kv::TextAnchor::MiddleCenter, true);
-    makeText(trophyCard, "Keep", {0.5f, 0.5f}, {560.0f, 40.0f}, {0.0f, -86.0f}, 24.0f,
-             "Keep running: every coin counts.", kv::TextAnchor::MiddleCenter, false, palette::caption);
 
     kv::GameObject& bar = makeRect(panel, "TopBar", {0.5f, 1.0f}, {0.0f, 92.0f});
     {

@@ -5,6 +5,7 @@
 #include "content/mesh_builder.h"
 #include "content/palette.h"
 #include "content/sounds/game_sounds.h"
+#include "goals/GoalToast.h"
 #include "parking/DummyLoading.h"
 #include "parking/GameManager.h"
 #include "parking/LevelManagers.h"
@@ -186,6 +187,9 @@ void buildScreens(kv::Scene& scene, GameManager& gm, ParkingHint& hint) {
     kv::Button& homeWon = w::makeRoundButton(winPanel, "Home", kBottom, 76.0f, {210.0f, 76.0f}, pal::neutral,
                                              kv::SpriteIcon::Home);
     onClick(&homeWon, [&gm] { gm.Home(); });
+
+    // Over the won screen: what the stars paid and any achievement reached.
+    gm.toast = &goals::makeGoalToast(root);
 
     gm.StartScreen = &start;
     gm.InGameScreen = &inGame;
