@@ -49,7 +49,7 @@ void RunGoals::Update() {
     }
     const uiManager* hud = uiManager::instance.get();
     const kv::GameObject* over = hud ? hud->GameOverPanel.get() : nullptr;
-    if (over && over->activeSelf()) record(true);
+    if (over && over->activeSelf()) record();
 }
 
 void RunGoals::countPasses(const PlayerMovement& r, float z) {
@@ -66,18 +66,14 @@ void RunGoals::countPasses(const PlayerMovement& r, float z) {
     });
 }
 
-void RunGoals::OnDestroy() {
-    if (!recorded_ && tally_.distance > 0) record(false);
-}
-
-void RunGoals::record(bool announce) {
+void RunGoals::record() {
     recorded_ = true;
     kv::PrefsStore& store = kv::PrefsStore::of(engine());
     tally_.date = goals::today(engine());
     goals::recordRun(store, tally_);
     goals::DailyRunResult day;
     if (daily) day = goals::recordDailyRun(store, tally_.date, tally_.score);
-    goals::GoalToast* t = announce ? toast.get() : nullptr;
+    goals::GoalToast* t = toast.get();
     if (!t) return;
     if (day.bonus > 0) t->say("Daily run bonus: +" + std::to_string(day.bonus) + " coins");
     if (daily && day.newBest) t->say("New daily best: " + std::to_string(day.best));

@@ -1,7 +1,7 @@
 // RunGoals: watches a run for what the goals count (distance, coins, power-ups picked up, revives,
 // barriers jumped and slid under) and, once the game-over panel is up, records the run (bests,
 // totals, the board of best runs, the daily run) and lets the toast tell of what it reached. A run
-// left before its game over (Home from the pause panel) is recorded as its scene ends, silently.
+// left before its game over (Home from the pause panel) is given up and recorded nowhere.
 #pragma once
 
 #include "goals/run_records.h"
@@ -27,14 +27,13 @@ class RunGoals : public kv::Component {
 
     void Start() override;
     void Update() override;
-    void OnDestroy() override;
 
     const goals::RunTally& tally() const { return tally_; }
     bool recorded() const { return recorded_; }
 
   private:
     void countPasses(const PlayerMovement& runner, float z);
-    void record(bool announce);
+    void record();
 
     goals::RunTally tally_;
     float lastZ_ = 0.0f;
