@@ -265,7 +265,9 @@ void AdmobAdsManager::ShowSmallBanner(AdPosition) {
         }
         Logging::Log("ZB >> Admob:smallBanner:ShowCall");
         AdmobGA_Helper::GA_Log(AdmobGAEvents::ShowSmallBanner_H_Ecpm);
-        if (banner) {
+        // A view whose load failed holds no advert: showing it would show nothing for good, so
+        // it is treated as none and loaded again.
+        if (banner && (isSmallBannerLoaded || smallBannerStatus == AdLoadingStatus::Loading)) {
             Logging::Log("ZB >> Admob:smallBanner:Hide Previous");
             banner->hide();
             Logging::Log("ZB >> Admob:smallBanner:WillDisplay");
@@ -358,7 +360,7 @@ void AdmobAdsManager::ShowMediumBanner(AdPosition) {
         if (!reachable()) return;
         Logging::Log("ZB >> Admob:MediumBanner:ShowCall");
         AdmobGA_Helper::GA_Log(AdmobGAEvents::ShowMediumBanner_H_Ecpm);
-        if (mediumbanner) {
+        if (mediumbanner && (isMediumBannerLoaded || mediumBannerStatus == AdLoadingStatus::Loading)) {
             Logging::Log("ZB >> Admob:MediumBanner:WillDisplay");
             mediumbanner->show();
             mediumbanner->setPosition(anchorOf(mediumBannerPos));

@@ -64,20 +64,57 @@ void RewardedVideoAdz::OnDestroy() {
 // ---- the direct way ----------------------------------------------------------------------
 
 void RewardedVideoAdz::ShowRewarded() {
-    if (MediationHandler* service = ads::guardedService(engine(), mediation))
-        service->ShowRewardedVideo(directDelegate());
+    showOrAskAgain(ads::guardedService(engine(), mediation), directDelegate());
+}
+
+void RewardedVideoAdz::showOrAskAgain(MediationHandler* service, RewardUserDelegate reward) {
+    if (!service) {
+        // Offline or no service: nothing will show, and the player should not wait for it.
+        showNoVideoNotice();
+        return;
+    }
+    const bool ready = service->IsRewardedAdReady();
+    service->ShowRewardedVideo(std::move(reward));
+    if (ready) return;
+    // The show call logged that it had nothing; the next advert is asked for now, so the next
+    // Watch has one.
+    showNoVideoNotice();
+    service->LoadRewardedVideo();
+}
+
+void RewardedVideoAdz::showNoVideoNotice() {
+    kv::GameObject* notice = NoVideoNotice.get();
+    if (!notice) return;
+    notice->setActive(true);
+    if (noticeRoutine_ != 0) stopRoutine(noticeRoutine_);
+    noticeRoutine_ = startRoutine(hideNoticeLater());
+}
+
+kv::Routine RewardedVideoAdz::hideNoticeLater() {
+    // Real time: a notice over a stopped game still goes away.
+    co_await kv::WaitRealSeconds{kNoticeSeconds};
+    if (kv::GameObject* notice = NoVideoNotice.get()) notice->setActive(false);
+}
+
+bool RewardedVideoAdz::noVideoNoticeShown() const {
+    const kv::GameObject* notice = NoVideoNotice.get();
+    return notice && notice->activeInHierarchy();
 }
 
 RewardUserDelegate RewardedVideoAdz::directDelegate() {
     kv::Ref<RewardedVideoAdz> self(this);
     kv::Engine* owner = &engine();
-    return once([self, owner] {
+    kv::Ref<MediationHandler> service = mediation;
+    return once([self, owner, service] {
         if (RewardedVideoAdz* offer = self.get()) {
             offer->GiveReward();
             return;
         }
+        // The scene that asked has gone (the run's Home return leaves at once): the reward and
+        // the next advert still follow, as they would have there.
         kv::log::info("Give Your Reward Here");
         addCoins(*owner);
+        if (MediationHandler* live = ads::liveService(service)) live->LoadRewardedVideo();
     });
 }
 
@@ -116,8 +153,7 @@ void RewardedVideoAdz::LoadRewarded() {
 
 void RewardedVideoAdz::ShowRewardedVideo() {
     if (kv::GameObject* loading = RewardedLoading.get()) loading->setActive(false);
-    if (MediationHandler* service = ads::guardedService(engine(), mediation))
-        service->ShowRewardedVideo(confirmedDelegate());
+    showOrAskAgain(ads::guardedService(engine(), mediation), confirmedDelegate());
 }
 
 RewardUserDelegate RewardedVideoAdz::confirmedDelegate() {

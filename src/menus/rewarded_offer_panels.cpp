@@ -66,6 +66,19 @@ RewardedOfferPanels buildRewardedOfferPanels(kv::GameObject& canvasRoot, kv::But
     offers->RewardedLoading = &loading;
     made.loading = &loading;
 
+    // Over the middle of the panel that was tapped (every screen's corners hold buttons or the
+    // banner), for a moment, and never in the way of a press.
+    kv::GameObject& notice = makeRect(root, "NoVideoNotice", {0.5f, 0.5f}, {540.0f, 84.0f}, {0.0f, 0.0f});
+    auto* pill = notice.addComponent<kv::Image>();
+    pill->setSprite(kv::Sprite::roundedRect(42.0f, kv::colors::hex(0x0B1020, 0.95f)));
+    pill->raycastTarget = false;
+    makeIcon(notice, "Video", {0.0f, 0.5f}, 44.0f, {26.0f, 0.0f}, kv::SpriteIcon::Video, palette::video);
+    makeText(notice, "Message", {0.5f, 0.5f}, {420.0f, 56.0f}, {30.0f, 0.0f}, 30.0f, "No video right now",
+             kv::TextAnchor::MiddleCenter, true);
+    notice.setActive(false);
+    offers->NoVideoNotice = &notice;
+    made.noVideoNotice = &notice;
+
     if (reviveVideo) reviveVideo->onClick.addListener([offers] { offers->ShowRewardedCnfrm("Revive"); });
     engine.endBuild();
     return made;

@@ -19,6 +19,7 @@ struct RewardedOfferPanels {
     kv::Button* notNow = nullptr;       // closes the confirm panel
     kv::GameObject* loading = nullptr;  // RewardedLoading
     kv::Button* cancel = nullptr;       // leaves the loading indicator
+    kv::GameObject* noVideoNotice = nullptr;
 };
 
 // Builds under `canvasRoot` (a canvas object), drawn above what it already holds; inside the

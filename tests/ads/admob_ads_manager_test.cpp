@@ -276,6 +276,50 @@ TEST(AdManagerBanners, AShowBeforeAnyViewStartsALoadAndTheBannerThenShowsItself)
     EXPECT_EQ(world.take().front(), "ZB >> Admob:smallBanner:Loaded.");
 }
 
+// A banner whose load failed keeps its empty view; the next show call treats it as no advert and
+// asks again, while a show during the load that follows only shows the view.
+TEST(AdManagerBanners, AShowAfterAFailedLoadAsksForTheBannerAgain) {
+    struct Case {
+        const char* name;
+        std::function<void(AdmobAdsManager&)> show;
+        std::function<AdLoadingStatus(AdmobAdsManager&)> status;
+        Lines retry;
+        std::string whileLoading;
+    };
+    const Case cases[] = {
+        {"small banner",
+         [](AdmobAdsManager& m) { m.ShowSmallBanner(AdPosition::Top); },
+         [](AdmobAdsManager& m) { return m.smallBannerStatus.load(); },
+         {"ZB >> Admob:smallBanner:ShowCall", "ZB >> Admob:smallBanner: No Ad Loaded",
+          "ZB >> Admob:smallBanner:LoadRequest", "ZB >> Admob:smallBanner : Destroyed"},
+         "ZB >> Admob:smallBanner:WillDisplay"},
+        {"medium banner",
+         [](AdmobAdsManager& m) { m.ShowMediumBanner(AdPosition::BottomLeft); },
+         [](AdmobAdsManager& m) { return m.mediumBannerStatus.load(); },
+         {"ZB >> Admob:MediumBanner:ShowCall", "ZB >> Admob: MediumBanner: No Ad Loaded",
+          "ZB >> Admob:mediumBanner:LoadRequest", "ZB >> Admob: Medium Banner Ad Destroyed."},
+         "ZB >> Admob:MediumBanner:WillDisplay"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ManagerWorld world(2048, FillMode::NoFill, false);
+        AdmobAdsManager& m = *world.manager;
+        world.ready();
+        ASSERT_EQ(c.status(m), AdLoadingStatus::NoInventory);
+        world.take();
+        c.show(m);
+        EXPECT_EQ(world.take(), c.retry);
+        EXPECT_EQ(c.status(m), AdLoadingStatus::Loading);
+        c.show(m);
+        const Lines again = world.take();
+        EXPECT_EQ(std::count(again.begin(), again.end(), c.whileLoading), 1) << "the loading view is shown";
+        EXPECT_EQ(
+            std::count_if(again.begin(), again.end(),
+                          [](const std::string& l) { return l.find("LoadRequest") != std::string::npos; }),
+            0);
+    }
+}
+
 TEST(AdManagerFullScreen, InterstitialStatusTable) {
     struct Case {
         const char* name;

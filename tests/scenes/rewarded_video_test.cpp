@@ -41,6 +41,8 @@ class Rewarded : public ::testing::Test {
     OfferScene w{{.adService = true}};
 };
 
+// A Watch that finds nothing to show says so on screen and, when it can, asks for the next
+// advert at once; a reward paid asks for the next one too.
 TEST_F(Rewarded, DirectOfferPaysOnlyForARewardEarned) {
     struct Case {
         const char* name;
@@ -49,12 +51,14 @@ TEST_F(Rewarded, DirectOfferPaysOnlyForARewardEarned) {
         bool rewarded;
         int shows;
         int paid;
+        int loads;
+        bool notice;
     };
     const Case cases[] = {
-        {"network off", false, true, true, 0, 0},
-        {"nothing loaded", true, false, true, 1, 0},
-        {"closed before the reward", true, true, false, 1, 0},
-        {"reward earned", true, true, true, 1, 2000},
+        {"network off", false, true, true, 0, 0, 0, true},
+        {"nothing loaded", true, false, true, 1, 0, 1, true},
+        {"closed before the reward", true, true, false, 1, 0, 0, false},
+        {"reward earned", true, true, true, 1, 2000, 1, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -65,11 +69,14 @@ TEST_F(Rewarded, DirectOfferPaysOnlyForARewardEarned) {
         ads().rewardedLoaded = c.loaded;
         offers().ShowRewarded();
         EXPECT_EQ(ads().calls.showRewarded, c.shows);
+        EXPECT_EQ(offers().noVideoNoticeShown(), c.notice);
         if (c.rewarded) earn();
         ads().sdkClosed();
         w.frames(2);
         EXPECT_EQ(w.coins(), 500 + c.paid);
-        EXPECT_EQ(ads().calls.loadRewarded, c.paid ? 1 : 0) << "the next advert is asked for after a reward";
+        EXPECT_EQ(ads().calls.loadRewarded, c.loads);
+        w.seconds(RewardedVideoAdz::kNoticeSeconds + 0.1);
+        EXPECT_FALSE(offers().noVideoNoticeShown()) << "the notice goes by itself";
     }
 }
 
@@ -122,6 +129,7 @@ TEST_F(Rewarded, ARewardEarnedAfterLeavingTheRunIsStillPaid) {
     ASSERT_EQ(RewardedVideoAdz::instance.get(), nullptr);
     earn();
     EXPECT_EQ(w.coins(), 2000);
+    EXPECT_EQ(ads().calls.loadRewarded, 1) << "and the next advert is asked for, as in its scene";
 }
 
 TEST_F(Rewarded, ConfirmedOfferStartsItselfAndPaysByType) {
@@ -161,6 +169,26 @@ TEST_F(Rewarded, ConfirmedOfferStartsItselfAndPaysByType) {
         if (*c.logged) {
             EXPECT_TRUE(log.contains(c.logged));
         }
+    }
+}
+
+// The advert asked for on Watch has not come in by the show 7 s later: the player is told, and
+// the next one is asked for (the one still loading is not asked for twice by the service).
+TEST_F(Rewarded, AConfirmedOfferWithNothingToShowSaysSoAndAsksAgain) {
+    const char* types[] = {"Coins", "Revive"};
+    for (const char* type : types) {
+        SCOPED_TRACE(type);
+        w.load();
+        ads().calls = {};
+        offers().ShowRewardedCnfrm(type);
+        ASSERT_TRUE(w.tap(w.offers.watch));
+        EXPECT_EQ(ads().calls.loadRewarded, 1);
+        w.seconds(7.05);
+        EXPECT_EQ(ads().calls.showRewarded, 1);
+        EXPECT_TRUE(offers().noVideoNoticeShown());
+        EXPECT_TRUE(RunScene::shown(w.offers.noVideoNotice));
+        EXPECT_EQ(ads().calls.loadRewarded, 2);
+        EXPECT_FALSE(RunScene::shown(w.offers.loading));
     }
 }
 
