@@ -114,6 +114,11 @@ int main(int argc, char** argv) {
     auto* check = app.add_subcommand("check", "solve every level of a folder; fails on any fault");
     check->add_option("DIR", checkFolder, "folder holding \"Level 1.json\" onwards")->required();
 
+    std::string rateFolder;
+    auto* rate =
+        app.add_subcommand("rate", "measure every level of a folder and write its difficulty into its file");
+    rate->add_option("DIR", rateFolder, "folder holding \"Level 1.json\" onwards")->required();
+
     std::string solveFile;
     auto* solveCmd = app.add_subcommand("solve", "print a shortest solution of one level file");
     solveCmd->add_option("FILE", solveFile, "level file")->required();
@@ -150,6 +155,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (*check) return parking::checkLevelSet(checkFolder, std::cout, std::cerr) == 0 ? 0 : 1;
+    if (*rate) return parking::rateLevelSet(rateFolder, std::cout, std::cerr) == 0 ? 0 : 1;
     if (*solveCmd) return solveOne(solveFile);
     if (*recolourCmd) return recolour(recolourFolder);
     if (planOnly) {

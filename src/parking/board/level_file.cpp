@@ -78,14 +78,16 @@ const json& field(const json& object, const std::string& key, const std::string&
     return *it;
 }
 
-int wholeNumber(const json& object, const std::string& key, const std::string& path) {
+int wholeNumber(const json& object, const std::string& key, const std::string& path,
+                long long limit = 1000000) {
     const json& value = field(object, key, path);
     if (!value.is_number_integer()) throw Refusal{path, "must be a whole number, not " + describe(value)};
     // Read as signed, a number past the signed range would come out negative.
-    if (value.is_number_unsigned() && value.get<unsigned long long>() > 1000000u)
+    if (value.is_number_unsigned() &&
+        value.get<unsigned long long>() > static_cast<unsigned long long>(limit))
         throw Refusal{path, "is out of range"};
     const auto n = value.get<long long>();
-    if (n < -1000000 || n > 1000000) throw Refusal{path, "is out of range"};
+    if (n < -limit || n > limit) throw Refusal{path, "is out of range"};
     return static_cast<int>(n);
 }
 
@@ -107,7 +109,7 @@ std::string cellText(int x, int y) {
 
 Level parse(const json& doc) {
     if (!doc.is_object()) throw Refusal{"(document)", "must be a JSON object, not " + describe(doc)};
-    onlyKnownFields(doc, {"width", "height", "par", "totalParking", "cars", "hurdles"}, "");
+    onlyKnownFields(doc, {"width", "height", "par", "totalParking", "cars", "hurdles", "difficulty"}, "");
     Level level;
     Board& board = level.board;
     board.width = wholeNumber(doc, "width", "width");
@@ -197,6 +199,25 @@ Level parse(const json& doc) {
     if (level.totalParking != static_cast<int>(board.cars.size()))
         throw Refusal{"totalParking", "is " + std::to_string(level.totalParking) + " but the lot has " +
                                           std::to_string(board.cars.size()) + " cars"};
+
+    if (doc.contains("difficulty")) {
+        const json& d = doc["difficulty"];
+        if (!d.is_object()) throw Refusal{"difficulty", "must be an object, not " + describe(d)};
+        onlyKnownFields(d, {"repositions", "firstMovesAtPar", "deadEnds", "states"}, "difficulty.");
+        Difficulty measured;
+        measured.par = level.par;
+        measured.repositions = wholeNumber(d, "repositions", "difficulty.repositions");
+        measured.firstMovesAtPar = wholeNumber(d, "firstMovesAtPar", "difficulty.firstMovesAtPar");
+        measured.deadEnds = wholeNumber(d, "deadEnds", "difficulty.deadEnds");
+        // A lot's reachable states can pass a million; a billion is past what any search keeps.
+        const int states = wholeNumber(d, "states", "difficulty.states", 1000000000);
+        if (measured.firstMovesAtPar < 0) throw Refusal{"difficulty.firstMovesAtPar", "must not be negative"};
+        if (measured.deadEnds < 0) throw Refusal{"difficulty.deadEnds", "must not be negative"};
+        if (states < 1)
+            throw Refusal{"difficulty.states", "must be at least 1, not " + std::to_string(states)};
+        measured.states = static_cast<size_t>(states);
+        level.difficulty = measured;
+    }
     return level;
 }
 
@@ -247,7 +268,13 @@ std::string levelText(const Level& level) {
     const Board& b = level.board;
     std::ostringstream out;
     out << "{\n  \"width\": " << b.width << ",\n  \"height\": " << b.height << ",\n  \"par\": " << level.par
-        << ",\n  \"totalParking\": " << level.totalParking << ",\n  \"cars\": [\n";
+        << ",\n  \"totalParking\": " << level.totalParking << ",\n";
+    if (const std::optional<Difficulty>& d = level.difficulty) {
+        out << "  \"difficulty\": {\"repositions\": " << d->repositions
+            << ", \"firstMovesAtPar\": " << d->firstMovesAtPar << ", \"deadEnds\": " << d->deadEnds
+            << ", \"states\": " << d->states << "},\n";
+    }
+    out << "  \"cars\": [\n";
     for (size_t i = 0; i < b.cars.size(); ++i) {
         const BoardCar& c = b.cars[i];
         out << "    {\"x\": " << c.x << ", \"y\": " << c.y << ", \"length\": " << c.length

@@ -10,19 +10,24 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "parking/board/board.h"
+#include "parking/board/difficulty.h"
 
 namespace parking {
 
 // A file looks like this (hurdles may be left out; colour and style default to 0):
 // {"width": 6, "height": 6, "par": 3, "totalParking": 2,
 //  "cars": [{"x": 0, "y": 2, "length": 2, "facing": "right", "colour": 1, "style": 0}, ...],
-//  "hurdles": [{"x": 3, "y": 3, "kind": 0}]}
+//  "hurdles": [{"x": 3, "y": 3, "kind": 0}],
+//  "difficulty": {"repositions": 1, "firstMovesAtPar": 2, "deadEnds": 0, "states": 40}}
 // x, y name the car's cell nearest (0, 0); "facing" is the wall its nose points at, which also
 // gives its axis ("left"/"right": along x, "bottom"/"top": along y).
 struct Level {
     Board board;
     int par = 0;           // fewest moves that drive every car out
     int totalParking = 0;  // cars that must park to win: all of them
+    // What the solver measured when the level was made (its par is `par`); the level check
+    // compares it with a fresh measure.
+    std::optional<Difficulty> difficulty;
 };
 
 inline constexpr int kMinLotSide = 2;

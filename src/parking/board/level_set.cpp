@@ -1,14 +1,19 @@
 // Checking and writing whole level folders.
 #include "parking/board/level_set.h"
 
-#include "parking/board/level_check.h"
-
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <regex>
 #include <string>
+#include <thread>
+
+#include "parking/board/level_check.h"
+#include "parking/board/state_space.h"
 
 namespace parking {
 
@@ -68,6 +73,42 @@ int reportGaps(const std::filesystem::path& folder, const std::map<int, std::fil
 
 }  // namespace
 
+namespace {
+
+// What one worker found out about one level file.
+struct Checked {
+    LevelRead read;
+    LevelCheck verdict;
+    Solution::Outcome outcome = Solution::Outcome::Unsolvable;
+    Difficulty measured;
+    size_t statesSearched = 0;
+};
+
+// Runs `work(i)` for every i below n on up to `jobs` threads; each i runs once.
+void inParallel(size_t n, int jobs, const std::function<void(size_t)>& work) {
+    std::atomic<size_t> next{0};
+    const auto worker = [&] {
+        for (size_t i = next++; i < n; i = next++) work(i);
+    };
+    std::vector<std::thread> threads;
+    const int extra = std::max(0, std::min(jobs, static_cast<int>(n)) - 1);
+    for (int t = 0; t < extra; ++t) threads.emplace_back(worker);
+    worker();
+    for (std::thread& t : threads) t.join();
+}
+
+std::string difficultyText(const Difficulty& d) {
+    return "repositions " + std::to_string(d.repositions) + ", first moves at par " +
+           std::to_string(d.firstMovesAtPar) + ", dead ends " + std::to_string(d.deadEnds) + ", states " +
+           std::to_string(d.states);
+}
+
+}  // namespace
+
+int defaultCheckJobs() {
+    return static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
+}
+
 std::vector<std::filesystem::path> levelFiles(const std::filesystem::path& folder) {
     const std::map<int, std::filesystem::path> found = numberedLevelFiles(folder);
     std::vector<std::filesystem::path> files;
@@ -77,7 +118,7 @@ std::vector<std::filesystem::path> levelFiles(const std::filesystem::path& folde
 }
 
 int checkLevelSet(const std::filesystem::path& folder, std::ostream& out, std::ostream& err,
-                  SolveLimits limits) {
+                  SolveLimits limits, int jobs) {
     const auto started = std::chrono::steady_clock::now();
     std::error_code ec;
     if (!std::filesystem::is_directory(folder, ec)) {
@@ -90,37 +131,145 @@ int checkLevelSet(const std::filesystem::path& folder, std::ostream& out, std::o
         return 1;
     }
     int faults = reportGaps(folder, found, err);
+    // The searches run side by side; what they found is judged and printed in level order.
+    const std::vector<std::pair<int, std::filesystem::path>> numbered(found.begin(), found.end());
+    std::vector<Checked> checked(numbered.size());
+    inParallel(numbered.size(), jobs, [&](size_t k) {
+        Checked& c = checked[k];
+        c.read = readLevelFile(numbered[k].second);
+        if (!c.read) return;
+        c.verdict = checkLevel(*c.read.level, numbered[k].second.string(), limits);
+        if (!c.verdict.solution.solved()) return;
+        const StateSpace space(c.read.level->board, limits);
+        c.outcome = space.outcome();
+        c.statesSearched = space.size();
+        if (c.outcome == Solution::Outcome::Solved) c.measured = space.difficulty();
+    });
+
     std::map<std::string, std::string> layouts;  // layout key -> file name
-    for (const auto& [number, file] : found) {
+    std::vector<Difficulty> curve;
+    for (size_t k = 0; k < numbered.size(); ++k) {
+        const auto& [number, file] = numbered[k];
         const int i = number - 1;
         const std::string name = levelResourceName(i) + ".json";
-        const LevelRead read = readLevelFile(file);
-        if (!read) {
-            err << read.error << "\n";
+        const Checked& c = checked[k];
+        if (!c.read) {
+            err << c.read.error << "\n";
             ++faults;
             continue;
         }
-        const Level& level = *read.level;
-        const LevelCheck verdict = checkLevel(level, file.string(), limits);
-        for (const std::string& fault : verdict.faults) err << fault << "\n";
-        faults += static_cast<int>(verdict.faults.size());
-        const Solution& solution = verdict.solution;
-        if (!solution.solved()) continue;
+        const Level& level = *c.read.level;
+        for (const std::string& fault : c.verdict.faults) err << fault << "\n";
+        faults += static_cast<int>(c.verdict.faults.size());
+        if (!c.verdict.solution.solved()) continue;
+        const Difficulty& d = c.measured;
+        if (c.outcome != Solution::Outcome::Solved) {
+            err << file.string() << ": difficulty: the search of every reachable lot gave up after "
+                << c.statesSearched << " lot states\n";
+            ++faults;
+        } else if (!level.difficulty) {
+            err << file.string() << ": difficulty: missing; the solver measures " << difficultyText(d)
+                << "\n";
+            ++faults;
+        } else if (d.par == level.par && !(*level.difficulty == d)) {
+            err << file.string() << ": difficulty: is " << difficultyText(*level.difficulty)
+                << " but the solver measures " << difficultyText(d) << "\n";
+            ++faults;
+        }
         const auto [it, fresh] = layouts.emplace(layoutKey(level.board), name);
         if (!fresh) {
             err << file.string() << ": the same lot as " << it->second << "\n";
             ++faults;
         }
-        out << levelResourceName(i) << ": par " << solution.par() << ", cars " << level.board.cars.size()
-            << ", hurdles " << level.board.hurdles.size() << ", lot " << level.board.width << " x "
-            << level.board.height << ", states " << solution.statesSeen << "\n";
+        curve.push_back(d);
+        out << levelResourceName(i) << ": par " << c.verdict.solution.par() << ", cars "
+            << level.board.cars.size() << ", hurdles " << level.board.hurdles.size() << ", lot "
+            << level.board.width << " x " << level.board.height << ", " << difficultyText(d) << "\n";
     }
+    printDifficultyCurve(curve, out);
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     char took[32];
     std::snprintf(took, sizeof took, "%.2f", seconds);
     out << found.size() << (found.size() == 1 ? " level" : " levels") << " checked in " << took << " s, "
         << faults << (faults == 1 ? " fault" : " faults") << "\n";
     return faults;
+}
+
+int rateLevelSet(const std::filesystem::path& folder, std::ostream& out, std::ostream& err,
+                 SolveLimits limits, int jobs) {
+    const std::vector<std::filesystem::path> files = levelFiles(folder);
+    std::vector<std::string> faults(files.size());
+    inParallel(files.size(), jobs, [&](size_t i) {
+        if (files[i].empty()) return;
+        LevelRead read = readLevelFile(files[i]);
+        if (!read) {
+            faults[i] = read.error;
+            return;
+        }
+        const StateSpace space(read.level->board, limits);
+        if (space.outcome() != Solution::Outcome::Solved) {
+            faults[i] = files[i].string() + ": cannot be rated: no way out found";
+            return;
+        }
+        Level level = *read.level;
+        level.difficulty = space.difficulty();
+        if (level.difficulty->par != level.par) {
+            faults[i] = files[i].string() + ": par: is " + std::to_string(level.par) +
+                        " but the fewest moves are " + std::to_string(level.difficulty->par);
+            return;
+        }
+        std::ofstream o(files[i], std::ios::binary | std::ios::trunc);
+        o << levelText(level);
+        o.close();
+        if (!o) faults[i] = files[i].string() + ": cannot be written";
+    });
+    int count = 0;
+    for (size_t i = 0; i < files.size(); ++i) {
+        if (!faults[i].empty()) {
+            err << faults[i] << "\n";
+            ++count;
+        } else if (!files[i].empty()) {
+            out << files[i].filename().string() << ": rated\n";
+        }
+    }
+    return count;
+}
+
+void printDifficultyCurve(const std::vector<Difficulty>& levels, std::ostream& out) {
+    if (levels.empty()) return;
+    int top = 0;
+    for (const Difficulty& d : levels) top = std::max(top, d.repositions);
+    out << "repositions, one column per level (level 1 at the left):\n";
+    for (int row = top; row >= 1; --row) {
+        char label[16];
+        std::snprintf(label, sizeof label, "%3d |", row);
+        out << label;
+        for (const Difficulty& d : levels) out << (d.repositions >= row ? '#' : ' ');
+        out << "\n";
+    }
+    out << "    +" << std::string(levels.size(), '-') << "\n";
+    // The same set sixteen levels at a time: means, so a rise shows at a glance.
+    for (size_t from = 0; from < levels.size(); from += 16) {
+        const size_t to = std::min(levels.size(), from + 16);
+        double repositions = 0, firstMoves = 0, deadEnds = 0, states = 0;
+        int lowest = levels[from].repositions, highest = lowest;
+        for (size_t i = from; i < to; ++i) {
+            repositions += levels[i].repositions;
+            firstMoves += levels[i].firstMovesAtPar;
+            deadEnds += levels[i].deadEnds;
+            states += static_cast<double>(levels[i].states);
+            lowest = std::min(lowest, levels[i].repositions);
+            highest = std::max(highest, levels[i].repositions);
+        }
+        const double n = static_cast<double>(to - from);
+        char line[200];
+        std::snprintf(line, sizeof line,
+                      "levels %zu-%zu: repositions %.2f (%d to %d), first moves at par %.2f, dead ends %.1f, "
+                      "states %.0f\n",
+                      from + 1, to, repositions / n, lowest, highest, firstMoves / n, deadEnds / n,
+                      states / n);
+        out << line;
+    }
 }
 
 bool writeLevelSet(const std::filesystem::path& folder, const std::vector<Level>& levels, std::ostream& err) {

@@ -9,12 +9,25 @@
 
 namespace parking {
 
-// Reads every level of the folder, solves it and compares with its par. Prints one line per
-// level on `out` and one line per fault on `err`. Faults: no level files, a gap in the
-// numbering, a malformed file, what checkLevel refuses (no way out, a wrong par, touching cars
-// of one colour), two levels with the same layout. Returns the number of faults.
+// Threads a check uses unless told: the machine's, at most 8 (each search holds its lots).
+int defaultCheckJobs();
+
+// Reads every level of the folder, solves it, compares with its par and searches every lot
+// reachable from it for its difficulty. Prints one line per level and the difficulty curve on
+// `out`, one line per fault on `err`. Faults: no level files, a gap in the numbering, a
+// malformed file, what checkLevel refuses (no way out, a wrong par, touching cars of one
+// colour), a difficulty missing or other than measured, two levels with the same layout.
+// Levels are searched on `jobs` threads side by side. Returns the number of faults.
 int checkLevelSet(const std::filesystem::path& folder, std::ostream& out, std::ostream& err,
-                  SolveLimits limits = {});
+                  SolveLimits limits = {}, int jobs = defaultCheckJobs());
+
+// Measures every level of the folder and writes its difficulty into its file, the rest of the
+// level unchanged. Returns the number of files it could not rate (one line each on `err`).
+int rateLevelSet(const std::filesystem::path& folder, std::ostream& out, std::ostream& err,
+                 SolveLimits limits = {}, int jobs = defaultCheckJobs());
+
+// The repositions of a set as a column chart, one column per level, then means per 16 levels.
+void printDifficultyCurve(const std::vector<Difficulty>& levels, std::ostream& out);
 
 // Writes the levels as "Level 1.json" onwards and removes level files numbered beyond them.
 // False (with a line on `err`) when a file cannot be written.

@@ -22,7 +22,8 @@ json soundLevel() {
     return json::parse(R"({"width": 4, "height": 3, "par": 2, "totalParking": 2,
         "cars": [{"x": 0, "y": 0, "length": 2, "facing": "right", "colour": 3, "style": 1},
                  {"x": 3, "y": 0, "length": 3, "facing": "bottom"}],
-        "hurdles": [{"x": 1, "y": 2, "kind": 2}]})");
+        "hurdles": [{"x": 1, "y": 2, "kind": 2}],
+        "difficulty": {"repositions": 0, "firstMovesAtPar": 2, "deadEnds": 0, "states": 5}})");
 }
 
 TEST(LevelFile, ReadsEveryField) {
@@ -46,6 +47,12 @@ TEST(LevelFile, ReadsEveryField) {
     EXPECT_EQ(b.colour, 0);  // left out: the default
     ASSERT_EQ(level.board.hurdles.size(), 1u);
     EXPECT_EQ(level.board.hurdles[0].kind, 2);
+    ASSERT_TRUE(level.difficulty.has_value());
+    EXPECT_EQ(*level.difficulty, (parking::Difficulty{2, 0, 2, 0, 5}));
+    // A file written before difficulties were measured still reads, with none.
+    json old = soundLevel();
+    old.erase("difficulty");
+    EXPECT_FALSE(parking::readLevel(old, "old").level->difficulty.has_value());
 }
 
 TEST(LevelFile, WrittenTextReadsBackTheSame) {
@@ -117,6 +124,14 @@ const Fault kFaults[] = {
      "Level 7.json: cars[0].colour: must not be negative"},
     {"unknown car field", [](json& j) { j["cars"][0]["lenght"] = 2; },
      "Level 7.json: cars[0].lenght: unknown field"},
+    {"difficulty not an object", [](json& j) { j["difficulty"] = 3; },
+     "Level 7.json: difficulty: must be an object, not a number"},
+    {"difficulty missing a measure", [](json& j) { j["difficulty"].erase("deadEnds"); },
+     "Level 7.json: difficulty.deadEnds: missing"},
+    {"difficulty with no states", [](json& j) { j["difficulty"]["states"] = 0; },
+     "Level 7.json: difficulty.states: must be at least 1, not 0"},
+    {"difficulty unknown measure", [](json& j) { j["difficulty"]["fun"] = 1; },
+     "Level 7.json: difficulty.fun: unknown field"},
     {"unknown top field", [](json& j) { j["hurdle"] = json::array(); },
      "Level 7.json: hurdle: unknown field"},
 };

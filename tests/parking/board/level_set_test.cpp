@@ -10,6 +10,7 @@
 
 #include "parking/board/board_picture.h"
 #include "parking/board/level_set.h"
+#include "parking/board/state_space.h"
 
 namespace {
 
@@ -20,6 +21,7 @@ parking::Level levelOf(const std::vector<std::string_view>& picture) {
     level.board = parking::boardFromPicture(picture);
     level.par = std::max(1, parking::solve(level.board).par());  // a lot with no way out still needs a par
     level.totalParking = static_cast<int>(level.board.cars.size());
+    level.difficulty = parking::difficultyOf(level.board);
     return level;
 }
 
@@ -53,7 +55,38 @@ TEST_F(LevelFolder, SoundSetPassesAndPrintsEachPar) {
     EXPECT_NE(printed.find("Level 1: par 1, cars 1"), std::string::npos) << printed;
     EXPECT_NE(printed.find("Level 2: par 2, cars 2"), std::string::npos) << printed;
     EXPECT_NE(printed.find("Level 3: par 3, cars 3"), std::string::npos) << printed;
+    EXPECT_NE(
+        printed.find("Level 3: par 3, cars 3, hurdles 3, lot 5 x 4, repositions 0, first moves at par 1, "
+                     "dead ends 0, states 4"),
+        std::string::npos)
+        << printed;
+    EXPECT_NE(printed.find("levels 1-3: repositions 0.00 (0 to 0)"), std::string::npos) << printed;
     EXPECT_NE(printed.find("3 levels checked"), std::string::npos) << printed;
+}
+
+TEST_F(LevelFolder, RatingWritesTheMeasuredDifficultyIntoEachFile) {
+    for (int i = 0; i < 3; ++i) {
+        parking::Level bare = levels[i];
+        bare.difficulty.reset();
+        write(parking::levelResourceName(i) + ".json", parking::levelText(bare));
+    }
+    EXPECT_EQ(check(), 3);
+    std::ostringstream o, e;
+    EXPECT_EQ(parking::rateLevelSet(folder, o, e), 0) << e.str();
+    EXPECT_EQ(check(), 0) << err.str();
+    EXPECT_EQ(parking::readLevelFile(folder / "Level 3.json").level->difficulty, levels[2].difficulty);
+}
+
+TEST(DifficultyCurve, OneColumnPerLevelAndMeansPerSixteen) {
+    std::vector<parking::Difficulty> set(20);
+    for (int i = 0; i < 20; ++i) set[i].repositions = i / 8;  // 0 x8, 1 x8, 2 x4
+    std::ostringstream out;
+    parking::printDifficultyCurve(set, out);
+    const std::string text = out.str();
+    EXPECT_NE(text.find("  2 |                ####\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("  1 |        ############\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("levels 1-16: repositions 0.50 (0 to 1)"), std::string::npos) << text;
+    EXPECT_NE(text.find("levels 17-20: repositions 2.00 (2 to 2)"), std::string::npos) << text;
 }
 
 TEST_F(LevelFolder, EachFaultIsNamed) {
@@ -85,6 +118,24 @@ TEST_F(LevelFolder, EachFaultIsNamed) {
          },
          second + ": cars[0] and cars[1] touch and are both drawn in colour 4\n"},
         {"malformed", [&] { write("Level 2.json", "{\"width\": 4"); }, ""},
+        {"no difficulty",
+         [&] {
+             parking::Level l = levels[1];
+             l.difficulty.reset();
+             write("Level 2.json", parking::levelText(l));
+         },
+         second +
+             ": difficulty: missing; the solver measures repositions 0, first moves at par 1, dead ends 0, "
+             "states 3\n"},
+        {"another difficulty",
+         [&] {
+             parking::Level l = levels[1];
+             l.difficulty->deadEnds = 4;
+             write("Level 2.json", parking::levelText(l));
+         },
+         second +
+             ": difficulty: is repositions 0, first moves at par 1, dead ends 4, states 3 but the solver "
+             "measures repositions 0, first moves at par 1, dead ends 0, states 3\n"},
         {"same lot twice", [&] { write("Level 2.json", parking::levelText(levels[0])); },
          second + ": the same lot as Level 1.json\n"},
         {"a gap", [&] { fs::remove(folder / "Level 2.json"); },
