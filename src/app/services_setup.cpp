@@ -12,6 +12,7 @@
 #include "platform/audio/audio_system.h"
 #include "platform/consent/consent_service.h"
 #include "platform/core/engine.h"
+#include "platform/core/text_excerpt.h"
 #include "platform/device/device.h"
 #include "platform/input/input_system.h"
 #include "platform/input/input_timeline_file.h"
@@ -29,12 +30,17 @@ namespace kv::app {
 namespace {
 
 // Why a file the session writes at its end could never be written there; empty when it could. Asked
-// at the start, rather than after a whole session whose output is then lost.
+// at the start, rather than after a whole session whose output is then lost (or, for a FIFO nobody
+// reads, a session that never ends). Files are written beside their name and renamed over it, which
+// would put a file in place of a device or a FIFO (as root, /dev/null itself).
 std::string whyNotWritable(const std::filesystem::path& file) {
     const std::filesystem::path dir = file.has_parent_path() ? file.parent_path() : ".";
     std::error_code ec;
-    if (!std::filesystem::is_directory(dir, ec)) return "no such directory: " + dir.string();
-    if (std::filesystem::is_directory(file, ec)) return file.string() + " is a directory";
+    if (!std::filesystem::is_directory(dir, ec)) return "no such directory: " + oneLine(dir.string(), 300);
+    const std::filesystem::file_status status = std::filesystem::status(file, ec);
+    if (std::filesystem::is_directory(status)) return oneLine(file.string(), 300) + " is a directory";
+    if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status))
+        return oneLine(file.string(), 300) + " is not a regular file";
     return {};
 }
 
@@ -53,14 +59,7 @@ bool installInput(Engine& engine, const Options& options, std::string& error) {
         scheduleTimeline(*timeline, input.script());
     }
     if (!options.recordPath.empty()) {
-        std::string why = whyNotWritable(options.recordPath);
-        // The recording is written beside its name and renamed over it, which would put a file in
-        // place of a device or a FIFO (as root, /dev/null itself).
-        std::error_code ec;
-        if (why.empty() && std::filesystem::exists(options.recordPath, ec) &&
-            !std::filesystem::is_regular_file(options.recordPath, ec))
-            why = options.recordPath + " is not a regular file";
-        if (!why.empty()) {
+        if (const std::string why = whyNotWritable(options.recordPath); !why.empty()) {
             error = "--record: " + why;
             return false;
         }

@@ -162,6 +162,13 @@ INSTANTIATE_TEST_SUITE_P(
         BadInput{
             "screenshot_is_a_directory", {"--screenshot", kTmp}, "--screenshot: " + kTmp + " is a directory"},
         BadInput{"screenshot_empty", {"--screenshot", ""}, "--screenshot: the value is empty"},
+        // A FIFO nobody reads once held the end of the run for ever.
+        BadInput{"screenshot_is_a_fifo",
+                 {"--frames", "2", "--screenshot", kFifo},
+                 "--screenshot: " + kFifo + " is not a regular file"},
+        BadInput{"screenshot_is_a_device",
+                 {"--screenshot", "/dev/null"},
+                 "--screenshot: /dev/null is not a regular file"},
 
         BadInput{"missing_input_file",
                  {"--headless", "--input", "/nonexistent/timeline.json"},
