@@ -48,7 +48,10 @@ void GadgetManager::paintLabel(const Gadget& g) {
     if (kv::Text* seconds = g.secondsLabel.get()) {
         // Level 0 has nothing stored: the power-up manager's own duration, which entry 0 matches.
         const int stored = kv::PrefsStore::of(engine()).getInt(g.timeKey, secondsAt(g, 0));
-        seconds->setNumber(stored);
+        // A duration no level gives (a damaged store) shows as the stored level's, as the power-ups read it.
+        const bool given = !g.seconds.empty() && stored >= 1 &&
+                           stored <= *std::max_element(g.seconds.begin(), g.seconds.end());
+        seconds->setNumber(given ? stored : secondsAt(g, at));
     }
 }
 

@@ -1,6 +1,7 @@
 #include "parking/GameManager.h"
 
 #include <algorithm>
+#include <limits>
 #include <string>
 
 #include "goals/GoalToast.h"
@@ -217,10 +218,19 @@ void GameManager::SetFalsePanel() {
     show(levelWinScreen, false);
 }
 
+namespace {
+
+// A damaged store may hold the top of the int: the count stops there instead of wrapping negative.
+int oneMore(int stored) {
+    return stored == std::numeric_limits<int>::max() ? stored : stored + 1;
+}
+
+}  // namespace
+
 void GameManager::AddPlayerPrefValue() {
     kv::PrefsStore& store = kv::PrefsStore::of(engine());
-    store.setInt(kLevelKey, store.getInt(kLevelKey, 0) + 1);
-    store.setInt(kLevelNoKey, store.getInt(kLevelNoKey, 0) + 1);
+    store.setInt(kLevelKey, oneMore(store.getInt(kLevelKey, 0)));
+    store.setInt(kLevelNoKey, oneMore(store.getInt(kLevelNoKey, 0)));
 }
 
 void GameManager::Rotate() {
@@ -253,7 +263,7 @@ void GameManager::GenerateLevels() {
     if (const ParkingHint* hint = engine().findObjectOfType<ParkingHint>())
         hintsAtLevelStart_ = hint->hintsShown();
     if (kv::Text* text = LevelText.get())
-        text->setText("LEVEL " + std::to_string(store.getInt(kLevelNoKey, 0) + 1));
+        text->setText("LEVEL " + std::to_string(static_cast<long long>(store.getInt(kLevelNoKey, 0)) + 1));
     if (built) built->transform().setParent(&holder->transform(), false);
     if (PlayerMovements* swipes = reader())
         if (kv::Camera* camera = kv::Camera::main(engine())) swipes->cam = &camera->gameObject();

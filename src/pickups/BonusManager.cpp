@@ -11,6 +11,7 @@
 #include "platform/prefs/prefs_store.h"
 #include "platform/ui/image.h"
 #include "progress/chosen_character.h"
+#include "progress/gadget_seconds.h"
 #include "progress/tag_names.h"
 #include "runner/PlayerMovement.h"
 
@@ -103,7 +104,7 @@ void BonusManager::MagnetCollected() {
     if (kv::Animator* a = animator()) a->setFloat("Speed", -1.0f);
     ismagnet = true;
     show(powerbar);
-    magnetTime = kv::PrefsStore::of(engine()).getInt(prefstring.MagnetTime, magnetTime);
+    magnetTime = progress::storedGadgetSeconds(engine(), progress::Gadget::Magnet, magnetTime);
     startRoutine(StartMagnetCountdown(static_cast<float>(magnetTime)));
 }
 
@@ -114,7 +115,7 @@ void BonusManager::JetpackCollected() {
     show(JanJetpack);
     if (PlayerMovement* m = motor()) m->isflying = true;
     if (kv::Animator* a = animator()) a->setTrigger("Fly");
-    jectpackTime = kv::PrefsStore::of(engine()).getInt(prefstring.Rockettime, jectpackTime);
+    jectpackTime = progress::storedGadgetSeconds(engine(), progress::Gadget::Jetpack, jectpackTime);
     startRoutine(StartJetPackCountdown(static_cast<float>(jectpackTime)));
 }
 
@@ -123,7 +124,7 @@ void BonusManager::shieldcollected() {
     isshield = true;
     show(Shield);
     show(powerbar);
-    shieldTime = kv::PrefsStore::of(engine()).getInt(prefstring.ShieldTime, shieldTime);
+    shieldTime = progress::storedGadgetSeconds(engine(), progress::Gadget::Shield, shieldTime);
     startRoutine(StartShieldCountdown(static_cast<float>(shieldTime)));
 }
 

@@ -2,7 +2,11 @@
 #include "progress/wallet.h"
 
 #include <limits>
+#include <memory>
+#include <optional>
 
+#include "platform/core/engine.h"
+#include "platform/log/log.h"
 #include "platform/prefs/prefs_store.h"
 #include "progress/Strings.h"
 
@@ -13,14 +17,27 @@ const Strings& keys() {
     static const Strings strings;
     return strings;
 }
+
+// The negative value last noted, so every reader of a frame does not log it again.
+struct NegativeWalletNote {
+    std::optional<int> noted;
+};
 }  // namespace
 
 Wallet Wallet::of(kv::Engine& engine) {
-    return Wallet(kv::PrefsStore::of(engine));
+    return Wallet(kv::PrefsStore::of(engine), &engine.services());
 }
 
 int Wallet::balance() const {
-    return store_->getInt(keys().coin, 0);
+    const int stored = store_->getInt(keys().coin, 0);
+    if (stored >= 0) return stored;
+    NegativeWalletNote* note = notes_ ? notes_->get<NegativeWalletNote>() : nullptr;
+    if (notes_ && !note) note = &notes_->provide(std::make_unique<NegativeWalletNote>());
+    if (!note || note->noted != stored) {
+        if (note) note->noted = stored;
+        kv::log::infof("Stored \"{}\" is {}, below 0; the wallet holds 0 coins", keys().coin, stored);
+    }
+    return 0;
 }
 
 int Wallet::credit(int amount) {

@@ -5,17 +5,20 @@
 namespace kv {
 class Engine;
 class PrefsStore;
+class Services;
 }  // namespace kv
 
 namespace progress {
 
 class Wallet {
   public:
-    explicit Wallet(kv::PrefsStore& store) : store_(&store) {}
+    // `notes` (the engine's services) remembers what was logged, so a damaged wallet is noted once.
+    explicit Wallet(kv::PrefsStore& store, kv::Services* notes = nullptr) : store_(&store), notes_(notes) {}
     // The wallet of the engine's preference store.
     static Wallet of(kv::Engine& engine);
 
-    // Coins held now (0 when the key is absent).
+    // Coins held now: 0 when the key is absent, and 0 when it holds less (a damaged store; the game
+    // never writes a negative wallet), noted once in the log.
     int balance() const;
 
     // Adds `amount` with no ceiling of its own; the sum stops at the largest int instead of
@@ -30,6 +33,7 @@ class Wallet {
 
   private:
     kv::PrefsStore* store_;
+    kv::Services* notes_;
 };
 
 }  // namespace progress

@@ -19,6 +19,7 @@
 #include "progress/chosen_character.h"
 #include "progress/scene_names.h"
 #include "progress/tag_names.h"
+#include "progress/wallet.h"
 #include "runner/PlayerMovement.h"
 #include "runner/ScoreScript.h"
 #include "widgets/looks.h"
@@ -398,7 +399,7 @@ void uiManager::ShowGameOverMenu() {
         showFigure(text(GameoverPanelScoreText), score ? score->currentScore : 0);
         showFigure(text(GameoverPanelHighScoreText), prefs.getInt(preferenceString.High_Score, 0));
         showFigure(text(GameoverPanelCoinText), score ? score->coinscollected : 0);
-        showFigure(text(Totalcoin), prefs.getInt(preferenceString.coin, 0));
+        showFigure(text(Totalcoin), progress::Wallet::of(engine()).balance());
     } else if (alive && shown(GameOverPanel)) {
         setShown(GameOverPanel, false);
     }

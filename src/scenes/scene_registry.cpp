@@ -11,6 +11,7 @@
 #include "platform/prefs/prefs_store.h"
 #include "progress/Strings.h"
 #include "progress/chosen_character.h"
+#include "progress/gadget_seconds.h"
 #include "progress/scene_names.h"
 #include "scenes/game/game_scene.h"
 #include "scenes/game/run_summary.h"
@@ -77,10 +78,11 @@ void fillSummary(kv::Engine& engine, nlohmann::json& summary) {
                           {"jetpack", prefs.getInt(GadgetManager::kJetpackLevelKey, 0)},
                           {"shield", prefs.getInt(GadgetManager::kShieldLevelKey, 0)}};
     // What the next pickup of each lasts: the stored duration, or the power-up manager's own.
-    const Strings names;
-    summary["powerup_seconds"] = {{"magnet", prefs.getInt(names.MagnetTime, kPowerUpDefaultSeconds)},
-                                  {"jetpack", prefs.getInt(names.Rockettime, kPowerUpDefaultSeconds)},
-                                  {"shield", prefs.getInt(names.ShieldTime, kPowerUpDefaultSeconds)}};
+    using progress::Gadget;
+    summary["powerup_seconds"] = {
+        {"magnet", progress::storedGadgetSeconds(engine, Gadget::Magnet, kPowerUpDefaultSeconds)},
+        {"jetpack", progress::storedGadgetSeconds(engine, Gadget::Jetpack, kPowerUpDefaultSeconds)},
+        {"shield", progress::storedGadgetSeconds(engine, Gadget::Shield, kPowerUpDefaultSeconds)}};
     const goals::AchievementTotals reached = goals::achievementTotals(prefs);
     summary["achievements"] = {{"reached", reached.reached}, {"claimed", reached.claimed}};
     const std::string day = goals::today(engine);

@@ -2,12 +2,15 @@
 // and debits that pay in full or not at all, from an absent key, 0, the int maximum and near it.
 #include "progress/wallet.h"
 
+#include <algorithm>
 #include <climits>
 #include <optional>
 #include <ostream>
 
 #include <gtest/gtest.h>
 
+#include "platform/core/engine.h"
+#include "platform/log/log.h"
 #include "platform/prefs/prefs_store.h"
 
 namespace {
@@ -52,7 +55,7 @@ TEST_P(WalletTable, ChangesTheStoredCoinsAsItsRuleSays) {
     EXPECT_EQ(result, c.result);
     if (c.after) {
         EXPECT_EQ(store->getInt("coin", -12345), *c.after);
-        EXPECT_EQ(wallet.balance(), *c.after);
+        EXPECT_EQ(wallet.balance(), std::max(0, *c.after));
     } else {
         EXPECT_FALSE(store->hasKey("coin")) << "a refused change writes nothing";
     }
@@ -71,8 +74,9 @@ INSTANTIATE_TEST_SUITE_P(
         WalletCase{"pull_at_the_top_adds_nothing", kMax, Op::Credit, 1, 0, 0, kMax},
         WalletCase{"nothing_to_add", 70, Op::Credit, 0, 0, 0, 70},
         WalletCase{"a_negative_credit_takes_nothing", 70, Op::Credit, -50, 0, 0, 70},
-        WalletCase{"damaged_negative_wallet_counts_up", -10, Op::Credit, 5, 0, 5, -5},
-        WalletCase{"lowest_int_does_not_overflow_the_room", INT_MIN, Op::Credit, 1, 0, 1, INT_MIN + 1},
+        // A stored wallet below 0 (a damaged store) holds nothing: credits start from 0.
+        WalletCase{"damaged_negative_wallet_counts_from_zero", -10, Op::Credit, 5, 0, 5, 5},
+        WalletCase{"lowest_int_counts_from_zero", INT_MIN, Op::Credit, 1, 0, 1, 1},
         // The runner's body and magnet hand: bank only while below their ceiling.
         WalletCase{"body_gold_at_zero", 0, Op::CreditWhileBelow, 1, kRunCeiling, 1, 1},
         WalletCase{"body_gold_just_below_the_ceiling", kRunCeiling - 1, Op::CreditWhileBelow, 1, kRunCeiling,
@@ -95,5 +99,20 @@ INSTANTIATE_TEST_SUITE_P(
         WalletCase{"empty_store_pays_nothing_and_writes_nothing", std::nullopt, Op::Debit, 1, 0, 0,
                    std::nullopt}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Wallet, ANegativeStoredWalletReadsAsZeroNotedOncePerValue) {
+    kv::Engine engine;
+    kv::PrefsStore& store = engine.services().provide(kv::PrefsStore::inMemory());
+    store.setInt("coin", -1);
+    kv::log::Capture capture;
+    EXPECT_EQ(progress::Wallet::of(engine).balance(), 0);
+    EXPECT_EQ(progress::Wallet::of(engine).balance(), 0);
+    EXPECT_EQ(capture.count("\"coin\" is -1, below 0"), 1) << "every reader of a frame, one line";
+    store.setInt("coin", -7);
+    EXPECT_EQ(progress::Wallet::of(engine).balance(), 0);
+    EXPECT_EQ(capture.count("below 0"), 2);
+    EXPECT_EQ(progress::Wallet::of(engine).credit(24), 24);
+    EXPECT_EQ(store.getInt("coin", 0), 24) << "the coins of a run go onto 0, not onto the damage";
+}
 
 }  // namespace

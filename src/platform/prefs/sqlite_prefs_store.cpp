@@ -15,6 +15,7 @@
 #include <SQLiteCpp/Statement.h>
 #include <sqlite3.h>
 
+#include "platform/core/text_excerpt.h"
 #include "platform/log/log.h"
 #include "platform/prefs/commit_trace.h"
 #include "platform/prefs/wal_checkpointer.h"
@@ -344,7 +345,28 @@ std::string SqlitePrefsStore::unsavedReport() {
            path_.string() + "' (" + why + ")";
 }
 
+namespace {
+
+// What a value the game cannot hold is, for the line that says it was ignored.
+std::string describeForeign(const SQLite::Column& value) {
+    switch (value.getType()) {
+        case SQLITE_INTEGER:
+            return "the integer " + std::to_string(value.getInt64()) + ", outside the 32-bit range";
+        case SQLITE_FLOAT:
+            return "a real number";
+        case SQLITE_BLOB:
+            return "a blob of " + std::to_string(value.getBytes()) + " bytes";
+        default:
+            return "null";
+    }
+}
+
+}  // namespace
+
 void SqlitePrefsStore::loadFrom(SQLite::Database& db) {
+    // Put there by hand or by another program: the game never writes reals, blobs or wide integers.
+    // Each is named (the first few), so the player knows what was not taken.
+    constexpr int kNamedForeign = 5;
     SQLite::Statement rows(db, "SELECT key, value FROM prefs");
     int skipped = 0;
     while (rows.executeStep()) {
@@ -359,13 +381,17 @@ void SqlitePrefsStore::loadFrom(SQLite::Database& db) {
             entry.kind = Kind::String;
             entry.text = value.getString();
         } else {
-            ++skipped;  // put there by hand: the game never writes reals, blobs or wide integers
+            if (++skipped <= kNamedForeign)
+                log::infof("prefs: {}: ignored {}: it holds {}, which is neither an int nor text",
+                           quotedExcerpt(path_.string(), 300), quotedExcerpt(key.getString()),
+                           describeForeign(value));
             continue;
         }
         entries_.insert_or_assign(key.getString(), std::move(entry));
     }
-    if (skipped)
-        log::infof("prefs: '{}': ignored {} value(s) that are neither int nor text", path_.string(), skipped);
+    if (skipped > kNamedForeign)
+        log::infof("prefs: {}: ignored {} more values that are neither an int nor text",
+                   quotedExcerpt(path_.string(), 300), skipped - kNamedForeign);
 }
 
 // The writer may make the checkpointer late (a file that could not be written at first): it is

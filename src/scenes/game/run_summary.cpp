@@ -5,6 +5,7 @@
 #include "platform/prefs/prefs_store.h"
 #include "progress/Strings.h"
 #include "progress/tag_names.h"
+#include "progress/wallet.h"
 #include "runflow/run_hud.h"
 #include "runner/PlayerMovement.h"
 #include "runner/ScoreScript.h"
@@ -21,7 +22,7 @@ void fillRunSummary(kv::Engine& engine, nlohmann::json& summary) {
     summary["score"] = score->currentScore;
     summary["level"] = static_cast<int>(score->currentlevel);
     summary["run_coins"] = score->coinscollected;
-    summary["wallet"] = kv::PrefsStore::of(engine).getInt(Strings().coin, 0);
+    summary["wallet"] = progress::Wallet::of(engine).balance();
     summary["alive"] = runner ? runner->isAlive : false;
     summary["speed"] = runner ? runner->speed : 0.0f;
     summary["distance"] = player ? player->transform().position().z : 0.0f;

@@ -23,6 +23,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
+#include "progress/gadget_seconds.h"
 #include "progress/tag_names.h"
 #include "scenes/game/CharacterRig.h"
 #include "scenes/game/game_art.h"
@@ -57,10 +58,7 @@ constexpr char kJanCopy[] = "ShopCopy/Jan";
 constexpr char kAvniCopy[] = "ShopCopy/Avni";
 constexpr float kCarouselSpacing = 3.4f;
 
-// Seconds per level (entry 0 is the power-up manager's own 10 s) and the price of each next level.
-const std::vector<int32_t> kMagnetSeconds{10, 13, 16, 19, 23, 27, 32};
-const std::vector<int32_t> kJetpackSeconds{10, 12, 14, 17, 20, 23, 27};
-const std::vector<int32_t> kShieldSeconds{10, 13, 16, 19, 23, 27, 32};
+// The price of each next level (the seconds of each level are the power-ups' own, in progress/).
 const std::vector<int32_t> kMagnetPrices{300, 600, 1000, 1600, 2400, 3500};
 const std::vector<int32_t> kJetpackPrices{400, 750, 1200, 1800, 2700, 3800};
 const std::vector<int32_t> kShieldPrices{300, 600, 1000, 1600, 2400, 3500};
@@ -219,9 +217,9 @@ ShopParts ensureShop(kv::Scene& scene) {
                                             palette::video, -152.0f);
     const GadgetRow shield = makeGadgetRow(list, "Shield", "Shrugs off a crash", kv::SpriteIcon::Shield,
                                            kv::colors::hex(0x3C8CF0), -286.0f);
-    gadgets->magnetTimer = kMagnetSeconds;
-    gadgets->jetpacktime = kJetpackSeconds;
-    gadgets->shieldTimer = kShieldSeconds;
+    gadgets->magnetTimer = progress::gadgetSeconds(progress::Gadget::Magnet);
+    gadgets->jetpacktime = progress::gadgetSeconds(progress::Gadget::Jetpack);
+    gadgets->shieldTimer = progress::gadgetSeconds(progress::Gadget::Shield);
     gadgets->coinsformagnet = kMagnetPrices;
     gadgets->coinsforjetpack = kJetpackPrices;
     gadgets->coinsforshield = kShieldPrices;

@@ -188,6 +188,31 @@ TEST_F(PrefsStoreTest, KeysAndValuesAreStoredVerbatim) {
     EXPECT_EQ(raw.execAndGet("SELECT count(*) FROM prefs").getInt(), static_cast<int>(2 * texts.size()));
 }
 
+// Values put there by hand that no key of the game can hold are left out, each named with what it is.
+TEST_F(PrefsStoreTest, ValuesNeitherIntNorTextAreLeftOutNamingWhatTheyAre) {
+    {
+        auto store = kv::PrefsStore::open(file);
+        store->setInt("coin", 5);
+        store->commit();
+    }
+    {
+        SQLite::Database raw(file, SQLite::OPEN_READWRITE);
+        raw.exec("UPDATE prefs SET value = 9223372036854775807 WHERE key = 'coin'");
+        raw.exec("INSERT INTO prefs VALUES ('Sound', 0.5), ('Music', x'00ff'), ('turn', -2147483649)");
+        for (int i = 0; i < 4; ++i)
+            raw.exec("INSERT INTO prefs VALUES ('wide" + std::to_string(i) + "', 1e300)");
+    }
+    kv::log::Capture capture;
+    auto store = kv::PrefsStore::open(file);
+    EXPECT_EQ(store->getInt("coin", -1), -1);
+    EXPECT_EQ(capture.count("\"coin\": it holds the integer 9223372036854775807, outside the 32-bit range"),
+              1);
+    EXPECT_EQ(capture.count("\"turn\": it holds the integer -2147483649, outside the 32-bit range"), 1);
+    EXPECT_EQ(capture.count(": it holds a real number"), 2) << "the first five named, in key order";
+    EXPECT_EQ(capture.count("\"Music\": it holds a blob of 2 bytes"), 1);
+    EXPECT_EQ(capture.count("ignored 3 more values that are neither an int nor text"), 1);
+}
+
 // The log is folded back into the file by the store's own thread: the file itself grows by the
 // pages that only the log held.
 TEST_F(PrefsStoreTest, LongLogIsCheckpointedIntoTheFile) {

@@ -1,6 +1,7 @@
 // The parking mode's screens and progress, and its loading overlay, in the scene as the game builds
 // it over a small folder of levels.
 #include <gtest/gtest.h>
+#include <climits>
 
 #include <filesystem>
 #include <fstream>
@@ -92,6 +93,8 @@ TEST(GameManager, NextLevelAdvancesBothKeysAndWrapsToNextLevel) {
     const ProgressCase cases[] = {
         {"within the set", 0, 0, 1, 1, 1, "LEVEL 2"},
         {"from the last template to nextLevel", 2, 6, 1, 1, 7, "LEVEL 8"},
+        // A damaged store at the top of the int: the count stops there instead of wrapping negative.
+        {"a count at the top of the int", 0, INT_MAX, 1, 1, INT_MAX, "LEVEL 2147483648"},
     };
     for (const ProgressCase& c : cases) {
         SCOPED_TRACE(c.name);
