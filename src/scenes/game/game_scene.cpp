@@ -68,6 +68,13 @@ kv::AudioClipRef clip(std::string_view name) {
 
 constexpr Environment kEnvironments[] = {Environment::Houses, Environment::Desert, Environment::Jungle};
 
+// The chase camera's place behind a runner standing on the street.
+constexpr glm::vec3 kCameraStart{0.0f, 4.6f, -7.0f};
+// The jetpack climbs only as high as the chase camera can follow: above that the camera stops at its
+// ceiling and the runner rose up the screen behind the pause button. At this height (5.4, well over
+// the trucks' roofs at 3.4) it keeps the place on screen it has when running.
+constexpr float kFlightCeiling = CameraMotor::kMaxHeight - kCameraStart.y;
+
 void addArt(kv::GameObject& object, const Art& art) {
     object.addComponent<kv::MeshRenderer>(art.mesh, art.material);
 }
@@ -245,6 +252,7 @@ RunnerParts buildCharacter(kv::Scene& scene, const char* name, int index) {
     movement->slideSound = clip(sound::Slide);
     movement->swipeSound = clip(sound::Swipe);
     movement->rocketSound = clip(sound::Rocket);
+    movement->YaxisLimit = kFlightCeiling;
 
     kv::GameObject* dummy = scene.createObject("Dummy", runner);
     movement->Dummy = dummy;
@@ -270,7 +278,9 @@ RunnerParts buildCharacter(kv::Scene& scene, const char* name, int index) {
                     kv::makeMaterial(glm::vec4(1.0f), kv::Shader::WorldUnlit, "Flare")});
     flare->setActive(false);
     collector->magnetFlare = flare;
-    kv::GameObject* shield = scene.createObject("Shield", runner);
+    // The bubble rides on the drawn body, which a jump lifts and a slide lowers while the runner's
+    // own object stays on the street.
+    kv::GameObject* shield = scene.createObject("Shield", model);
     auto bubble = kv::makeMaterial(glm::vec4(1.0f), kv::Shader::World, "Shield bubble");
     bubble->setTransparent(true);
     addArt(*shield,
@@ -338,7 +348,7 @@ void buildGameScene(kv::Scene& scene) {
 
     kv::GameObject* camera = scene.createObject("Main Camera");
     camera->setTag(tag_names::kMainCamera);
-    camera->transform().setPosition({0.0f, 4.6f, -7.0f});
+    camera->transform().setPosition(kCameraStart);
     camera->transform().setEulerAngles({14.0f, 0.0f, 0.0f});
     auto* lens = camera->addComponent<kv::Camera>();
     lens->fieldOfView = 62.0f;
