@@ -6,9 +6,9 @@
 namespace kv {
 namespace {
 
-constexpr std::array<std::string_view, 12> kTypeNames = {
-    "touchBegin", "touchMove", "touchEnd", "touchCancel", "mouseDown", "mouseUp",
-    "mouseMove",  "keyDown",   "keyUp",    "tilt",        "back",      "screen",
+constexpr std::array<std::string_view, 13> kTypeNames = {
+    "touchBegin", "touchMove", "touchEnd", "touchCancel", "mouseDown", "mouseUp", "mouseMove",
+    "keyDown",    "keyUp",     "tilt",     "back",        "screen",    "tap",
 };
 constexpr std::array<std::string_view, 4> kDirectionNames = {"up", "down", "left", "right"};
 

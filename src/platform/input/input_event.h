@@ -25,6 +25,7 @@ enum class InputEventType : uint8_t {
     Tilt,         // vector = the accelerometer reading in g (x > 0 tilted right); id 1: only x is set
     Back,         // the back key went down
     ScreenSize,   // position = (width, height) in pixels
+    TapWidget,    // id = fingerId, widget: a tap at the centre of the named button, wherever it is laid out
 };
 
 enum class SwipeDirection : uint8_t { Up, Down, Left, Right };
@@ -38,6 +39,9 @@ struct InputEvent {
     // Pixels, origin bottom-left, +y up.
     glm::vec2 position{0.0f};
     glm::vec3 vector{0.0f};
+    // TapWidget: the button's object name, as an index into the names of the script or timeline
+    // that holds the event (an index keeps the event plain data).
+    uint32_t widget = 0;
 };
 
 // "touchBegin", "mouseDown", "keyUp", "tilt", "back", "screen"... as the input files spell them.

@@ -69,6 +69,28 @@ InputScript& InputScript::tap(glm::vec2 position, int fingerId) {
     return *this;
 }
 
+InputScript& InputScript::tapWidget(std::string_view objectName, int fingerId) {
+    InputEvent e;
+    e.frame = cursor();
+    e.type = InputEventType::TapWidget;
+    e.id = fingerId;
+    e.widget = widgetIndex(objectName);
+    push(e);
+    cursor_ = e.frame + 2;  // the touch ends a frame after it begins, as tap()'s does
+    return *this;
+}
+
+uint32_t InputScript::widgetIndex(std::string_view objectName) {
+    const auto known = std::find(widgetNames_.begin(), widgetNames_.end(), objectName);
+    if (known != widgetNames_.end()) return static_cast<uint32_t>(known - widgetNames_.begin());
+    widgetNames_.emplace_back(objectName);
+    return static_cast<uint32_t>(widgetNames_.size() - 1);
+}
+
+std::string_view InputScript::widgetName(uint32_t index) const {
+    return index < widgetNames_.size() ? std::string_view(widgetNames_[index]) : std::string_view();
+}
+
 InputScript& InputScript::drag(glm::vec2 from, glm::vec2 to, int frames, int fingerId) {
     frames = std::max(frames, 2);
     const uint64_t start = cursor();

@@ -3,6 +3,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include <glm/vec2.hpp>
@@ -36,6 +38,9 @@ class InputScript {
     InputScript& touchCancel(int fingerId = 0);
     // Began at the cursor, Ended one frame later at the same point.
     InputScript& tap(glm::vec2 position, int fingerId = 0);
+    // A tap at the centre of the front-most shown button whose object is named so, found in the frame
+    // it begins (the widget layer answers); a tap whose button is not shown then is dropped and logged.
+    InputScript& tapWidget(std::string_view objectName, int fingerId = 0);
     // Began at `from`, Moved on each of the next frames - 2 frames, Ended at `to`; frames >= 2.
     InputScript& drag(glm::vec2 from, glm::vec2 to, int frames = kSwipeFrames, int fingerId = 0);
     // A drag of InputSystem::swipeLength() pixels from the screen centre in the given direction.
@@ -59,6 +64,10 @@ class InputScript {
 
     // Schedules an event at its own frame (clamped to the coming frame); the cursor does not move.
     void push(const InputEvent& event);
+    // The index a TapWidget event carries for this object name (the same name keeps its index).
+    uint32_t widgetIndex(std::string_view objectName);
+    // The object name behind a TapWidget event's index; empty for an index this script never gave.
+    std::string_view widgetName(uint32_t index) const;
 
     // Events still waiting for their frame.
     size_t pending() const { return events_.size() - consumed_; }
@@ -79,6 +88,7 @@ class InputScript {
     std::vector<InputEvent> events_;  // sorted by frame, stable; [0, consumed_) already applied
     size_t consumed_ = 0;
     uint64_t cursor_ = 0;
+    std::vector<std::string> widgetNames_;
 };
 
 template <typename Visit>

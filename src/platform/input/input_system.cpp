@@ -170,7 +170,28 @@ void InputSystem::apply(const InputEvent& event, bool fromDevice) {
             applyScreenSize(static_cast<int>(event.position.x), static_cast<int>(event.position.y));
             if (screenListener_) screenListener_(screenWidth_, screenHeight_);
             break;
+        case InputEventType::TapWidget:
+            tapWidget(event);
+            break;
     }
+}
+
+void InputSystem::tapWidget(const InputEvent& event) {
+    const std::string_view name = script_.widgetName(event.widget);
+    const std::optional<glm::vec2> at = uiHitTester().locateButton(name);
+    if (!at) {
+        // A scripted tap that misses would play the rest of the timeline on the wrong screen unseen.
+        log::errorf("input: frame {}: no button named \"{}\" is shown; the tap is dropped", event.frame,
+                    name);
+        return;
+    }
+    InputEvent begin = event;
+    begin.type = InputEventType::TouchBegin;
+    begin.position = *at;
+    apply(begin, false);
+    InputEvent end = begin;
+    end.type = InputEventType::TouchEnd;
+    carry_.push_back(end);
 }
 
 void InputSystem::applyKeyMapping(Key key) {

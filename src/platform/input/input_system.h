@@ -153,6 +153,7 @@ class InputSystem final : public EngineSystem {
     void beginNewFrame();
     void apply(const InputEvent& event, bool fromDevice);
     void applyKeyMapping(Key key);
+    void tapWidget(const InputEvent& event);
     void touchBegan(const InputEvent& event, bool fromMouse);
     void touchMoved(int fingerId, glm::vec2 position);
     void touchFinished(int fingerId, glm::vec2 position, bool canceled);

@@ -170,10 +170,18 @@ class EventReader {
     int line_;
 };
 
-constexpr std::string_view kEventFields[] = {"frame", "type", "finger",    "button", "x",     "y",
-                                             "z",     "key",  "direction", "length", "width", "height"};
+constexpr std::string_view kEventFields[] = {"frame", "type",      "finger", "button", "x",      "y",     "z",
+                                             "key",   "direction", "length", "width",  "height", "widget"};
 
-std::optional<Fault> readEvent(const json& item, int line, glm::ivec2 screen, std::vector<InputEvent>& out) {
+uint32_t widgetIndex(InputTimeline& timeline, const std::string& name) {
+    const auto known = std::find(timeline.widgets.begin(), timeline.widgets.end(), name);
+    if (known != timeline.widgets.end()) return static_cast<uint32_t>(known - timeline.widgets.begin());
+    timeline.widgets.push_back(name);
+    return static_cast<uint32_t>(timeline.widgets.size() - 1);
+}
+
+std::optional<Fault> readEvent(const json& item, int line, glm::ivec2 screen, InputTimeline& timeline) {
+    std::vector<InputEvent>& out = timeline.events;
     if (!item.is_object()) return Fault{line, "an event must be an object"};
     for (const auto& [name, value] : item.items())
         if (std::find(std::begin(kEventFields), std::end(kEventFields), name) == std::end(kEventFields))
@@ -203,6 +211,19 @@ std::optional<Fault> readEvent(const json& item, int line, glm::ivec2 screen, st
             }
         } s;
         const int id = finger();
+        if (typeName == "tap" && r.has("widget")) {
+            if (r.has("x") || r.has("y")) return Fault{line, "a tap names a \"widget\" or a point, not both"};
+            const std::string name = r.text("widget");
+            if (r.fault) return r.fault;
+            if (name.empty()) return Fault{line, "\"widget\" must name a button"};
+            InputEvent tap;
+            tap.frame = frame;
+            tap.type = InputEventType::TapWidget;
+            tap.id = id;
+            tap.widget = widgetIndex(timeline, name);
+            out.push_back(tap);
+            return std::nullopt;
+        }
         if (typeName == "tap") {
             const glm::vec2 at = point();
             if (r.fault) return r.fault;
@@ -270,6 +291,7 @@ std::optional<Fault> readEvent(const json& item, int line, glm::ivec2 screen, st
             }
             break;
         case InputEventType::Back:
+        case InputEventType::TapWidget:  // "tap" never reaches here: it is read with the swipes above
             break;
         case InputEventType::ScreenSize:
             e.position = {static_cast<float>(r.integer("width", 1, 100000, std::nullopt)),
@@ -282,7 +304,7 @@ std::optional<Fault> readEvent(const json& item, int line, glm::ivec2 screen, st
 }
 
 // Frame and type lead each line, so a recording reads as a timeline.
-nlohmann::ordered_json eventJson(const InputEvent& e) {
+nlohmann::ordered_json eventJson(const InputEvent& e, const InputTimeline& timeline) {
     nlohmann::ordered_json j;
     j["frame"] = e.frame;
     j["type"] = eventTypeName(e.type);
@@ -323,6 +345,10 @@ nlohmann::ordered_json eventJson(const InputEvent& e) {
         case InputEventType::ScreenSize:
             j["width"] = static_cast<int>(e.position.x);
             j["height"] = static_cast<int>(e.position.y);
+            break;
+        case InputEventType::TapWidget:
+            j["finger"] = e.id;
+            j["widget"] = e.widget < timeline.widgets.size() ? timeline.widgets[e.widget] : std::string();
             break;
     }
     return j;
@@ -378,7 +404,7 @@ std::optional<InputTimeline> parseInputTimeline(std::string_view text, std::stri
     timeline.events.reserve(events.size());
     for (size_t i = 0; i < events.size(); ++i) {
         const int line = i < lines.size() ? lines[i] : keyLine("events");
-        if (auto fault = readEvent(events[i], line, screen, timeline.events))
+        if (auto fault = readEvent(events[i], line, screen, timeline))
             return failAt(fault->line, fault->reason);
     }
     std::stable_sort(timeline.events.begin(), timeline.events.end(),
@@ -405,7 +431,7 @@ std::string formatInputTimeline(const InputTimeline& timeline) {
     out += ",\n \"events\": [";
     for (size_t i = 0; i < timeline.events.size(); ++i) {
         out += i ? ",\n  " : "\n  ";
-        out += eventJson(timeline.events[i]).dump();
+        out += eventJson(timeline.events[i], timeline).dump();
     }
     out += "\n ]}\n";
     return out;
@@ -456,7 +482,12 @@ void scheduleTimeline(const InputTimeline& timeline, InputScript& script) {
         size.position = glm::vec2(*timeline.screen);
         script.push(size);
     }
-    for (const InputEvent& e : timeline.events) script.push(e);
+    for (InputEvent e : timeline.events) {
+        if (e.type == InputEventType::TapWidget)
+            e.widget =
+                script.widgetIndex(e.widget < timeline.widgets.size() ? timeline.widgets[e.widget] : "");
+        script.push(e);
+    }
 }
 
 }  // namespace kv

@@ -22,6 +22,7 @@ class InputScript;
 //   {"frame": 20, "type": "tilt", "x": 0.3, "y": 0, "z": -1},
 //   {"frame": 30, "type": "swipe", "direction": "up"},   // hand-written files may use swipe and tap
 //   {"frame": 40, "type": "tap", "x": 100, "y": 200},
+//   {"frame": 45, "type": "tap", "widget": "Play"},      // the centre of the button named so, wherever it is
 //   {"frame": 50, "type": "back"}]}
 // Positions are pixels, origin bottom-left. "screen" is optional (1280x720); a swipe without "x"/"y"
 // starts at its centre and, without "length", runs a quarter of its shorter side.
@@ -29,6 +30,8 @@ struct InputTimeline {
     std::optional<glm::ivec2> screen;
     // Swipes and taps are already expanded into touch events; sorted by frame, stable.
     std::vector<InputEvent> events;
+    // The button names that TapWidget events index.
+    std::vector<std::string> widgets;
 };
 
 struct TimelineError {

@@ -1,6 +1,8 @@
 // The hook through which the widget layer answers "is the pointer over the interface" and interface raycasts.
 #pragma once
 
+#include <optional>
+#include <string_view>
 #include <vector>
 
 #include <glm/vec2.hpp>
@@ -25,6 +27,9 @@ class UiHitTester {
     virtual bool isPointerOverUi(glm::vec2 screen) const = 0;
     // Appends every widget under the screen point that takes pointer input, front-most first.
     virtual void raycast(glm::vec2 screen, std::vector<UiRaycastHit>& hits) const = 0;
+    // The screen centre of the front-most shown button whose object has this name, if one is shown.
+    // Scripted taps aim at it, so a timeline presses the same button at every screen shape.
+    virtual std::optional<glm::vec2> locateButton(std::string_view objectName) const = 0;
 };
 
 // Used while no widget layer is registered (tests, headless scenes without widgets): nothing is ever hit.
@@ -32,6 +37,7 @@ class NullUiHitTester final : public UiHitTester {
   public:
     bool isPointerOverUi(glm::vec2) const override { return false; }
     void raycast(glm::vec2, std::vector<UiRaycastHit>&) const override {}
+    std::optional<glm::vec2> locateButton(std::string_view) const override { return std::nullopt; }
 };
 
 }  // namespace kv

@@ -384,6 +384,16 @@ void UiSystem::raycast(glm::vec2 screen, std::vector<UiRaycastHit>& hits) const 
     }
 }
 
+std::optional<glm::vec2> UiSystem::locateButton(std::string_view objectName) const {
+    layout();
+    for (int i = static_cast<int>(nodes_.size()) - 1; i >= 0; --i) {
+        const Node& n = nodes_[static_cast<size_t>(i)];
+        if (!n.button || !n.button->isActiveAndEnabled() || n.object->name() != objectName) continue;
+        return n.rect->screenBounds().center();
+    }
+    return std::nullopt;
+}
+
 Button* UiSystem::buttonAt(glm::vec2 screen) const {
     layout();
     const int node = hitNode(screen);

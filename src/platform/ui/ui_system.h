@@ -80,6 +80,7 @@ class UiSystem final : public EngineSystem, public UiHitTester {
     // UiHitTester: screen pixels, origin bottom-left, +Y up (the convention of touches).
     bool isPointerOverUi(glm::vec2 screen) const override;
     void raycast(glm::vec2 screen, std::vector<UiRaycastHit>& hits) const override;
+    std::optional<glm::vec2> locateButton(std::string_view objectName) const override;
     // The button that a press at the point would go to, or nullptr (nothing there, the front-most
     // widget is no button, or the button it reaches is not interactable).
     Button* buttonAt(glm::vec2 screen) const;

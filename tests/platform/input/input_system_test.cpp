@@ -400,6 +400,10 @@ struct LeftHalfIsUi : UiHitTester {
     void raycast(glm::vec2 p, std::vector<UiRaycastHit>& hits) const override {
         if (p.x < 100) hits.push_back({object, 2});
     }
+    std::optional<glm::vec2> locateButton(std::string_view name) const override {
+        if (name == "Play") return glm::vec2(40, 50);
+        return std::nullopt;
+    }
 };
 
 TEST_F(Input, WithoutAWidgetLayerNothingIsUnderThePointer) {

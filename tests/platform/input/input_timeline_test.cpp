@@ -176,6 +176,50 @@ TEST(InputTimelineFile, HandWrittenSwipesAndTapsBecomeTouches) {
     EXPECT_EQ(seen[12], "0:3@10,650 ");
 }
 
+// The widget layer's answer for these tests: "Play" is shown at (40, 50), nothing else is.
+struct PlayAt40x50 final : UiHitTester {
+    bool isPointerOverUi(glm::vec2) const override { return false; }
+    void raycast(glm::vec2, std::vector<UiRaycastHit>&) const override {}
+    std::optional<glm::vec2> locateButton(std::string_view name) const override {
+        return name == "Play" ? std::optional(glm::vec2(40, 50)) : std::nullopt;
+    }
+};
+
+TEST(InputTimelineFile, ATapAtAButtonsNameSurvivesTheRecorderAndTouchesWhereTheButtonIs) {
+    const char* text = R"({"events": [
+  {"frame": 1, "type": "tap", "widget": "Gone"},
+  {"frame": 3, "type": "tap", "widget": "Play", "finger": 1},
+  {"frame": 6, "type": "tap", "widget": "Play"}
+ ]})";
+    TimelineError error;
+    const auto parsed = parseInputTimeline(text, "named.json", error);
+    ASSERT_TRUE(parsed) << error.text();
+    const auto again = parseInputTimeline(formatInputTimeline(*parsed), "again.json", error);
+    ASSERT_TRUE(again) << error.text();
+    ASSERT_EQ(again->events.size(), 3u);
+    EXPECT_EQ(again->widgets, (std::vector<std::string>{"Gone", "Play"}));
+
+    InputSystem input;
+    const PlayAt40x50 widgets;
+    input.setUiHitTester(&widgets);
+    scheduleTimeline(*again, input.script());
+    std::vector<std::string> seen;
+    for (int f = 0; f < 9; ++f) {
+        input.poll();
+        std::string s;
+        for (int i = 0; i < input.touchCount(); ++i) {
+            const Touch& t = input.getTouch(i);
+            s += std::to_string(t.fingerId) + ":" + std::to_string(static_cast<int>(t.phase)) + "@" +
+                 std::to_string(static_cast<int>(t.position.x)) + "," +
+                 std::to_string(static_cast<int>(t.position.y));
+        }
+        seen.push_back(s);
+    }
+    EXPECT_EQ(seen, (std::vector<std::string>{"", "", "", "1:0@40,50", "1:3@40,50", "", "0:0@40,50",
+                                              "0:3@40,50", ""}))
+        << "a button not shown takes no touch; a shown one is pressed at its centre and let go a frame later";
+}
+
 struct BadFile {
     const char* name;
     std::string text;
@@ -270,6 +314,12 @@ const BadFile kBadFiles[] = {
      "unsupported format version"},
     {"UnterminatedHugeString", secondEvent("{\"type\": \"" + kHuge), 3, "missing closing quote"},
     {"LineBreakInAName", secondEvent(R"({"frame": 2, "a\nb": 1})"), 3, "unknown field \"a\\nb\""},
+    {"TapAtAWidgetAndAPoint", secondEvent(R"({"frame": 2, "type": "tap", "widget": "Play", "x": 1, "y": 1})"),
+     3, "a \"widget\" or a point, not both"},
+    {"TapAtAnUnnamedWidget", secondEvent(R"({"frame": 2, "type": "tap", "widget": ""})"), 3,
+     "\"widget\" must name a button"},
+    {"WidgetNotAString", secondEvent(R"({"frame": 2, "type": "tap", "widget": 7})"), 3,
+     "\"widget\" must be a string"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, MalformedTimeline, ::testing::ValuesIn(kBadFiles),

@@ -182,6 +182,30 @@ TEST(UiClicks, TwoFingersClickTwoButtonsAndKeySwipesPressNothing) {
     EXPECT_FALSE(centre->isPressed());
 }
 
+// A timeline written once presses the same buttons at every screen shape: the tap finds the button by
+// name in the frame it begins. A name that is not shown then (hidden panel, unknown) presses nothing.
+TEST(UiClicks, ATapAimedAtAButtonsNamePressesItAtEveryScreenShape) {
+    const glm::ivec2 shapes[] = {{1280, 720}, {2340, 1080}, {1600, 720}, {1024, 768}};
+    for (const glm::ivec2 shape : shapes) {
+        SCOPED_TRACE(std::to_string(shape.x) + "x" + std::to_string(shape.y));
+        UiWorld w(shape, {}, /*withInput=*/true);
+        GameObject* canvas = w.canvas();
+        // Anchored to a corner, so its pixels differ with every shape.
+        Button* settings = w.button("Settings", canvas, {1.0f, 0.0f}, {90, 90}, {-60, 60});
+        GameObject* panel = w.panel("Panel", canvas);
+        Button* hidden = w.button("Hidden", panel, {0.5f, 0.5f}, {200, 80}, {0, 0});
+        panel->setActive(false);
+        std::vector<std::string> log;
+        settings->onClick.addListener([&] { log.push_back("settings"); });
+        hidden->onClick.addListener([&] { log.push_back("hidden"); });
+        w.frame();
+        w.input->script().tapWidget("Hidden").tapWidget("Nowhere").tapWidget("Settings");
+        for (int i = 0; i < 8; ++i) w.frame();
+        EXPECT_EQ(log, (std::vector<std::string>{"settings"}));
+        EXPECT_FALSE(settings->isPressed());
+    }
+}
+
 TEST(UiEvents, HandlersAddedOrRemovedWhileRunningTakeEffectNextTime) {
     UiEvent event;
     std::vector<int> calls;
