@@ -140,11 +140,13 @@ int runWindowed(Engine& engine, const Options& options) {
             }
             engine.runFrame(frameSeconds);
             if (renderer) drawCalls += renderer->stats().drawCalls;
-            if (const int target = engine.targetFrameRate(); target > 0)
+            // A fixed step draws as fast as it can: the frames it shows do not depend on the wall clock.
+            if (const int target = engine.targetFrameRate(); target > 0 && !options.fixedStep)
                 std::this_thread::sleep_until(frameStart + std::chrono::duration<double>(1.0 / target));
             const auto now = Clock::now();
-            frameSeconds =
-                std::clamp(std::chrono::duration<double>(now - frameStart).count(), 0.0, kLongestFrame);
+            if (!options.fixedStep)
+                frameSeconds =
+                    std::clamp(std::chrono::duration<double>(now - frameStart).count(), 0.0, kLongestFrame);
             frameStart = now;
         }
     } catch (const std::exception& e) {

@@ -17,6 +17,7 @@ namespace kv::app {
 namespace {
 
 constexpr int kMostDeviceMemoryMb = 1 << 24;
+constexpr int kMostWindowPixels = 16384;
 
 // Whole decimal numbers only: no sign, no spaces, no other base and nothing after the digits, within
 // [min, max]. CLI11 alone lets "-1" wrap, "" become 0 and "99999999999999999999" saturate.
@@ -29,6 +30,14 @@ bool parseWhole(std::string_view text, T min, T max, T& out) {
     if (ec != std::errc() || end != text.data() + text.size() || value < min || value > max) return false;
     out = value;
     return true;
+}
+
+// "WxH", each a whole number of pixels from 1 to kMostWindowPixels.
+bool parseWindowSize(std::string_view text, std::pair<int, int>& out) {
+    const size_t x = text.find('x');
+    if (x == std::string_view::npos) return false;
+    return parseWhole<int>(text.substr(0, x), 1, kMostWindowPixels, out.first) &&
+           parseWhole<int>(text.substr(x + 1), 1, kMostWindowPixels, out.second);
 }
 
 // A value that must be one of a few words.
@@ -65,7 +74,7 @@ ParseResult refuse(std::string_view message) {
 ParseResult parseOptions(int argc, char** argv) {
     Options o;
     // Numbers and words are taken as text and checked below, so each refusal says what was expected.
-    std::string framesText, seedText, deviceMemoryText, dateText;
+    std::string framesText, seedText, deviceMemoryText, dateText, windowText;
     const std::vector<std::string> adModes{"fill", "nofill", "fail", "slow"};
     const std::vector<std::string> consentRegions{"required", "not-required", "error"};
     const std::vector<std::string> glDialects{"desktop", "es3"};
@@ -99,6 +108,11 @@ ParseResult parseOptions(int argc, char** argv) {
     CLI::Option* date = cli.add_option(
         "--date", dateText,
         "The local date, yyyy-MM-dd, of the daily run and puzzle (headless default: 2027-01-01)");
+    CLI::Option* window =
+        cli.add_option("--window", windowText, "Size of the window in pixels, WxH (default: 1280x720)");
+    cli.add_flag("--fixed-step", o.fixedStep,
+                 "Every windowed frame advances the game by 1/60 s, as headless ones do, however long it "
+                 "took to draw (the same frames as the headless run, for screenshots)");
     try {
         cli.parse(argc, argv);
     } catch (const CLI::CallForHelp&) {
@@ -126,6 +140,13 @@ ParseResult parseOptions(int argc, char** argv) {
                       std::to_string(kMostDeviceMemoryMb) + ", got " + quotedExcerpt(deviceMemoryText));
     if (date->count() && !parseDate(dateText, o.dateYear, o.dateMonth, o.dateDay))
         return refuse("--date: expected a day as yyyy-MM-dd, got " + quotedExcerpt(dateText));
+    if (window->count()) {
+        std::pair<int, int> size;
+        if (!parseWindowSize(windowText, size))
+            return refuse("--window: expected WIDTHxHEIGHT in whole pixels from 1 to " +
+                          std::to_string(kMostWindowPixels) + ", got " + quotedExcerpt(windowText));
+        o.windowSize = size;
+    }
     if (!isOneOf(o.ads, adModes))
         return refuse("--ads: expected " + listed(adModes) + ", got " + quotedExcerpt(o.ads));
     if (!isOneOf(o.consent, consentRegions))

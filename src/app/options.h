@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace kv::app {
 
@@ -29,6 +30,9 @@ struct Options {
     // given: a window's clock is the system's, a headless run's the day below, so a seed always
     // gives the same summary.
     int dateYear = 0, dateMonth = 0, dateDay = 0;
+    std::optional<std::pair<int, int>> windowSize;  // --window WxH; empty: 1280x720
+    // Windowed frames each advance the game by 1/60 s, as headless frames do, however long they took.
+    bool fixedStep = false;
 };
 
 // The day of a headless run that names none.

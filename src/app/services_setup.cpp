@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <future>
+#include <tuple>
 
 #include "content/sounds/game_sounds.h"
 #include "diagnostics/FPSDisplay.h"
@@ -108,7 +109,8 @@ bool installServices(Engine& engine, const Options& options, std::string& error)
     }
     if (!options.headless) {
         // First of all: its event pump must feed input before the input system's beginFrame.
-        const WindowConfig config{.gl = glApiFromName(options.gl).value_or(GlApi::Desktop)};
+        WindowConfig config{.gl = glApiFromName(options.gl).value_or(GlApi::Desktop)};
+        if (options.windowSize) std::tie(config.width, config.height) = *options.windowSize;
         std::unique_ptr<Window> window = Window::open(config, error);
         if (!window) {
             // An ES context the machine cannot give is not a missing display: say which was asked for.
@@ -124,6 +126,9 @@ bool installServices(Engine& engine, const Options& options, std::string& error)
         return false;
     } else if (!options.gl.empty()) {
         error = "--gl chooses the window's OpenGL and cannot be used with --headless";
+        return false;
+    } else if (options.windowSize) {
+        error = "--window sizes the window and cannot be used with --headless";
         return false;
     }
     if (!installInput(engine, options, error)) return false;

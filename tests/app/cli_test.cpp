@@ -106,6 +106,11 @@ INSTANTIATE_TEST_SUITE_P(
                  "--frames: " + kWhole},
         BadInput{"frames_long", {"--headless", "--frames", std::string(100'000, '9')}, "--frames: " + kWhole},
 
+        BadInput{"window_without_height", {"--window", "1280"}, "--window: expected WIDTHxHEIGHT"},
+        BadInput{"window_zero_wide", {"--window", "0x720"}, "--window: expected WIDTHxHEIGHT"},
+        BadInput{"window_huge", {"--window", "99999x720"}, "--window: expected WIDTHxHEIGHT"},
+        BadInput{"window_signed", {"--window", "1280x-720"}, "--window: expected WIDTHxHEIGHT"},
+        BadInput{"window_headless", {"--headless", "--window", "1280x720"}, "cannot be used with --headless"},
         BadInput{"seed_past_uint64", {"--headless", "--seed", "18446744073709551616"}, "--seed: " + kWhole},
         BadInput{"seed_negative", {"--headless", "--seed", "-1"}, "--seed: " + kWhole},
         BadInput{"seed_empty", {"--headless", "--seed", ""}, "--seed: " + kWhole},
