@@ -9,7 +9,6 @@
 #include "menus/ShopManager.h"
 #include "platform/audio/audio_source.h"
 #include "platform/device/device.h"
-#include "platform/input/input_system.h"
 #include "platform/prefs/prefs_store.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
@@ -50,9 +49,10 @@ void LoadingScreen::Update() {
     // A damaged negative total shows as an empty wallet rather than a debt.
     if (kv::Text* t = totalcointext.get())
         t->setNumber(std::max(0, progress::Wallet::of(engine()).balance()));
-    if (kv::InputSystem* input = engine().services().get<kv::InputSystem>(); input && input->backPressed()) {
-        if (kv::GameObject* exit = exitpanel.get()) exit->setActive(!exit->activeSelf());
-    }
+}
+
+void LoadingScreen::showExitPanel() {
+    setShown(exitpanel, true);
 }
 
 void LoadingScreen::playbutton() {

@@ -89,6 +89,8 @@ class LoadingScreen : public kv::Component {
     void ShowrewardVideocloseButton();
     void yesexit();
     void noexit();
+    // The quit question, which the Back key asks on the bare menu.
+    void showExitPanel();
     void rateus();
     void moreapps();
     void LoadInterstail();

@@ -38,6 +38,10 @@ void scenemangers::LoadScene_Parking_Jam() {
         if (kv::GameObject* panel = loadingpanel.get()) panel->setActive(false);
 }
 
+void scenemangers::BackToMainMenu() {
+    engine().loadScene(scene_names::kMainMenuBuildIndex);
+}
+
 void scenemangers::BikeGame_Link() {
     kv::Device::of(engine()).openUrl(bikeGameUrl);
 }

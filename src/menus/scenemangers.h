@@ -25,6 +25,8 @@ class scenemangers : public kv::Component {
     void gameplay();
     void ParkingJAm();
     void BikeGame_Link();
+    // The hub's way back: the main menu (build index 1), with its settings, free coins and shop.
+    void BackToMainMenu();
 
     // The delayed calls.
     void LoadScene();

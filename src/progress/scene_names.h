@@ -3,6 +3,9 @@
 
 namespace scene_names {
 
+// The scene the launch scene hands over to, by build index: the runner's main menu. The hub's
+// back button returns there too.
+inline constexpr int kMainMenuBuildIndex = 1;
 // Hub where the player picks the runner or the parking puzzle; both modes' Home buttons lead here.
 inline constexpr char kModeSelection[] = "ModeSelection";
 // Pre-run screen with the character shop and the gadget upgrades.

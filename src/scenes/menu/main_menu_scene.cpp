@@ -9,9 +9,11 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 #include "scenes/ads/ad_scene_data.h"
+#include "scenes/menu/back_key_panels.h"
 #include "scenes/menu/menu_looks.h"
 #include "scenes/menu/menu_scenes.h"
 #include "scenes/menu/shop_canvas.h"
+#include "widgets/back_key.h"
 #include "widgets/looks.h"
 
 namespace menu_scenes {
@@ -210,6 +212,17 @@ void buildMainMenu(kv::Scene& scene) {
     ad_scene::placeOnMenu(canvas);
     ad_scene::placeOnLoadingPanel(*menu->playloadingpanel.get());
     menus::buildRewardedOfferPanels(canvas, nullptr);
+
+    // Back closes what is on top (the shop canvas draws over the menu) and asks to quit only on
+    // the bare menu; nothing while play waits behind its loading panel.
+    auto* back = root.addComponent<widgets::BackKeyRule>();
+    back->addWait(menu->playloadingpanel.get());
+    addShopPanels(*back, shop);
+    addOfferPanels(*back, canvas);
+    back->addPanel(&settingsLayer, &closeSettings);
+    back->addPanel(&videoLayer, later.button);
+    back->addPanel(&exitLayer, no.button);
+    back->onBare = [menu] { menu->showExitPanel(); };
 }
 
 }  // namespace menu_scenes

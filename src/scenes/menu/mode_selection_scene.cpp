@@ -12,6 +12,7 @@
 #include "scenes/ads/ad_scene_data.h"
 #include "scenes/menu/menu_looks.h"
 #include "scenes/menu/menu_scenes.h"
+#include "widgets/back_key.h"
 #include "widgets/looks.h"
 
 namespace menu_scenes {
@@ -37,7 +38,7 @@ kv::Button* makeModeCard(kv::GameObject& canvas, std::string_view name, std::str
     return card.button;
 }
 
-void makeRatingPanel(kv::GameObject& canvas) {
+kv::GameObject& makeRatingPanel(kv::GameObject& canvas) {
     auto* rate = canvas.addComponent<RateUs>();
     rate->RateUsLink = kStorePageUrl;
     rate->feedbackAddress = kFeedbackAddress;
@@ -78,6 +79,7 @@ void makeRatingPanel(kv::GameObject& canvas) {
     kv::Button& open = makeRoundButton(canvas, "Rate", {1.0f, 1.0f}, 84.0f, {-24.0f, -24.0f}, palette::gold,
                                        kv::SpriteIcon::Star);
     open.onClick.addListener([panel] { panel->setActive(true); });
+    return layer;
 }
 
 }  // namespace
@@ -102,7 +104,11 @@ void buildModeSelection(kv::Scene& scene) {
     bike.button->onClick.addListener([hub] { hub->BikeGame_Link(); });
     canvas.addComponent<WalletLabel>()->label = &makeCounter(canvas, "Coins", {1.0f, 0.0f}, {-30.0f, 36.0f},
                                                              kv::SpriteIcon::Coin, palette::gold, 210.0f);
-    makeRatingPanel(canvas);
+    kv::GameObject& ratePanel = makeRatingPanel(canvas);
+    // The way back to the main menu, with its settings, free coins and shop.
+    kv::Button& toMenu = makeRoundButton(canvas, "Back", {0.0f, 1.0f}, 84.0f, {24.0f, -24.0f},
+                                         palette::neutral, kv::SpriteIcon::ArrowLeft);
+    toMenu.onClick.addListener([hub] { hub->BackToMainMenu(); });
 
     const LoadingPanel wait = makeLoadingPanel(canvas, "ModeLoadingPanel", "Getting ready");
     hub->loadingpanel = wait.panel;
@@ -127,6 +133,17 @@ void buildModeSelection(kv::Scene& scene) {
     loader->loadingBar = &bar;
     progress.setActive(false);
     hub->loadingToGamePlay = &progress;
+
+    // Back closes the rating panel, does nothing while a mode waits to load, and on the bare hub
+    // goes back to the main menu as the back button does.
+    auto* back = canvas.addComponent<widgets::BackKeyRule>();
+    back->addWait(wait.panel);
+    kv::Transform* rateClose = ratePanel.transform().find("Card/Close");
+    back->addPanel(&ratePanel, rateClose ? rateClose->gameObject().getComponent<kv::Button>() : nullptr);
+    kv::Ref<kv::Button> backButton(&toMenu);
+    back->onBare = [backButton] {
+        if (kv::Button* b = backButton.get()) b->click();
+    };
 }
 
 }  // namespace menu_scenes

@@ -5,9 +5,11 @@
 #include "platform/ui/button.h"
 #include "platform/ui/text.h"
 #include "runflow/gameoverUIManager.h"
+#include "scenes/menu/back_key_panels.h"
 #include "scenes/menu/menu_looks.h"
 #include "scenes/menu/menu_scenes.h"
 #include "scenes/menu/shop_canvas.h"
+#include "widgets/back_key.h"
 #include "widgets/looks.h"
 
 namespace menu_scenes {
@@ -70,6 +72,8 @@ void buildSelectionScene(kv::Scene& scene) {
         if (manager) manager->characterSelectionButtonClicked();
         if (carousel) carousel->ShowSelector();
     });
+    // Back closes the shop's panels; the bare pre-run screen keeps its RUN and Shop buttons.
+    addShopPanels(*canvas.addComponent<widgets::BackKeyRule>(), shop);
 }
 
 }  // namespace menu_scenes

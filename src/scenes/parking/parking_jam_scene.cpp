@@ -23,6 +23,7 @@
 #include "scenes/parking/level_source.h"
 #include "scenes/parking/parking_level.h"
 #include "scenes/parking/parking_sandbox.h"
+#include "widgets/back_key.h"
 #include "widgets/looks.h"
 
 namespace parking_scene {
@@ -224,6 +225,17 @@ void buildScreens(kv::Scene& scene, GameManager& gm, ParkingHint& hint) {
     loading->FillBar = fill;
     loading->Progress_Txt = &w::makeText(overlay, "Percent", kCentre, {300.0f, 50.0f}, {0.0f, -64.0f}, 34.0f,
                                          "0%", kv::TextAnchor::MiddleCenter, true);
+
+    // Back: nothing behind the loading overlay, the pause panel closes by its Resume, and on the
+    // bare lot it pauses as the pause button does.
+    auto* back = root.addComponent<widgets::BackKeyRule>();
+    back->addWait(&overlay);
+    back->addPanel(&pauseScreen, resume.button);
+    kv::Ref<kv::Button> pauseButton(&pause);
+    back->onBare = [pauseButton] {
+        kv::Button* b = pauseButton.get();
+        if (b && b->gameObject().activeInHierarchy()) b->click();
+    };
 }
 
 }  // namespace
