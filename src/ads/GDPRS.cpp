@@ -26,13 +26,18 @@ kv::consent::ConsentService* GDPRS::service() const {
     return kv::consent::ConsentService::of(engine());
 }
 
-void GDPRS::Start() {
-    auto* consent = service();
-    if (!consent) return;
+kv::consent::ConsentRequestParameters GDPRS::requestParameters(const std::string& testDeviceHashedId) {
     kv::consent::ConsentRequestParameters parameters;
     parameters.tagForUnderAgeOfConsent = false;
     parameters.debugSettings.geography = kv::consent::DebugGeography::EEA;
     parameters.debugSettings.testDeviceHashedIds = {testDeviceHashedId};
+    return parameters;
+}
+
+void GDPRS::Start() {
+    auto* consent = service();
+    if (!consent) return;
+    const kv::consent::ConsentRequestParameters parameters = requestParameters(testDeviceHashedId);
     kv::Ref<GDPRS> self(this);
     std::shared_ptr<kv::MainLoopQueue> mainLoop = engine().sharedMainLoop();
     consent->requestConsentInfoUpdate(parameters, [self, mainLoop](const FormError* error) {

@@ -16,6 +16,9 @@ class GDPRS : public kv::Component {
     // the scene); on every other device the debug settings do nothing.
     std::string testDeviceHashedId;
 
+    // The parameters of every consent-information update the game asks for.
+    static kv::consent::ConsentRequestParameters requestParameters(const std::string& testDeviceHashedId);
+
     void Start() override;
     void LoadConsentForm();
 

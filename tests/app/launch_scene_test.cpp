@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include "ads/AdmobAdsManager.h"
+#include "ads/PrivacyOptions.h"
 #include "app/support/game_session.h"
 #include "platform/consent/consent_service.h"
 #include "platform/device/device.h"
 #include "platform/log/log.h"
+#include "platform/ui/text.h"
 
 namespace {
 
@@ -95,6 +97,60 @@ TEST(LaunchScene, TheHandOverHappensWithoutAnAdManagerAndWhenTheConsentServiceFa
         for (const kv::log::Line& line : capture.lines())
             if (line.level == kv::log::Level::Error && line.text == "no answer") ++errors;
         EXPECT_EQ(errors, c.failConsent ? 1 : 0);
+    }
+}
+
+// The settings' Privacy row asks again, whatever the first answer was, and the new answer is kept
+// where the first one is; a failed update says so and leaves the first answer standing.
+TEST(PrivacyRow, TheConsentFormCanBeAnsweredAgainFromTheMenusSettings) {
+    struct Case {
+        const char* name;
+        const char* first;
+        const char* again;  // the form's button pressed the second time; none when it fails
+        bool failUpdate;
+        bool personalised;
+        std::string_view said;
+    };
+    const Case cases[] = {
+        {"consent, then none", "ConsentButton", "DoNotConsentButton", false, false, PrivacyOptions::kSaved},
+        {"none, then consent", "DoNotConsentButton", "ConsentButton", false, true, PrivacyOptions::kSaved},
+        {"closed without an answer", "ConsentButton", "Close", false, true, ""},
+        {"the update fails", "DoNotConsentButton", nullptr, true, false, PrivacyOptions::kTryLater},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Game g;
+        g.prefs().setInt("ConsentAd", 1);
+        g.load("Launch");
+        g.seconds(3.0f);
+        ASSERT_TRUE(g.tap(c.first)) << "the first answer, at the first launch";
+        g.seconds(11.0f);
+        ASSERT_EQ(g.scene(), "MainMenu");
+        g.seconds(3.0f);  // the app-open advert closes
+        ConsentService& consent = *ConsentService::of(g.engine);
+        ASSERT_FALSE(consent.formOverlay()) << "answered once, not asked again by itself";
+        ASSERT_TRUE(g.tap("Settings", "Content"));
+        if (c.failUpdate) consent.failNext(ConsentService::Operation::Update, "no answer");
+        ASSERT_TRUE(g.tap("Privacy Choices"));
+        g.seconds(2.0f);
+        if (c.again) {
+            ASSERT_TRUE(consent.formOverlay()) << "the form again, over the settings";
+            if (std::string_view(c.again) == "Close")
+                consent.closeForm();
+            else
+                ASSERT_TRUE(g.tap(c.again));
+            g.seconds(0.5f);
+        }
+        EXPECT_FALSE(consent.formOverlay());
+        ASSERT_TRUE(consent.record().decision());
+        EXPECT_EQ(consent.record().decision()->personalised, c.personalised);
+        // Kept as the first answer is: the service's own file, read afresh.
+        kv::consent::ConsentRecord fromFile(consent.record().path());
+        ASSERT_TRUE(fromFile.decision());
+        EXPECT_EQ(fromFile.decision()->personalised, c.personalised);
+        const kv::Text* said = g.object("Privacy status")->getComponent<kv::Text>();
+        EXPECT_EQ(said->text(), c.said);
+        EXPECT_TRUE(Game::shown(g.object("SettingsPanel"))) << "the settings stay open beneath";
     }
 }
 

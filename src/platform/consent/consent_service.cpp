@@ -175,6 +175,7 @@ void ConsentService::finish(bool answered, bool personalised) {
     if (answered) {
         status_ = ConsentStatus::Obtained;
         record_.store({personalised});
+        ++answers_;
     }
     worker_->after(timings_.dismissed, [dismissed = std::move(dismissed_)] {
         if (dismissed) dismissed(nullptr);

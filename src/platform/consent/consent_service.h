@@ -92,6 +92,8 @@ class ConsentService {
     // This device's hashed identifier, as debug settings name test devices (32 hex digits).
     const std::string& deviceHashedId() const { return deviceId_; }
     const ConsentRecord& record() const { return record_; }
+    // Forms the player has answered in this session (a close leaves the count as it was).
+    int answersGiven() const { return answers_; }
     void setTimings(const ConsentTimings& timings) { timings_ = timings; }
 
     // For tests of the callers' error paths: the next call of `operation` fails with `message`.
@@ -114,6 +116,7 @@ class ConsentService {
     std::atomic<ConsentStatus> status_{ConsentStatus::Unknown};
     std::atomic<bool> formAvailable_{false};
     bool updated_ = false;  // main loop: a successful update has been asked for
+    int answers_ = 0;
     std::mt19937_64 random_;
     Ref<GameObject> overlay_;
     DismissCallback dismissed_;

@@ -1,5 +1,6 @@
 // The main menu: the game's name, play (the hub after 8 s) and tap-to-run (straight to the pre-run
 // screen), the shop, counters, settings, the free-coins video, the exit confirmation.
+#include "ads/PrivacyOptions.h"
 #include "menus/CharacterSelection.h"
 #include "menus/LoadingScreen.h"
 #include "menus/ShopManager.h"
@@ -126,7 +127,7 @@ void buildMainMenu(kv::Scene& scene) {
     // Settings.
     // Panels sit on dimming layers, so the menu behind them takes no press meanwhile.
     kv::GameObject& settingsLayer = makeLayer(canvas, "SettingsPanel", palette::dim);
-    kv::GameObject& settingsPanel = makePanel(settingsLayer, "SettingsCard", {680.0f, 600.0f});
+    kv::GameObject& settingsPanel = makePanel(settingsLayer, "SettingsCard", {680.0f, 680.0f});
     settingsPanel.setActive(true);
     settingsLayer.setActive(false);
     makeTitle(settingsPanel, "Settings");
@@ -154,6 +155,18 @@ void buildMainMenu(kv::Scene& scene) {
     menu->ReducedMotionOffButton = motion.second;
     motion.first->onClick.addListener([menu] { menu->reducedMotionOnPressed(); });
     motion.second->onClick.addListener([menu] { menu->reducedMotionOffPressed(); });
+    // The consent form again, whenever the player wants to change the first answer.
+    auto* privacy = settingsPanel.addComponent<PrivacyOptions>();
+    privacy->testDeviceHashedId = kTestDeviceHashedId;
+    makeText(settingsPanel, "Privacy caption", {0.0f, 1.0f}, {180.0f, 70.0f}, {40.0f, -460.0f}, 30.0f,
+             "Privacy", kv::TextAnchor::MiddleLeft, true, palette::caption);
+    MadeButton choices =
+        makeButton(settingsPanel, "Privacy Choices", {0.0f, 1.0f}, {190.0f, 70.0f}, {230.0f, -460.0f},
+                   toggleOffLook(), kv::SpriteIcon::None, "Choices", 28.0f);
+    choices.button->onClick.addListener([privacy] { privacy->Open(); });
+    privacy->status =
+        &makeText(settingsPanel, "Privacy status", {0.0f, 1.0f}, {190.0f, 70.0f}, {435.0f, -460.0f}, 24.0f,
+                  "", kv::TextAnchor::MiddleCenter, false, palette::caption);
     MadeButton rate = makeButton(settingsPanel, "RateUs", {0.5f, 0.0f}, {260.0f, 76.0f}, {-140.0f, 40.0f},
                                  buttonLook(palette::gold), kv::SpriteIcon::Star, "Rate us", 28.0f);
     rate.button->onClick.addListener([menu] { menu->rateus(); });
@@ -217,6 +230,16 @@ void buildMainMenu(kv::Scene& scene) {
     // the bare menu; nothing while play waits behind its loading panel.
     auto* back = root.addComponent<widgets::BackKeyRule>();
     back->addWait(menu->playloadingpanel.get());
+    // The consent form stands over everything; Back closes it and leaves the earlier answer.
+    kv::Engine* engine = &scene.engine();
+    back->panels.push_back({[engine] {
+                                auto* consent = kv::consent::ConsentService::of(*engine);
+                                return consent && consent->formOverlay();
+                            },
+                            [engine] {
+                                if (auto* consent = kv::consent::ConsentService::of(*engine))
+                                    consent->closeForm();
+                            }});
     addShopPanels(*back, shop);
     addOfferPanels(*back, canvas);
     back->addPanel(&settingsLayer, &closeSettings);

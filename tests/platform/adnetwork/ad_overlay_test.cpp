@@ -3,14 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "platform/adnetwork/ad_network.h"
 #include "platform/adnetwork/ad_overlay.h"
 #include "platform/audio/audio_system.h"
 #include "platform/consent/consent_service.h"
+#include "platform/input/input_system.h"
 #include "platform/log/log.h"
 #include "platform/ui/support/ui_world.h"
 
@@ -134,6 +137,73 @@ TEST(AdOverlay, AFullScreenAdvertHoldsTheInputUntilThePlayerClosesIt) {
     EXPECT_EQ(w.network->presenting(), nullptr);
     w.tapAt(middle);
     EXPECT_EQ(w.plays, 2) << "the game has its input back";
+}
+
+// Counts the Back presses the game sees, frame by frame, as every screen's Back rule reads them.
+class BackWatcher : public Component {
+  public:
+    int seen = 0;
+    void Update() override {
+        if (InputSystem::of(engine()).backPressed()) ++seen;
+    }
+};
+
+// A full-screen advert takes the Back key: before its close button shows the key does nothing at
+// all, once it shows the key closes the advert; the game beneath hears neither press.
+TEST(AdOverlay, AFullScreenAdvertTakesTheBackKey) {
+    struct Case {
+        const char* name;
+        FullScreenKind kind;
+        double closeAfter;  // when its close button shows
+    };
+    const Case cases[] = {{"interstitial", FullScreenKind::Interstitial, 1.5},
+                          {"app open", FullScreenKind::AppOpen, 1.5},
+                          {"rewarded", FullScreenKind::Rewarded, 8.0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        OverlayWorld w;
+        auto* watcher = w.engine.persistentScene().createObject("Game Back")->addComponent<BackWatcher>();
+        std::shared_ptr<FullScreenAd> ad;
+        std::function<void()> show;
+        auto keep = [&](auto a) {
+            w.engine.mainLoop().post([&ad, &show, a] {
+                ad = a;
+                if constexpr (std::is_same_v<decltype(a), std::shared_ptr<RewardedAd>>)
+                    show = [a] { a->show([](const Reward&) {}); };
+                else
+                    show = [a] { a->show(); };
+            });
+        };
+        if (c.kind == FullScreenKind::Interstitial)
+            w.network->loadInterstitial("i", {},
+                                        [&](std::shared_ptr<InterstitialAd> a, const AdError*) { keep(a); });
+        else if (c.kind == FullScreenKind::AppOpen)
+            w.network->loadAppOpen("a", ScreenOrientation::LandscapeLeft, {},
+                                   [&](std::shared_ptr<AppOpenAd> a, const AdError*) { keep(a); });
+        else
+            w.network->loadRewarded("r", {}, [&](std::shared_ptr<RewardedAd> a, const AdError*) { keep(a); });
+        w.seconds(2.0);
+        ASSERT_TRUE(ad && show);
+        show();
+        w.frame();
+        ASSERT_TRUE(w.overlay->fullScreenShown());
+        w.input->script().back();
+        w.seconds(0.5);
+        EXPECT_TRUE(w.overlay->fullScreenShown()) << "no close button yet: the key does nothing";
+        w.seconds(c.closeAfter);
+        ASSERT_TRUE(w.overlay->closeButtonShown());
+        w.input->script().back();
+        w.frame();
+        EXPECT_EQ(watcher->seen, 0) << "the press that closes the advert is the advert's";
+        w.seconds(0.5);
+        EXPECT_FALSE(w.overlay->fullScreenShown());
+        EXPECT_EQ(w.network->presenting(), nullptr);
+        EXPECT_EQ(watcher->seen, 0) << "no press reached the game while the advert was up";
+        w.input->script().back();
+        w.frame();
+        w.frame();
+        EXPECT_EQ(watcher->seen, 1) << "the key is the game's again";
+    }
 }
 
 }  // namespace
