@@ -7,6 +7,8 @@
 #include <cstring>
 #include <system_error>
 
+#include "platform/core/text_excerpt.h"
+
 namespace kv::app {
 namespace {
 
@@ -28,14 +30,14 @@ std::string problemWith(const fs::path& dir) {
 DataFolder findDataFolder(const std::string& chosen, const fs::path& executable) {
     if (!chosen.empty()) {
         const std::string problem = problemWith(chosen);
-        if (!problem.empty()) return {chosen, "--data: '" + chosen + "' " + problem};
+        if (!problem.empty()) return {chosen, "--data: '" + oneLine(chosen, 300) + "' " + problem};
         return {chosen, {}};
     }
     const fs::path beside = executable.parent_path() / "content" / "data";
     const std::string problem = problemWith(beside);
     if (!problem.empty())
-        return {beside, "no data folder: '" + beside.string() + "' beside the binary " + problem +
-                            " (point --data at one)"};
+        return {beside, "no data folder: '" + oneLine(beside.string(), 300) + "' beside the binary " +
+                            problem + " (point --data at one)"};
     return {beside, {}};
 }
 

@@ -16,6 +16,7 @@
 #include <sqlite3.h>
 
 #include "platform/core/engine.h"
+#include "platform/core/text_excerpt.h"
 #include "platform/log/log.h"
 #include "platform/prefs/instance_lock.h"
 #include "platform/prefs/sqlite_prefs_store.h"
@@ -24,13 +25,16 @@ namespace kv {
 namespace fs = std::filesystem;
 namespace {
 
+// The reasons SQLite and the file system give may quote the path again: the whole line is made one
+// line of bounded length, whatever it holds.
 void report(const std::string& text) {
-    log::error(text);
-    std::fprintf(stderr, "kestrova: %s\n", text.c_str());
+    const std::string line = oneLine(text, 2000);
+    log::error(line);
+    std::fprintf(stderr, "kestrova: %s\n", line.c_str());
 }
 
 std::string quoted(const fs::path& p) {
-    return "'" + p.string() + "'";
+    return quotedPath(p);
 }
 
 std::unique_ptr<PrefsStore> memoryAfter(const fs::path& file, const std::string& why) {

@@ -14,6 +14,10 @@ namespace kv {
 
 class Engine;
 
+// A path in the store's messages: in single quotes, control characters escaped, a long one cut, so
+// a name from outside can neither forge a line nor flood the output.
+std::string quotedPath(const std::filesystem::path& file);
+
 class PrefsStore {
   public:
     // Opens (or creates) the store file. Never fails: a file that is not a database, fails its

@@ -111,6 +111,10 @@ class ScratchDir {
 
 }  // namespace
 
+std::string quotedPath(const std::filesystem::path& file) {
+    return "'" + oneLine(file.string(), 300) + "'";
+}
+
 bool SqlitePrefsStore::damaged(int sqliteCode) {
     switch (sqliteCode & 0xff) {
         case SQLITE_CORRUPT:
@@ -314,7 +318,7 @@ SqlitePrefsStore::~SqlitePrefsStore() {
         commit_.reset();
         db_.reset();
     } catch (const std::exception& e) {
-        log::errorf("prefs: closing '{}' failed: {}", path_.string(), e.what());
+        log::errorf("prefs: closing {} failed: {}", quotedPath(path_), oneLine(e.what(), 500));
     }
 }
 
@@ -341,8 +345,8 @@ std::string SqlitePrefsStore::unsavedReport() {
     reportedUnsaved_ = n;
     std::string why = writeFailure();
     if (why.empty()) why = "it could not be written";
-    return "prefs: " + std::to_string(n) + (n == 1 ? " change was" : " changes were") + " not saved to '" +
-           path_.string() + "' (" + why + ")";
+    return "prefs: " + std::to_string(n) + (n == 1 ? " change was" : " changes were") + " not saved to " +
+           quotedPath(path_) + " (" + oneLine(why, 500) + ")";
 }
 
 namespace {
@@ -383,15 +387,14 @@ void SqlitePrefsStore::loadFrom(SQLite::Database& db) {
         } else {
             if (++skipped <= kNamedForeign)
                 log::infof("prefs: {}: ignored {}: it holds {}, which is neither an int nor text",
-                           quotedExcerpt(path_.string(), 300), quotedExcerpt(key.getString()),
-                           describeForeign(value));
+                           quotedPath(path_), quotedExcerpt(key.getString()), describeForeign(value));
             continue;
         }
         entries_.insert_or_assign(key.getString(), std::move(entry));
     }
     if (skipped > kNamedForeign)
-        log::infof("prefs: {}: ignored {} more values that are neither an int nor text",
-                   quotedExcerpt(path_.string(), 300), skipped - kNamedForeign);
+        log::infof("prefs: {}: ignored {} more values that are neither an int nor text", quotedPath(path_),
+                   skipped - kNamedForeign);
 }
 
 // The writer may make the checkpointer late (a file that could not be written at first): it is
@@ -582,7 +585,7 @@ void SqlitePrefsStore::runWriter() {
                 durable_.store(writing_.through);
                 ++commitCount_;
                 if (failing_) {
-                    log::infof("prefs: saving to '{}' works again", path_.string());
+                    log::infof("prefs: saving to {} works again", quotedPath(path_));
                     std::lock_guard relock(mutex_);
                     failure_.clear();
                 }
@@ -596,9 +599,10 @@ void SqlitePrefsStore::runWriter() {
                 }
                 // Kept for the next try; a lasting fault is reported once.
                 if (!failing_) {
-                    log::errorf("prefs: could not save to '{}': {}; will retry", path_.string(), e.what());
-                    std::fprintf(stderr, "kestrova: prefs: could not save to '%s': %s; will retry\n",
-                                 path_.string().c_str(), e.what());
+                    const std::string line = "prefs: could not save to " + quotedPath(path_) + ": " +
+                                             oneLine(e.what(), 500) + "; will retry";
+                    log::error(line);
+                    std::fprintf(stderr, "kestrova: %s\n", line.c_str());
                 }
                 failing_ = true;
             }

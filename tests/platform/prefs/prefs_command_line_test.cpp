@@ -98,6 +98,25 @@ TEST(PrefsCommandLine, UnwritablePlacePlaysWithoutSaving) {
     EXPECT_EQ(occurrences(run.err, " not saved to '"), 1) << run.err;
 }
 
+// A name from outside is quoted escaped and cut: it can put neither terminal escapes nor a line of
+// its own on stderr, and a huge one does not flood it.
+TEST(PrefsCommandLine, APathIsQuotedAsOneEscapedBoundedLine) {
+    const fs::path dir = freshDir();
+    writeFile(dir / "blocker", "x");
+    const std::string forged = (dir / "blocker").string() + "/a\x1b[2J\nkestrova: all saved\r/p.db";
+    const std::string huge = (dir / "blocker").string() + "/" + std::string(100000, 'x') + "/p.db";
+    for (const std::string& prefs : {forged, huge}) {
+        const GameRun run = runGame(dir, prefs);
+        EXPECT_EQ(run.exitCode, 3) << run.err.substr(0, 2000);
+        EXPECT_EQ(run.err.find('\x1b'), std::string::npos) << run.err.substr(0, 2000);
+        EXPECT_EQ(run.err.find('\r'), std::string::npos) << run.err.substr(0, 2000);
+        EXPECT_EQ(run.err.find("\nkestrova: all saved"), std::string::npos) << run.err.substr(0, 2000);
+        EXPECT_NE(run.err.find("cannot create the directory '"), std::string::npos)
+            << run.err.substr(0, 2000);
+        EXPECT_LT(run.err.size(), 4000u) << run.err.substr(0, 2000);
+    }
+}
+
 TEST(PrefsCommandLine, NewFileInNewDirectoriesIsMadeAndKept) {
     kv::log::setConsoleEnabled(false);
     const fs::path dir = freshDir();
