@@ -104,7 +104,7 @@ const std::vector<CatalogueEntry> kEntries = {
 
     {"parking_lot", Category::Parking, Surface::Lit, buildParkingLot},
     {"parking_ground", Category::Parking, Surface::Lit, [] { return buildParkingGround(20.0f, 26.0f); }},
-    {"parking_spot", Category::Parking, Surface::Lit, buildParkingSpot},
+    {"parking_spot", Category::Parking, Surface::Lit, [] { return buildParkingSpot(); }},
     {"parking_road", Category::Parking, Surface::Lit, [] { return buildParkingRoad(12.0f); }},
     {"parking_wall", Category::Parking, Surface::Lit, [] { return buildParkingWall(10.0f); }},
     {"bollard", Category::Parking, Surface::Lit, buildBollard},

@@ -31,8 +31,8 @@ void ground(MeshBuilder& b, float w, float d) {
     b.maxEdge(0.0f);
 }
 
-void spot(MeshBuilder& b) {
-    const float w = 2.8f, d = 5.2f, t = 0.12f;
+void spot(MeshBuilder& b, float w = 2.8f, float d = 5.2f) {
+    const float t = 0.12f;
     b.color(pal::bayPaint);
     paint(b, -w / 2, -d / 2, -w / 2 + t, d / 2);
     paint(b, w / 2 - t, -d / 2, w / 2, d / 2);
@@ -131,9 +131,9 @@ Model buildParkingGround(float width, float depth) {
     return singlePart("parking_ground", b.take());
 }
 
-Model buildParkingSpot() {
+Model buildParkingSpot(float width, float depth) {
     MeshBuilder b;
-    spot(b);
+    spot(b, std::max(width, 2.0f), std::max(depth, 2.0f));
     return singlePart("parking_spot", b.take());
 }
 

@@ -297,13 +297,18 @@ void makeSide(kv::GameObject& root, const Side& side, const LotLayout& lot) {
     kv::GameObject& wall = marker(root, side.wall, tag_names::kBoundaries, side.wallAt, side.zoneSize);
     auto* path = wall.addComponent<PathPoints>();
     // Exit path: along the road to the middle of the side, then into the bay.
-    const glm::vec3 bay = side.wallAt + side.toBay * (L::kRoad * 0.5f + 3.2f);
+    const glm::vec3 bay = side.wallAt + side.toBay * L::kBayBeyondRoad;
     kv::GameObject& entry = child(root, std::string("path-") + side.label + "-1", side.wallAt);
     kv::GameObject& spotPoint = child(root, std::string("path-") + side.label + "-2", bay);
     path->waypoints = {&entry, &spotPoint};
 
+    // The turn into the bay: a thin line across the road at the bay's middle. A car that slides onto
+    // the road beside the bay must not be inside it already, or it would turn before it faces the
+    // road and then drive into the bay sideways; cars stand at least 0.45 off the line in rows
+    // beside the middle, and a car in the middle row slides right onto it.
+    // The marker faces the bay, so across the road is its own z.
     kv::GameObject& turn = marker(root, std::string("waypoint-") + side.label, tag_names::kWaypoint,
-                                  side.wallAt, {1.0f, 2.0f, 1.0f});
+                                  side.wallAt, {0.2f, 2.0f, L::kRoad});
     turn.transform().setLocalRotation(glm::quatLookAtLH(side.toBay, glm::vec3(0, 1, 0)));
     turn.addComponent<LookAtPlayer>()->lookat = &spotPoint;
 
@@ -322,17 +327,19 @@ void makeSide(kv::GameObject& root, const Side& side, const LotLayout& lot) {
     auto* spotAnimator = spot.addComponent<kv::Animator>();
     spotAnimator->setController(spotController());
     kv::GameObject& paint = child(spot, "Bay");
-    draw(paint, art().piece("parking spot", [] { return content::buildParkingSpot().merged(); }));
+    draw(paint, art().piece("parking spot",
+                            [] { return content::buildParkingSpot(L::kBayWidth, L::kBayLength).merged(); }));
     kv::GameObject& pad = child(spot, "Apron", {0.0f, 0.0f, 0.0f});
-    draw(pad, art().piece("bay apron", [] { return apron(4.2f, 6.4f); }));
+    draw(pad, art().piece("bay apron", [] { return apron(4.2f, L::kBayLength + 2.0f * L::kBayOffRoad); }));
     kv::GameObject& lit = child(spot, "Lit", {0.0f, 0.05f, 0.0f});
     draw(lit,
          art().piece("bay lit",
                      [] {
                          content::MeshBuilder b;
                          b.color(content::pal::lampGlow);
-                         for (float x : {-1.28f, 1.28f})
-                             b.boxMinMax({x - 0.08f, 0.0f, -2.5f}, {x + 0.08f, 0.04f, 2.5f});
+                         const float x = L::kBayWidth * 0.5f - 0.12f, z = L::kBayLength * 0.5f - 0.1f;
+                         for (float side : {-x, x})
+                             b.boxMinMax({side - 0.08f, 0.0f, -z}, {side + 0.08f, 0.04f, z});
                          return b.take();
                      }),
          true);
@@ -484,7 +491,8 @@ void frameCamera(kv::GameObject& camera, int width, int height) {
     lot.width = width;
     lot.height = height;
     // Everything from the bottom bay to the top bay, and the side bays, seen from the bottom.
-    const float reachZ = lot.bayZ() + 3.0f, reachX = lot.bayX() + 3.0f;
+    const float bayEnd = L::kBayLength * 0.5f + 0.5f;
+    const float reachZ = lot.bayZ() + bayEnd, reachX = lot.bayX() + bayEnd;
     // Steep, so the lot's plane is little foreshortened: a swipe up the screen covers nearly as
     // much of the lot as one across it, anywhere on the lot (swipes are measured on that plane).
     constexpr float kPitch = 70.0f, kFov = 40.0f;

@@ -22,6 +22,11 @@ struct LotLayout {
     static constexpr float kEdge = 0.6f;      // paved margin between the outer cells and the lot's edge
     static constexpr float kRoad = 6.0f;      // road width
     static constexpr float kCarSpeed = 10.0f;
+    // A bay beyond the middle of each road: deep enough for a van (three cells less the gaps),
+    // a little way off the road's edge.
+    static constexpr float kBayLength = 7.8f;
+    static constexpr float kBayWidth = 2.8f;
+    static constexpr float kBayOffRoad = 0.6f;
 
     int width = 0;
     int height = 0;
@@ -30,8 +35,9 @@ struct LotLayout {
     float roadX() const { return halfX() + kRoad * 0.5f; }  // centre lines of the side roads
     float roadZ() const { return halfZ() + kRoad * 0.5f; }
     // Bay centres beyond each road, at the middle of its side.
-    float bayX() const { return roadX() + kRoad * 0.5f + 3.2f; }
-    float bayZ() const { return roadZ() + kRoad * 0.5f + 3.2f; }
+    static constexpr float kBayBeyondRoad = kRoad * 0.5f + kBayOffRoad + kBayLength * 0.5f;
+    float bayX() const { return roadX() + kBayBeyondRoad; }
+    float bayZ() const { return roadZ() + kBayBeyondRoad; }
     // Corner of cell (0, 0) in the level root's space.
     glm::vec3 origin() const { return {-width * kCell * 0.5f, 0.0f, -height * kCell * 0.5f}; }
 };
