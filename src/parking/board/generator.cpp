@@ -15,21 +15,17 @@ namespace parking {
 
 namespace {
 
-// splitmix64: the same numbers on every platform and standard library.
+// Whole numbers from the draw source only, so a seed makes the same lot on every machine.
 class Random {
   public:
-    explicit Random(uint64_t seed) : state_(seed) {}
-    uint64_t next() {
-        uint64_t z = (state_ += 0x9E3779B97F4A7C15ull);
-        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-        return z ^ (z >> 31);
+    explicit Random(const DrawNumber& draw) : draw_(draw) {}
+    int below(int n) {
+        return static_cast<int>((static_cast<uint64_t>(draw_()) * static_cast<uint64_t>(n)) >> 32);
     }
-    int below(int n) { return static_cast<int>(next() % static_cast<uint64_t>(n)); }
     bool chance(int percent) { return below(100) < percent; }
 
   private:
-    uint64_t state_;
+    const DrawNumber& draw_;
 };
 
 // The knots: no car can leave. A slides right against the hurdle, which lets C out downwards;
@@ -270,7 +266,9 @@ Score score(const Board& board, const LevelPlan& plan, const SolveLimits& limits
     s.solution = solve(board, limits);
     if (!s.solution.solved()) return s;
     s.free = carsFreeToLeave(board);
-    s.miss = std::abs(s.solution.par() - plan.par) * 4 + std::max(0, s.free - plan.maxFreeAtStart);
+    const int short_ = plan.par - s.solution.par();
+    s.miss = (plan.parAtLeast ? std::max(0, short_) : std::abs(short_)) * 4 +
+             std::max(0, s.free - plan.maxFreeAtStart);
     return s;
 }
 
@@ -373,9 +371,14 @@ std::vector<LevelPlan> planLevelSet(const GeneratorSettings& settings) {
 
 GeneratedLevel generateLevel(const LevelPlan& plan, uint64_t seed, const std::set<std::string>& taken,
                              const GeneratorSettings& settings) {
-    Random random(seed);
+    return generateLevel(plan, splitmixDraws(seed), taken, settings);
+}
+
+GeneratedLevel generateLevel(const LevelPlan& plan, const DrawNumber& draw,
+                             const std::set<std::string>& taken, const GeneratorSettings& settings) {
+    Random random(draw);
     GeneratedLevel out;
-    for (int fresh = 1; fresh <= 300; ++fresh) {
+    for (int fresh = 1; fresh <= settings.freshLots; ++fresh) {
         out.lotsTried = fresh;
         Lot lot;
         if (!randomLot(plan, random, lot)) continue;

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "parking/board/draw_number.h"
 #include "parking/board/level_file.h"
 #include "parking/board/solver.h"
 
@@ -21,8 +22,9 @@ struct LevelPlan {
     // Knots: four cars that hold each other in a ring, so that none can leave until one of them
     // has slid aside; each costs one move beyond one per car.
     int knots = 0;
-    int par = 1;             // the exact par wanted
-    int maxFreeAtStart = 1;  // cars that may leave with the very first swipe
+    int par = 1;              // the exact par wanted
+    int maxFreeAtStart = 1;   // cars that may leave with the very first swipe
+    bool parAtLeast = false;  // any par from `par` up will do
 };
 
 struct GeneratorSettings {
@@ -31,6 +33,7 @@ struct GeneratorSettings {
     int finalCars = 14;      // cars in the last level
     int finalKnots = 2;      // knots in the last levels
     int searchSteps = 1000;  // changes tried on one lot before starting again from a fresh one
+    int freshLots = 300;     // fresh lots tried before giving up
     SolveLimits limits{150'000};
 };
 
@@ -57,6 +60,9 @@ struct GeneratedLevel {
 // turns up.
 GeneratedLevel generateLevel(const LevelPlan& plan, uint64_t seed, const std::set<std::string>& taken,
                              const GeneratorSettings& settings);
+// The same from a draw source of the caller's (the engine's random numbers, say).
+GeneratedLevel generateLevel(const LevelPlan& plan, const DrawNumber& draw,
+                             const std::set<std::string>& taken, const GeneratorSettings& settings);
 
 // `onLevel`, when given, hears of each level as soon as it is made (index from 0).
 std::vector<GeneratedLevel> generateLevelSet(

@@ -95,6 +95,12 @@ Board StateSpace::boardAt(size_t i) const {
     return boardOf(impl_->shape, impl_->keys[i]);
 }
 
+int StateSpace::carsInLot(size_t i) const {
+    int in = 0;
+    for (int c = 0; c < impl_->frame.cars; ++c) in += impl_->keys[i].get(c) == kGone ? 0 : 1;
+    return in;
+}
+
 std::optional<size_t> StateSpace::find(const Board& board) const {
     if (board.cars.size() != impl_->shape.cars.size()) return std::nullopt;
     const int64_t at = impl_->seen.find(keyOf(board));

@@ -32,6 +32,8 @@ class StateSpace {
     // Moves from the start to lot i along the search.
     uint16_t depth(size_t i) const { return depth_[i]; }
     Board boardAt(size_t i) const;
+    // Cars still in lot i.
+    int carsInLot(size_t i) const;
     // The index of the lot, if it is reachable from the start.
     std::optional<size_t> find(const Board& board) const;
     // The first move of a shortest way out from a reachable lot; nothing when there is none.
