@@ -66,4 +66,34 @@ double FrameTimeStats::quantile(double p) {
     return middleOf(bins_.size() - 1);
 }
 
+namespace {
+double medianOf(std::vector<float>& times) {
+    const auto middle = times.begin() + static_cast<std::ptrdiff_t>(times.size() / 2);
+    std::nth_element(times.begin(), middle, times.end());
+    return *middle;
+}
+}  // namespace
+
+MinuteMedians::MinuteMedians(uint64_t expectedFrames) {
+    minute_.reserve(kFramesPerMinute);
+    // Room for three days of minutes; a longer run grows the list once in a great while.
+    done_.reserve(static_cast<size_t>(std::min<uint64_t>(expectedFrames / kFramesPerMinute + 1, 4320)));
+}
+
+void MinuteMedians::add(float micros) {
+    minute_.push_back(micros);
+    if (minute_.size() < kFramesPerMinute) return;
+    done_.push_back(medianOf(minute_));
+    minute_.clear();
+}
+
+std::vector<double> MinuteMedians::medians() const {
+    std::vector<double> all = done_;
+    if (!minute_.empty()) {
+        std::vector<float> partial = minute_;
+        all.push_back(medianOf(partial));
+    }
+    return all;
+}
+
 }  // namespace kv::app

@@ -32,4 +32,21 @@ class FrameTimeStats {
     uint64_t count_ = 0;
 };
 
+// The median frame of each minute of frames (3600 at 60 per second), so a long run shows whether
+// its cost stays flat. Memory is sized up front (for up to three days of frames), so adding does
+// not allocate.
+class MinuteMedians {
+  public:
+    static constexpr size_t kFramesPerMinute = 3600;
+
+    explicit MinuteMedians(uint64_t expectedFrames);
+    void add(float micros);
+    // One median per full minute, then one for the minute under way if it has any frames.
+    std::vector<double> medians() const;
+
+  private:
+    std::vector<float> minute_;
+    std::vector<double> done_;
+};
+
 }  // namespace kv::app

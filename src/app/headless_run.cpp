@@ -71,6 +71,8 @@ int runHeadless(Engine& engine, const Options& options) {
     // Figures are taken after the first minute (or the first half of a shorter run).
     const int64_t warmup = std::min<int64_t>(3600, frames / 2);
     FrameTimeStats frameMicros(static_cast<uint64_t>(std::max<int64_t>(0, frames - warmup)));
+    FrameTimeStats pilotMicros(static_cast<uint64_t>(std::max<int64_t>(0, frames - warmup)));
+    MinuteMedians byMinute(static_cast<uint64_t>(std::max<int64_t>(0, frames)));
     uint64_t allocsAtWarmup = 0;
     uint64_t objectsAtWarmup = 0;
     int64_t ran = 0;
@@ -84,7 +86,15 @@ int runHeadless(Engine& engine, const Options& options) {
             const auto begin = std::chrono::steady_clock::now();
             engine.runFrame(kFrameSeconds);
             const auto end = std::chrono::steady_clock::now();
-            if (ran >= warmup) frameMicros.add(std::chrono::duration<float, std::micro>(end - begin).count());
+            // The game's frame, without what the pilots took to decide on their input.
+            const float pilot = static_cast<float>(engine.apartSeconds() * 1e6);
+            const float game =
+                std::max(0.0f, std::chrono::duration<float, std::micro>(end - begin).count() - pilot);
+            byMinute.add(game);
+            if (ran >= warmup) {
+                frameMicros.add(game);
+                pilotMicros.add(pilot);
+            }
         }
     } catch (const std::exception& e) {
         fault = e.what();
@@ -101,6 +111,8 @@ int runHeadless(Engine& engine, const Options& options) {
     summary["objects_created"] = measuredFrames ? engine.objectsCreated() - objectsAtWarmup : 0;
     summary["frame_us_median"] = frameMicros.quantile(0.5);
     summary["frame_us_p99"] = frameMicros.quantile(0.99);
+    summary["pilot_us_median"] = pilotMicros.quantile(0.5);
+    summary["frame_us_by_minute"] = byMinute.medians();
     summary["allocs_per_frame"] = measuredFrames ? static_cast<double>(allocs) / measuredFrames : 0.0;
     summary["peak_rss_mb"] = peakResidentMb();
     scenes::fillSummary(engine, summary);

@@ -60,14 +60,18 @@ int main(int argc, char** argv) {
         kv::GameObject* pilot = engine.persistentScene().createObject("Autopilot");
         // A journey from the launch scene has to end its runs to go around again; a run started
         // on its own is played for as long as it lasts (soak runs).
-        pilot->addComponent<Autopilot>()->attentionSeconds =
-            options.scene.empty() ? kJourneyAttentionSeconds : 0.0f;
+        auto* run = pilot->addComponent<Autopilot>();
+        run->attentionSeconds = options.scene.empty() ? kJourneyAttentionSeconds : 0.0f;
         // The journey around the run: menus, hub and shop, through the same taps and drags.
-        pilot->addComponent<MenuPilot>();
+        auto* menus = pilot->addComponent<MenuPilot>();
         // Idle outside the parking mode; in it, it plays through the screens and the cars.
-        engine.persistentScene().createObject("ParkingPilot")->addComponent<ParkingPilot>();
+        auto* parking = engine.persistentScene().createObject("ParkingPilot")->addComponent<ParkingPilot>();
         // Answers the revive offer: first aid, else the rewarded video when one is ready, else No thanks.
-        engine.persistentScene().createObject("RevivePilot")->addComponent<RevivePilot>();
+        auto* revive = engine.persistentScene().createObject("RevivePilot")->addComponent<RevivePilot>();
+        // The pilots play instead of a player, so their time is reported apart from the game's.
+        for (kv::Component* p : {static_cast<kv::Component*>(run), static_cast<kv::Component*>(menus),
+                                 static_cast<kv::Component*>(parking), static_cast<kv::Component*>(revive)})
+            engine.measureApart(*p);
     }
     if (options.headless) return kv::app::runHeadless(engine, options);
     return kv::app::runWindowed(engine, options);

@@ -52,6 +52,8 @@ TEST_P(HugeFrameCount, RunsUntilTheGameQuitsAndPrintsItsFigures) {
     ASSERT_TRUE(summary.is_object()) << out;
     EXPECT_EQ(summary["frames"], 30);
     EXPECT_TRUE(summary["fault"].is_null()) << summary["fault"];
+    EXPECT_TRUE(summary["pilot_us_median"].is_number()) << out;
+    EXPECT_EQ(summary["frame_us_by_minute"].size(), 1u) << out;
 }
 
 INSTANTIATE_TEST_SUITE_P(App, HugeFrameCount,
@@ -77,6 +79,22 @@ TEST(HeadlessRun, ARecordingThatCannotBeKeptIsTheRunsFault) {
     ASSERT_TRUE(summary["fault"].is_string()) << summary.dump();
     EXPECT_NE(summary["fault"].get<std::string>().find("cannot write input recording"), std::string::npos)
         << summary["fault"];
+}
+
+TEST(MinuteMedians, OneMedianAMinuteThenThePartOfAMinuteUnderWay) {
+    struct Case {
+        size_t frames;
+        std::vector<double> expected;
+    } cases[] = {{0, {}}, {1, {1.0}}, {3600, {1.0}}, {3601, {1.0, 2.0}}, {7200 + 5, {1.0, 2.0, 3.0}}};
+    for (const Case& c : cases) {
+        kv::app::MinuteMedians minutes(c.frames);
+        const uint64_t before = kv::heapAllocations();
+        // Minute m's frames take m + 1 us, with a spike that must not move the median.
+        for (size_t i = 0; i < c.frames; ++i)
+            minutes.add(i % 3600 == 7 ? 1000.0f : static_cast<float>(i / 3600 + 1));
+        EXPECT_EQ(kv::heapAllocations(), before) << c.frames;
+        EXPECT_EQ(minutes.medians(), c.expected) << c.frames;
+    }
 }
 
 TEST(FrameTimeStats, ItsMemoryIsBoundWhateverTheRunLengthAndAddingNeverAllocates) {

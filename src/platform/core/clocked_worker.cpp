@@ -1,4 +1,5 @@
-// The worker sleeps until the published clock passes its earliest job; jobs run outside the lock.
+// The worker sleeps until the published clock passes its earliest job, and is woken only then;
+// jobs run outside the lock.
 #include "platform/core/clocked_worker.h"
 
 #include <utility>
@@ -8,11 +9,16 @@ namespace kv {
 ClockedWorker::ClockedWorker(std::shared_ptr<MainLoopQueue> queue) : queue_(std::move(queue)) {
     clock_ = queue_->now();
     listener_ = queue_->addClockListener([this](double now) {
+        bool due;
         {
             std::lock_guard<std::mutex> lock(mutex_);
             clock_ = now;
+            due = !jobs_.empty() && jobs_.top().due <= now;
         }
-        wake_.notify_one();
+        // Waking a thread costs the main loop a futex call and the machine a context switch: only
+        // a frame that reaches a job pays it. The worker reads the clock under the lock before it
+        // sleeps, so a job that falls due while it runs another is not missed.
+        if (due) wake_.notify_one();
     });
     thread_ = std::thread([this] { loop(); });
 }
@@ -43,7 +49,8 @@ void ClockedWorker::at(double due, std::function<void()> job) {
     // Once stopped nothing runs, so nothing may be promised: a frame would wait for it in vain.
     if (stop_) return;
     jobs_.push({due, nextSeq_++, queue_->promise(due), std::move(job)});
-    wake_.notify_one();
+    // A job due later is woken for by the clock listener when its frame comes.
+    if (due <= clock_) wake_.notify_one();
 }
 
 void ClockedWorker::after(double seconds, std::function<void()> job) {

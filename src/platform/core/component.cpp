@@ -22,10 +22,8 @@ void Component::setEnabled(bool enabled) {
     if (!awoken_ || destroyPending_) return;
     if (enabled && gameObject_->activeInHierarchy())
         engine().objectActivityChanged(*gameObject_, true);  // re-enables what should be live
-    else if (!enabled && live_) {
-        live_ = false;
-        OnDisable();
-    }
+    else if (!enabled)
+        engine().componentDisabled(*this);
 }
 
 RoutineId Component::startRoutine(Routine routine) {

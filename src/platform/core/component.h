@@ -88,7 +88,17 @@ class Component : public Object {
     bool live_ = false;
     bool listed_ = false;  // in the engine's per-callback lists (from its first enable on)
     bool destroyPending_ = false;
+    bool measuredApart_ = false;
+    const void* typeTag_ = nullptr;  // &componentTypeTag<its own type>  // its callbacks' time is not the
+                                     // game's (Engine::measureApart)
+    uint32_t listPlace_[4] = {UINT32_MAX, UINT32_MAX, UINT32_MAX, UINT32_MAX};  // per callback bit
 };
+
+// One address per component type, the same in every file (an inline variable): addComponent<T>
+// stamps it on the component, so asking an object for a final type is a pointer compare instead
+// of a dynamic_cast, whose misses compare type names as strings.
+template <typename T>
+inline const char componentTypeTag = 0;
 
 template <typename T>
 constexpr uint32_t callbackMaskOf() {

@@ -3,6 +3,7 @@
 #include "platform/core/engine.h"
 
 #include <algorithm>
+#include <chrono>
 #include <limits>
 
 #include "platform/core/prototypes.h"
@@ -29,6 +30,7 @@ Engine::Engine(EngineConfig config) : config_(config), random_(config.seed), poo
     delayedCalls_.reserve(64);
     spareCalls_.reserve(64);
     pendingStart_.reserve(256);
+    for (CallbackList& list : lists_) list.reserve(256);
     dyingObjects_.reserve(64);
     dyingComponents_.reserve(16);
     buildStarts_.reserve(8);
@@ -87,25 +89,52 @@ void Engine::wake(Component& c) {
     if (!c.destroyPending_ && c.enabled_ && c.gameObject().activeInHierarchy()) enable(c);
 }
 
+void Engine::setLive(Component& c, bool live) {
+    c.live_ = live;
+    if (!c.listed_) return;
+    for (int i = 0; i < 4; ++i)
+        if (c.callbacks_ & (1u << i)) lists_[i].setLive(c.listPlace_[i], live);
+}
+
 void Engine::enable(Component& c) {
     if (c.live_) return;
-    c.live_ = true;
     // Listed on first enable only: a component that never wakes (a prototype's) is never listed.
     if (!c.listed_) {
         c.listed_ = true;
-        if (c.callbacks_ & kUpdate) updateList_.push_back(&c);
-        if (c.callbacks_ & kLateUpdate) lateList_.push_back(&c);
-        if (c.callbacks_ & kFixedUpdate) fixedList_.push_back(&c);
-        if (c.callbacks_ & kOnGUI) guiList_.push_back(&c);
+        for (int i = 0; i < 4; ++i)
+            if (c.callbacks_ & (1u << i)) c.listPlace_[i] = lists_[i].add(&c);
     }
+    setLive(c, true);
     c.OnEnable();
     if (!c.started_) pendingStart_.push_back(&c);
 }
 
 void Engine::disable(Component& c) {
     if (!c.live_) return;
-    c.live_ = false;
+    setLive(c, false);
     c.OnDisable();
+}
+
+void Engine::componentDisabled(Component& c) {
+    disable(c);
+}
+
+// Visits exactly the entries listed when the pass began that are live when the walk reaches them,
+// in list order: a callback that turns a later component on or off is heard at once.
+template <typename Call>
+void Engine::dispatch(CallbackList& list, Call call) {
+    const size_t n = list.size();
+    for (size_t i = list.nextLive(0, n); i < n; i = list.nextLive(i + 1, n)) {
+        Component* c = list.at(i);
+        if (!c->started_ || c->destroyPending_) continue;
+        if (!c->measuredApart_) {
+            call(*c);
+            continue;
+        }
+        const auto begin = std::chrono::steady_clock::now();
+        call(*c);
+        apartSeconds_ += std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+    }
 }
 
 void Engine::objectActivityChanged(GameObject& object, bool wasActive) {
@@ -146,6 +175,7 @@ void Engine::runPendingStarts() {
 
 void Engine::runFrame(double realSeconds) {
     phase_ = FramePhase::BeginFrame;
+    apartSeconds_ = 0.0;
     const double real = realSeconds < 0.0 ? 0.0 : realSeconds;
     ++time_.frameCount_;
     time_.unscaledDeltaTime_ = static_cast<float>(real);
@@ -167,11 +197,7 @@ void Engine::runFrame(double realSeconds) {
         }
         time_.inFixedStep_ = true;
         time_.fixedTime_ += step;
-        const size_t n = fixedList_.size();
-        for (size_t i = 0; i < n; ++i) {
-            Component* c = fixedList_[i];
-            if (c->live_ && c->started_ && !c->destroyPending_) c->FixedUpdate();
-        }
+        dispatch(lists_[2], [](Component& c) { c.FixedUpdate(); });
         for (auto& s : systems_) s->fixedStep(*this, static_cast<float>(step));
         time_.inFixedStep_ = false;
         fixedAccumulator_ -= step;
@@ -184,13 +210,7 @@ void Engine::runFrame(double realSeconds) {
     // the game is paused.
     mainLoop_->advance(time_.unscaledTime());
     mainLoop_->drain();
-    {
-        const size_t n = updateList_.size();
-        for (size_t i = 0; i < n; ++i) {
-            Component* c = updateList_[i];
-            if (c->live_ && c->started_ && !c->destroyPending_) c->Update();
-        }
-    }
+    dispatch(lists_[0], [](Component& c) { c.Update(); });
     for (auto& s : systems_) s->update(*this);
 
     phase_ = FramePhase::Routines;
@@ -198,13 +218,7 @@ void Engine::runFrame(double realSeconds) {
     runDelayedCalls();
 
     phase_ = FramePhase::LateUpdate;
-    {
-        const size_t n = lateList_.size();
-        for (size_t i = 0; i < n; ++i) {
-            Component* c = lateList_[i];
-            if (c->live_ && c->started_ && !c->destroyPending_) c->LateUpdate();
-        }
-    }
+    dispatch(lists_[1], [](Component& c) { c.LateUpdate(); });
 
     if (!config_.headless) {
         phase_ = FramePhase::Render;
@@ -214,11 +228,7 @@ void Engine::runFrame(double realSeconds) {
     phase_ = FramePhase::Gui;
     for (GuiPass pass : {GuiPass::Layout, GuiPass::Repaint}) {
         guiPass_ = pass;
-        const size_t n = guiList_.size();
-        for (size_t i = 0; i < n; ++i) {
-            Component* c = guiList_[i];
-            if (c->live_ && c->started_ && !c->destroyPending_) c->OnGUI();
-        }
+        dispatch(lists_[3], [](Component& c) { c.OnGUI(); });
     }
     for (auto& s : systems_) s->gui(*this);
 
@@ -479,12 +489,14 @@ void Engine::destroy(GameObject* object, float delaySeconds) {
 void Engine::destroy(Component* component) {
     if (!component || component->destroyPending_) return;
     component->destroyPending_ = true;
+    ++component->gameObject().componentsVersion_;
     componentDestroyQueue_.push_back(component);
 }
 
 void Engine::markDestroy(GameObject& object) {
     if (object.destroyPending_) return;
     object.destroyPending_ = true;
+    ++object.componentsVersion_;
     for (auto& c : object.components_) c->destroyPending_ = true;
     for (Transform* child : object.transform_.children()) markDestroy(child->gameObject());
     destroyQueue_.push_back(&object);
@@ -495,7 +507,7 @@ void Engine::destroyNow(GameObject& object) {
     for (size_t i = 0; i < object.components_.size(); ++i) {
         Component* c = object.components_[i].get();
         if (c->live_) {
-            c->live_ = false;
+            setLive(*c, false);
             c->OnDisable();
         }
         stopAllRoutines(*c);
@@ -532,7 +544,7 @@ void Engine::flushDestroys() {
             Component* c = componentDestroyQueue_[nextComponent++];
             if (c->gameObject().destroyPending_) continue;  // goes with its object
             if (c->live_) {
-                c->live_ = false;
+                setLive(*c, false);
                 c->OnDisable();
             }
             stopAllRoutines(*c);
@@ -545,12 +557,16 @@ void Engine::flushDestroys() {
     componentDestroyQueue_.clear();
 
     auto dead = [](Component* c) { return c->destroyPending_; };
-    for (auto* list : {&updateList_, &lateList_, &fixedList_, &guiList_, &pendingStart_})
-        std::erase_if(*list, dead);
+    for (int i = 0; i < 4; ++i)
+        lists_[i].compact(
+            dead, [i](Component* c, uint32_t at) { c->listPlace_[i] = at; },
+            [](Component* c) { return c->live_; });
+    std::erase_if(pendingStart_, dead);
     dropCancelledCalls();
     sweepRoutines();
 
     for (Component* c : components) {
+        ++c->gameObject().componentsVersion_;
         auto& owned = c->gameObject().components_;
         std::erase_if(owned, [c](const auto& p) { return p.get() == c; });
     }

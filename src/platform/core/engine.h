@@ -13,6 +13,7 @@
 #include <glm/gtc/quaternion.hpp>
 #include <nlohmann/json.hpp>
 
+#include "platform/core/callback_list.h"
 #include "platform/core/component.h"
 #include "platform/core/engine_system.h"
 #include "platform/core/game_object.h"
@@ -150,6 +151,12 @@ class Engine {
     // Room for this many live routines at once, for scenes that start them in bursts.
     void reserveRoutines(size_t count) { routines_.reserve(count); }
 
+    // The time `component`'s Update, LateUpdate, FixedUpdate and OnGUI take is clocked and kept
+    // apart (a pilot standing in for the player is not the game's cost): `apartSeconds()` is
+    // what such callbacks took in the last frame run.
+    void measureApart(Component& component) { component.measuredApart_ = true; }
+    double apartSeconds() const { return apartSeconds_; }
+
     // Runs the wrapped block as one build: components added inside wake when it ends.
     void beginBuild();
     void endBuild();
@@ -163,6 +170,7 @@ class Engine {
     void cancelDelayedCalls(const Component& owner, std::string_view name, bool allNames);
     bool hasDelayedCall(const Component& owner, std::string_view name, bool anyName) const;
     void componentAttached(Component& component);
+    void componentDisabled(Component& component);
     void objectActivityChanged(GameObject& object, bool wasActive);
 
   private:
@@ -192,6 +200,9 @@ class Engine {
     };
 
     void wake(Component& c);
+    void setLive(Component& c, bool live);
+    template <typename Call>
+    void dispatch(CallbackList& list, Call call);
     void enable(Component& c);
     void disable(Component& c);
     void runPendingStarts();
@@ -231,7 +242,8 @@ class Engine {
     std::shared_ptr<AsyncLoad> pendingAsync_;
     int pendingAsyncIndex_ = -1;
 
-    std::vector<Component*> updateList_, lateList_, fixedList_, guiList_;
+    // Indexed like the callback bits: Update, LateUpdate, FixedUpdate, OnGUI.
+    CallbackList lists_[4];
     std::vector<Component*> pendingStart_;
     std::vector<Component*> pendingWake_;
     std::vector<GameObject*> destroyQueue_;
@@ -257,6 +269,7 @@ class Engine {
     bool screenNeverSleeps_ = false;
     uint64_t objectsCreated_ = 0;
     double fixedAccumulator_ = 0.0;
+    double apartSeconds_ = 0.0;
 };
 
 }  // namespace kv

@@ -39,6 +39,7 @@ void GameObject::attach(std::unique_ptr<Component> component, uint32_t callbacks
     Component& c = *component;
     c.gameObject_ = this;
     c.callbacks_ = callbacks;
+    ++componentsVersion_;
     components_.push_back(std::move(component));
     engine_->componentAttached(c);
 }

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "platform/core/component.h"
@@ -47,16 +48,28 @@ class GameObject : public Object {
     T* addComponent(Args&&... args) {
         auto made = std::make_unique<T>(std::forward<Args>(args)...);
         T* raw = made.get();
+        made->typeTag_ = &componentTypeTag<T>;
         attach(std::move(made), callbackMaskOf<T>());
         return raw;
     }
 
     template <typename T>
     T* getComponent() const {
-        for (const auto& c : components_)
-            if (auto* typed = dynamic_cast<T*>(c.get()); typed && !c->destroyPending_) return typed;
+        if constexpr (std::is_final_v<T>) {
+            // Nothing derives from a final type: the tag says it all.
+            for (const auto& c : components_)
+                if (c->typeTag_ == &componentTypeTag<T> && !c->destroyPending_)
+                    return static_cast<T*>(c.get());
+        } else {
+            for (const auto& c : components_)
+                if (auto* typed = dynamic_cast<T*>(c.get()); typed && !c->destroyPending_) return typed;
+        }
         return nullptr;
     }
+
+    // Changes whenever a component is added to this object or starts being destroyed, so what
+    // was looked up among its components can be kept until then.
+    uint32_t componentsVersion() const { return componentsVersion_; }
 
     template <typename T>
     T* getComponentInChildren(bool includeInactive = false) const {
@@ -103,6 +116,7 @@ class GameObject : public Object {
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
     bool destroyPending_ = false;
+    uint32_t componentsVersion_ = 0;
     Transform transform_;
     std::vector<std::unique_ptr<Component>> components_;
 };

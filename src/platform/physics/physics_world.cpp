@@ -2,6 +2,7 @@
 #include "platform/physics/physics_world.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
@@ -148,6 +149,7 @@ PhysicsWorld::Impl::Impl(PhysicsWorld& world_owner) : owner(world_owner) {
     world->setGravity(toBt(owner.gravity()));
     layerMasks.fill(0xffffffffu);
     proxies.reserve(512);
+    activeSlots.reserve(64);
     bodies.reserve(64);
     previous.reserve(1024);
     current.reserve(1024);
@@ -378,6 +380,7 @@ void PhysicsWorld::Impl::createObject(int slot) {
         int group, mask;
         filterOf(p, group, mask);
         world->addRigidBody(body, group, mask);
+        p.inWorld = true;
         b.before = body->getWorldTransform();
     } else {
         p.dynamic = false;
@@ -405,7 +408,43 @@ void PhysicsWorld::Impl::createObject(int slot) {
         int group, mask;
         filterOf(p, group, mask);
         world->addCollisionObject(p.object.get(), group, mask);
+        p.inWorld = true;
     }
+}
+
+// An inactive collider leaves Bullet's world and comes back as it was: pooled copies (a street's
+// worth of coins) would otherwise cost every step in each of Bullet's passes over its objects and
+// in every broadphase query. Bodies' shapes are made anew by the topology instead.
+void PhysicsWorld::Impl::takeOutObject(int slot) {
+    Proxy& p = proxies[static_cast<size_t>(slot)];
+    if (!p.object || !p.inWorld || p.body >= 0) return;
+    if (btBroadphaseProxy* h = p.object->getBroadphaseHandle()) p.broadphaseId = h->m_uniqueId;
+    world->removeCollisionObject(p.object.get());
+    p.inWorld = false;
+}
+
+void PhysicsWorld::Impl::insertObject(int slot) {
+    Proxy& p = proxies[static_cast<size_t>(slot)];
+    if (!p.object || p.inWorld) return;
+    int group, mask;
+    filterOf(p, group, mask);
+    world->addCollisionObject(p.object.get(), group, mask);
+    p.inWorld = true;
+    // Bullet orders each pair's two sides by their proxies' ids, and so which side of a contact
+    // hears it first: the old id keeps that order as it was before the collider left.
+    btBroadphaseProxy* h = p.object->getBroadphaseHandle();
+    if (!h || p.broadphaseId < 0) return;
+    clearPairs(p.object.get());
+    h->m_uniqueId = p.broadphaseId;
+    touch(p.object.get());
+}
+
+void PhysicsWorld::Impl::setActive(int slot, bool active) {
+    proxies[static_cast<size_t>(slot)].active = active;
+    const auto word = static_cast<size_t>(slot) >> 6;
+    if (word >= activeSlots.size()) activeSlots.resize(word + 1, 0);
+    const uint64_t bit = uint64_t{1} << (slot & 63);
+    activeSlots[word] = active ? activeSlots[word] | bit : activeSlots[word] & ~bit;
 }
 
 void PhysicsWorld::Impl::destroyObject(int slot) {
@@ -417,10 +456,11 @@ void PhysicsWorld::Impl::destroyObject(int slot) {
             PhysicsWorldAccess::keptVelocity(rb) = toGlm(rigid->getLinearVelocity());
             PhysicsWorldAccess::keptAngularVelocity(rb) = toGlm(rigid->getAngularVelocity());
         }
-        world->removeRigidBody(rigid);
-    } else {
+        if (p.inWorld) world->removeRigidBody(rigid);
+    } else if (p.inWorld) {
         world->removeCollisionObject(p.object.get());
     }
+    p.inWorld = false;
     p.object.reset();
 }
 
@@ -493,10 +533,12 @@ void PhysicsWorld::Impl::rebuildTopology() {
         const bool changed = tag != p.owner;
         p.owner = tag;
         p.follows = follows;
-        if (!p.object)
+        if (!p.object) {
             createObject(slot);
-        else if (changed)
-            refreshFilter(slot);
+        } else {
+            insertObject(slot);
+            if (changed) refreshFilter(slot);
+        }
     }
 }
 
@@ -522,13 +564,14 @@ void PhysicsWorld::Impl::attach(Collider& c) {
     }
     Proxy& p = proxies[static_cast<size_t>(slot)];
     if (p.active) return;
-    p.active = true;
+    setActive(slot, true);
     if (p.character || c.gameObject().getComponent<Rigidbody>()) topologyDirty = true;
     if (topologyDirty) return;  // the rebuild places it
     computeOwner(slot, p.owner, p.follows);
     if (!p.object) {
         createObject(slot);
     } else {
+        insertObject(slot);
         placeObject(p, c.transform().localToWorldMatrix());
         refreshFilter(slot);
     }
@@ -539,9 +582,10 @@ void PhysicsWorld::Impl::detach(Collider& c) {
     if (slot < 0) return;
     Proxy& p = proxies[static_cast<size_t>(slot)];
     if (!p.active) return;
-    p.active = false;
+    setActive(slot, false);
     queueExits(slot);
     if (p.object) refreshFilter(slot);
+    takeOutObject(slot);
     if (p.body >= 0 || p.character) topologyDirty = true;
 }
 
@@ -704,10 +748,13 @@ void PhysicsWorld::Impl::syncBodies() {
 void PhysicsWorld::Impl::sync() {
     ensureTopology();
     syncBodies();
-    for (int slot = 0; slot < static_cast<int>(proxies.size()); ++slot) {
-        Proxy& p = proxies[static_cast<size_t>(slot)];
-        if (p.used && p.active && p.object && p.body < 0) syncProxy(slot);
-    }
+    // In slot order, as a walk over every slot would go.
+    for (size_t word = 0; word < activeSlots.size(); ++word)
+        for (uint64_t bits = activeSlots[word]; bits; bits &= bits - 1) {
+            const int slot = static_cast<int>((word << 6) + static_cast<size_t>(std::countr_zero(bits)));
+            Proxy& p = proxies[static_cast<size_t>(slot)];
+            if (p.used && p.active && p.object && p.body < 0) syncProxy(slot);
+        }
     ensureTopology();
 }
 

@@ -71,6 +71,8 @@ struct Proxy {
     int layer = 0;
     bool used = false;
     bool active = false;
+    bool inWorld = false;   // its object is in Bullet's world (an inactive one's is taken out)
+    int broadphaseId = -1;  // its broadphase proxy's id while it is out
     bool trigger = false;
     bool noResponse = false;  // a mover or body that other bodies pass through
     bool dynamic = false;     // the shape of a non-kinematic body
@@ -156,6 +158,7 @@ struct PhysicsWorld::Impl {
 
     std::vector<Proxy> proxies;
     std::vector<int> freeProxies;
+    std::vector<uint64_t> activeSlots;  // a bit per proxy slot that is active, so a step walks only those
     std::vector<Body> bodies;
     std::vector<int> freeBodies;
     std::array<uint32_t, kLayerCount> layerMasks{};
@@ -183,6 +186,9 @@ struct PhysicsWorld::Impl {
     ShapeKey keyOf(const Proxy& p, const glm::vec3& scale) const;
     void createObject(int slot);
     void destroyObject(int slot);
+    void insertObject(int slot);
+    void takeOutObject(int slot);
+    void setActive(int slot, bool active);
     void refreshFilter(int slot);
     void touch(btCollisionObject* object);
     void clearPairs(btCollisionObject* object);

@@ -21,7 +21,7 @@ struct ColorBlock {
 // Clicks reach the Button on the front-most widget under the pointer or on its nearest ancestor
 // with an enabled Button. A button that is not interactable swallows the click: what lies behind
 // it is never pressed through it. A disabled Button component is passed over as if absent.
-class Button : public Component {
+class Button final : public Component {
   public:
     bool interactable = true;
     UiEvent onClick;

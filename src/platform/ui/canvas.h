@@ -11,7 +11,7 @@ enum class CanvasScaleMode { ConstantPixelSize, ScaleWithScreenSize };
 
 // Widgets (objects with a RectTransform) below a Canvas object are laid out, drawn and hit-tested;
 // elsewhere they are inert. A Canvas nested under another Canvas is just part of the outer tree.
-class Canvas : public Component {
+class Canvas final : public Component {
   public:
     CanvasScaleMode scaleMode = CanvasScaleMode::ScaleWithScreenSize;
     // Size the layout is authored for; the canvas is this size in canvas units on a matching screen.

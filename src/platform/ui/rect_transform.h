@@ -9,10 +9,13 @@
 
 namespace kv {
 
+class Button;
+class Graphic;
+
 // Lives beside the object's Transform; the Transform still supplies the local rotation (about Z)
 // and scale (X, Y), applied around the pivot, while anchoredPosition replaces its position.
 // Coordinates are canvas units, +Y up; anchors are fractions of the parent rect, (0,0) bottom-left.
-class RectTransform : public Component {
+class RectTransform final : public Component {
   public:
     glm::vec2 anchorMin{0.5f, 0.5f};
     glm::vec2 anchorMax{0.5f, 0.5f};
@@ -52,6 +55,11 @@ class RectTransform : public Component {
 
   private:
     friend class UiSystem;
+    // The object's graphic and button as of its components' version, found once per change
+    // instead of by every layout pass.
+    uint32_t partsVersion_ = UINT32_MAX;
+    Graphic* graphic_ = nullptr;
+    Button* button_ = nullptr;
     UiRect rect_{};
     glm::mat3 toScreen_{1.0f};
     glm::mat3 fromScreen_{1.0f};

@@ -296,6 +296,14 @@ void UiSystem::layout() const {
     stats_.widgets = static_cast<int>(nodes_.size());
 }
 
+void UiSystem::refreshParts(RectTransform& rt) {
+    const GameObject& object = rt.gameObject();
+    if (rt.partsVersion_ == object.componentsVersion()) return;
+    rt.partsVersion_ = object.componentsVersion();
+    rt.graphic_ = object.getComponent<Graphic>();
+    rt.button_ = object.getComponent<Button>();
+}
+
 void UiSystem::layoutCanvas(Canvas& canvas, int canvasIndex) const {
     const glm::vec2 screen(static_cast<float>(Screen::width()), static_cast<float>(Screen::height()));
     const float scale = canvas.scaleFor(screen);
@@ -310,8 +318,8 @@ void UiSystem::layoutCanvas(Canvas& canvas, int canvasIndex) const {
         rt->fromScreen_ = glm::inverse(toScreen);
         rt->invertible_ = true;
         self = static_cast<int>(nodes_.size());
-        nodes_.push_back({rt, object.getComponent<Graphic>(), object.getComponent<Button>(), &object, -1,
-                          canvasIndex, scale});
+        refreshParts(*rt);
+        nodes_.push_back({rt, rt->graphic_, rt->button_, &object, -1, canvasIndex, scale});
     }
     walk(object, self, canvasIndex, toScreen, root, scale);
 }
@@ -343,8 +351,8 @@ void UiSystem::walk(GameObject& object, int parent, int canvasIndex, const glm::
         rt->invertible_ = std::abs(det) > 1e-12f;
         rt->fromScreen_ = rt->invertible_ ? glm::inverse(toScreen) : glm::mat3(1.0f);
         const int self = static_cast<int>(nodes_.size());
-        nodes_.push_back({rt, child.getComponent<Graphic>(), child.getComponent<Button>(), &child, parent,
-                          canvasIndex, scale});
+        refreshParts(*rt);
+        nodes_.push_back({rt, rt->graphic_, rt->button_, &child, parent, canvasIndex, scale});
         walk(child, self, canvasIndex, toScreen, rect, scale);
     }
 }

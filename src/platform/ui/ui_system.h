@@ -134,6 +134,7 @@ class UiSystem final : public EngineSystem, public UiHitTester {
     void layoutCanvas(Canvas& canvas, int canvasIndex) const;
     void walk(GameObject& object, int parent, int canvasIndex, const glm::mat3& parentToScreen,
               const UiRect& parentRect, float scale) const;
+    static void refreshParts(RectTransform& rt);
     int hitNode(glm::vec2 screen) const;  // front-most raycast target, or -1
     Button* buttonForNode(int node) const;
     void connectInput();

@@ -177,6 +177,41 @@ const LifecycleCase kLifecycleCases[] = {
      {"#1", "a.Update", "b.Update", "destroy requested", "#2", "b.Update", "a.OnDisable", "a.OnDestroy", "#3",
       "b.Update"}},
 
+    // The Update pass walks only live components; one that an Update turns on or off must be
+    // heard as the pass reaches it, also across the 64 components a word of the live bits holds.
+    {"AnUpdateTurningOthersOnOrOffIsHeardAsThePassReachesThem",
+     [](World& w) {
+         Probe *first = nullptr, *early = nullptr, *late = nullptr, *last = nullptr;
+         w.open("Main", [&](Scene& s) {
+             first = s.createObject("first")->addComponent<Probe>("first", kUpdateNote);
+             early = s.createObject("early")->addComponent<Probe>("early", kUpdateNote);
+             for (int i = 0; i < 70; ++i) s.createObject("idle")->addComponent<Probe>("idle", 0);
+             late = s.createObject("late")->addComponent<Probe>("late", kUpdateNote);
+             last = s.createObject("last")->addComponent<Probe>("last", kUpdateNote);
+         });
+         w.frames(1);
+         late->setEnabled(false);
+         journal.clear();
+         // Turned off before the pass reaches them: skipped; turned on ahead of it: run now.
+         first->onUpdate = [&](Probe&) {
+             early->setEnabled(false);
+             late->setEnabled(true);
+             last->setEnabled(false);
+         };
+         w.frames(1);
+         first->onUpdate = nullptr;
+         // Turned on behind the pass: from the next frame on.
+         late->onUpdate = [&](Probe&) {
+             early->setEnabled(true);
+             last->setEnabled(true);
+         };
+         w.frames(1);
+         late->onUpdate = nullptr;
+         w.frames(1);
+     },
+     {"#2", "first.Update", "late.Update", "#3", "first.Update", "late.Update", "last.Update", "#4",
+      "first.Update", "early.Update", "late.Update", "last.Update"}},
+
     {"SceneLoadReplacesTheSceneAtEndOfFrame",
      [](World& w) {
          w.system.verbose = true;

@@ -44,6 +44,10 @@ class TriggerScene : public PhysicsFixture {
             engine.destroy(mover);
         else if (action == "hide zone")
             zone->setActive(false);
+        else if (action == "show zone")
+            zone->setActive(true);
+        else if (action == "move zone away")
+            zone->transform().setPosition({20, 0, 0});
         else if (action == "destroy zone")
             engine.destroy(zone);
         else if (action == "disable mover collider")
@@ -97,6 +101,20 @@ INSTANTIATE_TEST_SUITE_P(
                     {{"in", kEnter}, {"destroy mover", "zone stay mover, zone exit mover"}, {"wait", ""}}},
         TriggerCase{"deactivate zone while inside",
                     {{"in", kEnter}, {"hide zone", "mover exit zone"}, {"wait", ""}}},
+        // A hidden collider leaves the physics world for good measure; back, it is where its
+        // transform says, with what it overlaps there.
+        TriggerCase{"zone shown again over a mover at rest enters again",
+                    {{"in", kEnter},
+                     {"hide zone", "mover exit zone"},
+                     {"wait", ""},
+                     {"show zone", kEnter},
+                     {"wait", kStay}}},
+        TriggerCase{"zone moved while hidden comes back where it was put",
+                    {{"in", kEnter},
+                     {"hide zone", "mover exit zone"},
+                     {"move zone away", ""},
+                     {"show zone", ""},
+                     {"out", ""}}},
         TriggerCase{"destroy zone while inside",
                     {{"in", kEnter}, {"destroy zone", "mover stay zone, mover exit zone"}, {"wait", ""}}},
         // Only the collider goes: its object is still active and hears the exit as well.
