@@ -39,12 +39,17 @@ void placeOnMenu(kv::GameObject& menu) {
 }
 
 void placeOnLoadingPanel(kv::GameObject& panel) {
-    panel.addComponent<Show_Admob_InterstitialAd>();
+    panel.addComponent<Loadinterstail>();
 }
 
 void placeOnGameOverPanel(kv::GameObject& panel) {
     panel.addComponent<BannerAdz>();
-    panel.addComponent<Show_Admob_InterstitialAd>();
+    panel.addComponent<Loadinterstail>();
+}
+
+void placeOnHubReturn(kv::GameObject& hub) {
+    kv::GameObject* host = hub.scene().createObject("ReturnFromMode", &hub);
+    host->addComponent<Show_Admob_InterstitialAd>();
 }
 
 }  // namespace ad_scene

@@ -9,9 +9,11 @@
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
+#include "progress/scene_names.h"
 #include "scenes/ads/ad_scene_data.h"
 #include "scenes/menu/menu_looks.h"
 #include "scenes/menu/menu_scenes.h"
+#include "scenes/scene_journal.h"
 #include "widgets/back_key.h"
 #include "widgets/looks.h"
 
@@ -113,6 +115,13 @@ void buildModeSelection(kv::Scene& scene) {
     const LoadingPanel wait = makeLoadingPanel(canvas, "ModeLoadingPanel", "Getting ready");
     hub->loadingpanel = wait.panel;
     ad_scene::placeOnLoadingPanel(*wait.panel);
+    // The one full-screen advert between screens: when the player comes back from a mode.
+    if (const scenes::SceneJournal* journal = scenes::SceneJournal::of(scene.engine());
+        journal && !journal->entries().empty()) {
+        const std::string& from = journal->entries().back().name;
+        if (from == scene_names::kGame || from == scene_names::kParkingJam)
+            ad_scene::placeOnHubReturn(canvas);
+    }
     // The last part of the run's wait: the bar that loads the pre-run screen.
     kv::GameObject& progress =
         makeRect(*wait.card, "LoadingToGamePlay", {0.5f, 0.0f}, {480.0f, 80.0f}, {0.0f, 24.0f});
