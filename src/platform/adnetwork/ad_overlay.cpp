@@ -311,6 +311,11 @@ int AdOverlay::bannersShown() const {
     return shown;
 }
 
+void AdOverlay::bannerBounds(std::vector<UiRect>& out) const {
+    for (const BannerSlot& slot : slots_)
+        if (slot.root && slot.root->activeSelf()) out.push_back(slot.rect->screenBounds());
+}
+
 bool AdOverlay::fullScreenShown() const {
     return full_.root && full_.root->activeSelf();
 }

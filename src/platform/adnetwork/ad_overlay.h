@@ -9,6 +9,7 @@
 
 #include "platform/core/component.h"
 #include "platform/input/ui_hit_tester.h"
+#include "platform/ui/ui_types.h"
 
 namespace kv {
 class Canvas;
@@ -39,6 +40,9 @@ class AdOverlay final : public Component {
     bool fullScreenShown() const;
     bool closeButtonShown() const;
     const Text* countdownText() const { return full_.countdown; }
+    // The screen rectangles of the banners shown now, appended (pixels, origin bottom-left), so a
+    // layout can be checked for buttons that a banner would cover.
+    void bannerBounds(std::vector<UiRect>& out) const;
 
   private:
     struct BannerSlot {

@@ -52,7 +52,10 @@ void buildSelectionScene(kv::Scene& scene) {
     opener->shop = shop.shop;
     opener->carousel = shop.carousel;
 
-    MadeButton run = makeButton(canvas, "Start", {1.0f, 0.0f}, {250.0f, 96.0f}, {-28.0f, 26.0f},
+    // Both stand above the small banner that the bottom-left corner shows (50 units tall, as this
+    // canvas scales with the height as the advert layer does), on one line.
+    constexpr float kAboveBanner = 80.0f;
+    MadeButton run = makeButton(canvas, "Start", {1.0f, 0.0f}, {250.0f, 96.0f}, {-28.0f, kAboveBanner},
                                 buttonLook(palette::go), kv::SpriteIcon::Play, "RUN", 44.0f);
     auto* starter = run.button->gameObject().addComponent<gameoverUIManager>();
     ShopManager* manager = shop.shop;
@@ -63,7 +66,7 @@ void buildSelectionScene(kv::Scene& scene) {
         if (manager) manager->closeShopButtonclicked();
         starter->startGame();
     });
-    MadeButton reopen = makeButton(canvas, "OpenShop", {0.0f, 0.0f}, {250.0f, 86.0f}, {28.0f, 26.0f},
+    MadeButton reopen = makeButton(canvas, "OpenShop", {0.0f, 0.0f}, {250.0f, 96.0f}, {28.0f, kAboveBanner},
                                    buttonLook(palette::video), kv::SpriteIcon::Cart, "Shop", 40.0f);
     auto* reopener = canvas.addComponent<ShopReopener>();
     reopener->shopPanel = shop.panel;

@@ -123,12 +123,14 @@ void buildScreens(kv::Scene& scene, GameManager& gm, ParkingHint& hint) {
     kv::Button& restart = w::makeRoundButton(inGame, "Restart", kTopRight, 84.0f, {-164.0f, -62.0f},
                                              pal::neutral, kv::SpriteIcon::Replay);
     onClick(&restart, [&gm] { gm.Reset(); });
-    auto hintButton = w::makeButton(inGame, "Hint", kBottomRight, {200.0f, 76.0f}, {-130.0f, 60.0f},
+    auto hintButton = w::makeButton(inGame, "Hint", kBottomRight, {200.0f, 76.0f}, {-130.0f, 170.0f},
                                     look(pal::video), kv::SpriteIcon::Star, "HINT", 30.0f);
     onClick(hintButton.button, [&hint] { hint.Show(); });
-    kv::GameObject& tutorial = w::makeRect(inGame, "Tutorial", kBottom, {620.0f, 70.0f}, {0.0f, 40.0f});
+    // Above the small banner in the bottom-left corner, and below HINT's line, since at 4:3 the
+    // two reach into each other's width.
+    kv::GameObject& tutorial = w::makeRect(inGame, "Tutorial", kBottom, {480.0f, 64.0f}, {0.0f, 60.0f});
     tutorial.addComponent<kv::Image>()->setSprite(kv::Sprite::roundedRect(w::kCorner, pal::dim));
-    w::makeText(tutorial, "Text", kCentre, {600.0f, 60.0f}, {0.0f, 0.0f}, 28.0f,
+    w::makeText(tutorial, "Text", kCentre, {460.0f, 56.0f}, {0.0f, 0.0f}, 28.0f,
                 "Tap a car, then swipe it out", kv::TextAnchor::MiddleCenter, true);
     gm.tutorial = &tutorial;
 
