@@ -6,8 +6,8 @@
 #include "parking/DummyLoading.h"
 #include "parking/GameManager.h"
 #include "parking/LevelManagers.h"
+#include "parking/LevelSolution.h"
 #include "parking/LotGrid.h"
-#include "parking/board/solver.h"
 #include "platform/core/engine.h"
 #include "platform/input/input_system.h"
 #include "platform/render/camera.h"
@@ -62,11 +62,15 @@ bool ParkingPilot::pressButton(kv::GameObject* screen, const char* path) {
 }
 
 bool ParkingPilot::swipeNextCar() {
-    const LevelManagers* level = LevelManagers::instance.get();
+    LevelManagers* level = LevelManagers::instance.get();
     if (!level || level->succeeding() || level->parkingCount >= level->totalParking) return false;
     const LotGrid* grid = level->gameObject().getComponent<LotGrid>();
     if (!grid || !grid->settled()) return false;
-    const std::optional<parking::Move> move = parking::hint(grid->current());
+    // The move for the lot as it stands is worked out once: while it waits for a clear road
+    // (frames on end) the same lot gives the same move without a search.
+    LevelSolution* solution = level->gameObject().getComponent<LevelSolution>();
+    if (!solution) return false;
+    const std::optional<parking::Move> move = solution->moveFromNow(grid->current());
     if (!move || !grid->clearFor(*move)) return false;
     const kv::Camera* camera = kv::Camera::main(engine());
     const kv::GameObject* object = grid->cars[static_cast<size_t>(move->car)].get();

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "parking/LevelManagers.h"
+#include "parking/LevelSolution.h"
 #include "parking/LotGrid.h"
 #include "parking/board/solver.h"
 #include "platform/core/engine.h"
@@ -13,7 +14,21 @@ bool ParkingHint::Show() {
     const LotGrid* grid = level ? level->gameObject().getComponent<LotGrid>() : nullptr;
     if (!grid) return false;
     const parking::Board now = grid->current();
-    move_ = parking::hint(now);
+    LevelSolution* solution = level->gameObject().getComponent<LevelSolution>();
+    if (solution) {
+        move_ = solution->moveFrom(now);
+        if (!move_ && solution->solving()) {
+            // The lot left the kept way a moment ago and is being solved off the frame: the
+            // hint comes up as soon as the answer is in.
+            waiting_ = true;
+            level_ = level;
+            movesAtShow_ = level->moves;
+            return true;
+        }
+        if (!move_) move_ = solution->moveFromNow(now);
+    } else {
+        move_ = parking::hint(now);
+    }
     if (!move_) return false;
     level_ = level;
     movesAtShow_ = level->moves;
@@ -42,11 +57,22 @@ bool ParkingHint::Show() {
 
 void ParkingHint::Hide() {
     move_.reset();
+    waiting_ = false;
     if (kv::GameObject* a = arrow.get()) a->setActive(false);
     if (kv::GameObject* r = ring.get()) r->setActive(false);
 }
 
 void ParkingHint::Update() {
+    if (waiting_) {
+        LevelManagers* level = level_.get();
+        const LevelSolution* solution = level ? level->gameObject().getComponent<LevelSolution>() : nullptr;
+        if (!level || level != LevelManagers::instance.get() || level->moves != movesAtShow_ || !solution) {
+            Hide();
+        } else if (!solution->solving()) {
+            Show();
+        }
+        return;
+    }
     if (!move_) return;
     LevelManagers* level = level_.get();
     if (!level || level != LevelManagers::instance.get() || level->moves != movesAtShow_) {

@@ -20,7 +20,9 @@ class ParkingHint : public kv::Component {
     // A frame laid round the hinted car, one unit long along its +Z (stretched to the car).
     kv::Ref<kv::GameObject> ring;
 
-    // Works out and shows the hint; false when the lot has no way out left (nothing shown).
+    // Shows the next move of the way out the level keeps (LevelSolution): a lookup while the lot
+    // is on that way, and as soon as a solve off the frame answers when it is not; false when
+    // the lot has no way out left (nothing shown).
     bool Show();
     void Hide();
     // The move shown now, if any.
@@ -31,6 +33,7 @@ class ParkingHint : public kv::Component {
 
   private:
     std::optional<parking::Move> move_;
+    bool waiting_ = false;  // asked for while the lot was being solved
     kv::Ref<LevelManagers> level_;
     int movesAtShow_ = 0;
     int count_ = 0;

@@ -19,6 +19,7 @@
 #include "parking/Car.h"
 #include "parking/CheckParking.h"
 #include "parking/LevelManagers.h"
+#include "parking/LevelSolution.h"
 #include "parking/LookAtPlayer.h"
 #include "parking/LotGrid.h"
 #include "parking/PathPoints.h"
@@ -456,6 +457,7 @@ kv::GameObject* buildLevel(kv::Scene& scene, const parking::Level& level) {
     grid->board = level.board;
     grid->cell = L::kCell;
     grid->origin = lot.origin();
+    root->addComponent<LevelSolution>();
     auto* progress = root->addComponent<LevelManagers>();
     progress->totalParking = level.totalParking;
     progress->par = level.par;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "parking/board/board_picture.h"
+#include "parking/board/solution_path.h"
 #include "parking/board/solver.h"
 #include "parking/board/stars.h"
 
@@ -101,6 +102,30 @@ TEST(Solver, HintFollowsTheLotAsPlayed) {
     EXPECT_FALSE(parking::hint(board).has_value());
     EXPECT_TRUE(parking::solve(board).solved());
     EXPECT_EQ(parking::solve(board).par(), 0);
+}
+
+TEST(SolutionPath, AnswersOnTheWayAndOnlyThere) {
+    const Board start = parking::boardFromPicture({"...#...", "#KKC...", ".L.C...", ".LAA..#", ".#....."});
+    const parking::SolutionPath path = parking::SolutionPath::of(start);
+    const Solution s = parking::solve(start);
+    ASSERT_EQ(path.size(), s.moves.size());
+    // Following the way, each lot gives the next move of the kept solution.
+    Board lot = start;
+    for (const Move& m : s.moves) {
+        ASSERT_EQ(path.nextFrom(lot), std::optional<Move>(m));
+        parking::play(lot, m);
+    }
+    EXPECT_TRUE(lot.cleared());
+    EXPECT_FALSE(path.nextFrom(lot).has_value()) << "the clear lot needs no move";
+    // A lot off the way, a lot of other cars and an empty path answer nothing.
+    const Board two = parking::boardFromPicture({"AA..", "....", "..BB"});
+    const parking::SolutionPath either = parking::SolutionPath::of(two);
+    Board off = two;
+    parking::play(off, {1, 1});  // B first: the kept way sends A first
+    EXPECT_FALSE(either.onPath(off));
+    EXPECT_FALSE(either.nextFrom(off).has_value());
+    EXPECT_FALSE(path.nextFrom(parking::boardFromPicture({"AA.."})).has_value());
+    EXPECT_TRUE(parking::SolutionPath::of(parking::boardFromPicture({"#AA#", "...."})).empty());
 }
 
 TEST(Solver, GivesUpAtTheStateLimitInsteadOfSearchingOn) {
