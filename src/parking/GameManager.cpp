@@ -6,7 +6,9 @@
 
 #include "goals/GoalToast.h"
 #include "goals/parking_rewards.h"
+#include "parking/LevelEntryCheck.h"
 #include "parking/LevelManagers.h"
+#include "parking/LotGrid.h"
 #include "parking/ParkingHint.h"
 #include "parking/PlayerMovements.h"
 #include "parking/board/stars.h"
@@ -43,6 +45,8 @@ void GameManager::OnDestroy() {
 }
 
 void GameManager::Start() {
+    if (LevelEntryCheck* check = entryCheck.get())
+        check->onVerdict = [this](int index, const parking::LevelCheck& verdict) { heard(index, verdict); };
     ShowStartScreen();
     GenerateLevels();
     invokeRepeating("Rotate", 0.1f, 0.01f, [this] { Rotate(); });
@@ -80,6 +84,8 @@ void GameManager::StartGame() {
 }
 
 void GameManager::Activate() {
+    if (unplayable_) return;
+    show(SkippedNotice, false);
     playButton();
     ShowInGameScreen();
     if (kv::GameObject* built = level.get())
@@ -187,12 +193,15 @@ void GameManager::Quit() {
 }
 
 void GameManager::ShowStartScreen() {
+    // Over a set that cannot be played only its notice and Home show.
+    if (unplayable_) return;
     show(StartScreen, true);
     show(InGameScreen, false);
     show(Pausescreen, false);
 }
 
 void GameManager::ShowInGameScreen() {
+    if (unplayable_) return;
     show(InGameScreen, true);
     show(StartScreen, false);
     show(Pausescreen, false);
@@ -237,6 +246,50 @@ void GameManager::Rotate() {
     if (kv::GameObject* shine = shineImg.get()) shine->transform().rotate({0.0f, 0.0f, -0.3f});
 }
 
+int GameManager::following(int index) const {
+    if (index + 1 < totalLevels) return index + 1;
+    return nextLevel >= 0 && nextLevel < totalLevels ? nextLevel : 0;
+}
+
+void GameManager::skipBroken(int index, const std::string& fault, bool logged) {
+    if (index >= 0 && index < static_cast<int>(broken_.size())) broken_[static_cast<size_t>(index)] = 1;
+    ++levelsSkipped_;
+    if (logged) kv::log::errorf("parking: skipped a level that cannot be played: {}", fault);
+}
+
+void GameManager::saySkipped() {
+    // On the start screen, which the loading overlay may still cover: it stays until play starts.
+    show(SkippedNotice, true);
+}
+
+void GameManager::heard(int index, const parking::LevelCheck& verdict) {
+    if (index < 0 || index >= static_cast<int>(passed_.size())) return;
+    if (verdict) {
+        passed_[static_cast<size_t>(index)] = 1;
+        return;
+    }
+    skipBroken(index, verdict.firstFault(), true);
+    saySkipped();
+    // On to the next template; "LevelNo" counts only what the player passed or skipped.
+    time().setTimeScale(1.0f);
+    kv::PrefsStore::of(engine()).setInt(kLevelKey, following(index));
+    SetFalsePanel();
+    GenerateLevels();
+    ShowStartScreen();
+}
+
+void GameManager::showUnplayable() {
+    if (!unplayable_) kv::log::errorf("parking: no level of the set ({} files) can be played", totalLevels);
+    unplayable_ = true;
+    level = nullptr;
+    builtIndex_ = -1;
+    show(StartScreen, false);
+    show(InGameScreen, false);
+    show(tutorial, false);
+    show(UnplayableScreen, true);
+    if (PlayerMovements* swipes = reader()) swipes->play = false;
+}
+
 void GameManager::GenerateLevels() {
     kv::PrefsStore& store = kv::PrefsStore::of(engine());
     if (store.getInt(kLevelKey, 0) == totalLevels) store.setInt(kLevelKey, nextLevel);
@@ -247,25 +300,58 @@ void GameManager::GenerateLevels() {
     }
     kv::GameObject* holder = engine().createObject(HolderName, &gameObject());
     StageHolder = holder;
+    const size_t count = static_cast<size_t>(std::max(totalLevels, 0));
+    if (broken_.size() != count) broken_.assign(count, 0), passed_.assign(count, 0);
     int index = store.getInt(kLevelKey, 0);
-    kv::GameObject* built = index >= 0 && index < totalLevels && makeLevel ? makeLevel(index) : nullptr;
-    if (!built && index != 0) {
+    if ((index < 0 || index >= totalLevels) && index != 0) {
         kv::log::infof("{} is {}, which names no level (there are {}); starting the first level", kLevelKey,
                        index, totalLevels);
         index = 0;
         store.setInt(kLevelKey, 0);
-        built = makeLevel ? makeLevel(0) : nullptr;
     }
-    if (!built) kv::log::errorf("parking: no level could be built for index {}", index);
-    level = built;
-    builtIndex_ = built ? index : -1;
+    // A template that cannot be built is skipped at once, one skipped before without a word; the
+    // set is unplayable when the way on finds none that can be built.
+    // A lone "Level 900.json" leaves hundreds of numbers missing: the log names the first few.
+    constexpr int kSkipLines = 3;
+    int skipped = 0;
+    LevelBuild built;
+    for (int tries = 0; index >= 0 && index < totalLevels && tries <= totalLevels; ++tries) {
+        if (broken_[static_cast<size_t>(index)]) {
+            index = following(index);
+            store.setInt(kLevelKey, index);
+            continue;
+        }
+        built = makeLevel ? makeLevel(index) : LevelBuild{};
+        if (built.root) break;
+        skipBroken(
+            index,
+            built.fault.empty() ? "template " + std::to_string(index + 1) + " cannot be built" : built.fault,
+            skipped++ < kSkipLines);
+        index = following(index);
+        store.setInt(kLevelKey, index);
+    }
+    if (skipped > kSkipLines)
+        kv::log::errorf("parking: skipped {} more levels that cannot be played", skipped - kSkipLines);
+    if (skipped > 0) saySkipped();
+    if (!built.root) {
+        showUnplayable();
+        return;
+    }
+    level = built.root;
+    builtIndex_ = index;
     shownMoves_ = -1;
     if (const ParkingHint* hint = engine().findObjectOfType<ParkingHint>())
         hintsAtLevelStart_ = hint->hintsShown();
     if (kv::Text* text = LevelText.get())
         text->setText("LEVEL " + std::to_string(static_cast<long long>(store.getInt(kLevelNoKey, 0)) + 1));
-    if (built) built->transform().setParent(&holder->transform(), false);
+    built.root->transform().setParent(&holder->transform(), false);
     if (PlayerMovements* swipes = reader())
         if (kv::Camera* camera = kv::Camera::main(engine())) swipes->cam = &camera->gameObject();
     show(tutorial, true);
+    // Held to the level tool's check the first time it is entered in this scene.
+    LevelEntryCheck* check = entryCheck.get();
+    const LotGrid* lot = built.root->getComponent<LotGrid>();
+    const LevelManagers* progress = built.root->getComponent<LevelManagers>();
+    if (check && lot && progress && !passed_[static_cast<size_t>(index)])
+        check->begin(index, parking::Level{lot->board, progress->par, progress->totalParking}, built.source);
 }

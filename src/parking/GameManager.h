@@ -5,7 +5,9 @@
 #include <array>
 #include <functional>
 #include <string>
+#include <vector>
 
+#include "parking/board/level_check.h"
 #include "platform/core/component.h"
 #include "platform/core/object.h"
 #include "platform/core/single_instance.h"
@@ -19,6 +21,7 @@ class Text;
 namespace goals {
 class GoalToast;
 }
+class LevelEntryCheck;
 
 class GameManager : public kv::Component {
   public:
@@ -34,9 +37,27 @@ class GameManager : public kv::Component {
     kv::Ref<kv::GameObject> StartScreen, InGameScreen, Pausescreen, levelFailScreen, levelWinScreen;
     kv::Ref<kv::Text> LevelText;
 
-    // The scene's templates: a fresh root for template index i (0-based), or nullptr when there is
-    // none. What the engine's resource load and instantiate are to a stored template.
-    std::function<kv::GameObject*(int index)> makeLevel;
+    // What building template i gave: its fresh root, or none and the one line that says why (a
+    // file missing from the numbering, unreadable or malformed); `source` names the file.
+    struct LevelBuild {
+        kv::GameObject* root = nullptr;
+        std::string source;
+        std::string fault;
+    };
+    // The scene's templates: template index i (0-based) built. What the engine's resource load
+    // and instantiate are to a stored template.
+    std::function<LevelBuild(int index)> makeLevel;
+
+    // Beyond the design: each level entered is held to the level tool's check off the frame
+    // (solvable, in its par, touching cars apart by paint); one that fails, or cannot even be
+    // built, is skipped with one log line, and `SkippedNotice` on the start screen says so until
+    // play starts. When no level of the set can be played, `UnplayableScreen` says so (with Home)
+    // instead of the start screen. Any may be absent: then levels are played unchecked, the skip
+    // goes unsaid on screen, or an empty lot shows.
+    kv::Ref<LevelEntryCheck> entryCheck;
+    kv::Ref<kv::GameObject> SkippedNotice;
+    kv::Ref<kv::GameObject> UnplayableScreen;
+    static constexpr const char* kSkippedNotice = "A level that could not be played was skipped";
 
     // Beyond the design: the move counter against par while playing, and the stars on the won
     // screen, best per level under "ParkingStars <n>".
@@ -89,8 +110,19 @@ class GameManager : public kv::Component {
     // Coins the won levels' stars paid since the scene started.
     int parkingCoins() const { return parkingCoins_; }
 
+    // Levels skipped as broken since the scene started, and whether the set was found unplayable.
+    int levelsSkipped() const { return levelsSkipped_; }
+    bool unplayable() const { return unplayable_; }
+
   private:
     void AddPlayerPrefValue();
+    // The template after `index` in playing order (past the last, `nextLevel`).
+    int following(int index) const;
+    // Notes template `index` as broken, never tried again this scene; `logged`: with its line.
+    void skipBroken(int index, const std::string& fault, bool logged);
+    void saySkipped();
+    void heard(int index, const parking::LevelCheck& verdict);
+    void showUnplayable();
     void Rotate();
     void playButton();
     void showMoves();
@@ -103,5 +135,8 @@ class GameManager : public kv::Component {
     int parkingCoins_ = 0;
     int hintsAtLevelStart_ = 0;
     int shownMoves_ = -1;
+    int levelsSkipped_ = 0;
+    bool unplayable_ = false;
+    std::vector<char> broken_, passed_;  // per template, this scene
     int shownPar_ = -1;
 };

@@ -58,10 +58,6 @@ bool checkSceneData(kv::Engine& engine, std::string_view scene, std::string& err
         error = read.error;
         return static_cast<bool>(read);
     }
-    if (scene == parking_scene::kParkingJamScene) {
-        int count = 0;
-        return parking_scene::checkLevels(engine.resources(), error, count);
-    }
     return true;
 }
 

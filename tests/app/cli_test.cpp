@@ -192,7 +192,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadInput{"data_is_a_file", {"--headless", "--data", KESTROVA_BINARY}, "not a folder"},
         BadInput{"data_empty", {"--headless", "--data", ""}, "--data: the value is empty"},
         BadInput{"data_with_a_level_out_of_range",
-                 {"--headless", "--data", kBadData, "--scene", "QV_ParkingJam"},
+                 {"--headless", "--data", kBadData, "--scene", "ParkingSandbox"},
                  "Level 1.json:2:"},
 
         BadInput{"gl_unknown_dialect", {"--gl", "es2"}, "--gl: expected desktop or es3"},

@@ -19,19 +19,11 @@ namespace parking {
 
 namespace {
 
-int levelNumber(const std::filesystem::path& file) {
-    static const std::regex pattern("Level ([1-9][0-9]{0,5})\\.json");
-    std::smatch m;
-    const std::string name = file.filename().string();
-    if (!std::regex_match(name, m, pattern)) return 0;
-    return std::stoi(m[1].str());
-}
-
 std::map<int, std::filesystem::path> numberedLevelFiles(const std::filesystem::path& folder) {
     std::map<int, std::filesystem::path> found;
     std::error_code ec;
     for (const auto& entry : std::filesystem::directory_iterator(folder, ec))
-        if (const int n = levelNumber(entry.path()); n > 0) found[n] = entry.path();
+        if (const int n = levelFileNumber(entry.path()); n > 0) found[n] = entry.path();
     return found;
 }
 
@@ -107,6 +99,14 @@ std::string difficultyText(const Difficulty& d) {
 
 int defaultCheckJobs() {
     return static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
+}
+
+int levelFileNumber(const std::filesystem::path& file) {
+    static const std::regex pattern("Level ([1-9][0-9]{0,5})\\.json");
+    std::smatch m;
+    const std::string name = file.filename().string();
+    if (!std::regex_match(name, m, pattern)) return 0;
+    return std::stoi(m[1].str());
 }
 
 std::vector<std::filesystem::path> levelFiles(const std::filesystem::path& folder) {

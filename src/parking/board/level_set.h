@@ -36,6 +36,9 @@ bool writeLevelSet(const std::filesystem::path& folder, const std::vector<Level>
 // The README table of a set: level, cars, hurdles, par, cars free at the first swipe.
 void printDifficultyTable(const std::vector<Level>& levels, std::ostream& out);
 
+// N of a file named "Level N.json" (N from 1 to 999999), else 0.
+int levelFileNumber(const std::filesystem::path& file);
+
 // Level files of a folder by number: index 0 holds "Level 1.json" if present, and so on;
 // numbers that are missing leave an empty path.
 std::vector<std::filesystem::path> levelFiles(const std::filesystem::path& folder);

@@ -1,7 +1,9 @@
 #include "scenes/parking/level_source.h"
 
+#include <algorithm>
 #include <filesystem>
 
+#include "parking/board/level_set.h"
 #include "platform/core/resources.h"
 
 namespace parking_scene {
@@ -28,30 +30,18 @@ parking::LevelRead readLevelResource(kv::Resources& resources, int index) {
     return parking::readLevel(*document, file);
 }
 
-int countLevels(kv::Resources& resources) {
-    int count = 0;
+int levelCount(kv::Resources& resources) {
+    int highest = 0;
     std::error_code ec;
-    // Whatever stands at a level's name counts, so that reading it says why it is not a level (a
-    // folder, a FIFO, a link to nothing) instead of the levels seeming to end before it.
-    while (std::filesystem::exists(std::filesystem::symlink_status(fileOf(resources, count), ec))) ++count;
-    return count;
+    const std::filesystem::path folder = resources.dataDir() / parking::kLevelFolder;
+    for (auto it = std::filesystem::directory_iterator(folder, ec);
+         !ec && it != std::filesystem::directory_iterator(); it.increment(ec))
+        highest = std::max(highest, parking::levelFileNumber(it->path()));
+    return highest;
 }
 
-bool checkLevels(kv::Resources& resources, std::string& error, int& count) {
-    count = countLevels(resources);
-    if (count == 0) {
-        error = fileOf(resources, 0).string() + ": no such file (no parking levels in " +
-                (resources.dataDir() / parking::kLevelFolder).string() + ")";
-        return false;
-    }
-    for (int i = 0; i < count; ++i) {
-        parking::LevelRead read = readLevelResource(resources, i);
-        if (!read) {
-            error = read.error;
-            return false;
-        }
-    }
-    return true;
+std::string levelFileName(const kv::Resources& resources, int index) {
+    return fileOf(resources, index).string();
 }
 
 }  // namespace parking_scene

@@ -14,9 +14,10 @@ namespace parking_scene {
 
 // Level index i (0-based), the resource "ParkingJamLevels/Level <i + 1>".
 parking::LevelRead readLevelResource(kv::Resources& resources, int index);
-// How many levels the folder holds: "Level 1", "Level 2", ... up to the first number missing.
-int countLevels(kv::Resources& resources);
-// Every level up to countLevels; false with the first fault (or "no levels") in `error`.
-bool checkLevels(kv::Resources& resources, std::string& error, int& count);
+// How many levels the set holds: the highest N of a "Level N.json" in the folder (whatever
+// stands at that name), 0 when there is none.
+int levelCount(kv::Resources& resources);
+// The file of level index i, as fault lines name it.
+std::string levelFileName(const kv::Resources& resources, int index);
 
 }  // namespace parking_scene

@@ -8,6 +8,7 @@
 #include "goals/GoalToast.h"
 #include "parking/DummyLoading.h"
 #include "parking/GameManager.h"
+#include "parking/LevelEntryCheck.h"
 #include "parking/LevelManagers.h"
 #include "parking/ParkingHint.h"
 #include "platform/audio/audio_source.h"
@@ -115,6 +116,14 @@ void buildScreens(kv::Scene& scene, GameManager& gm, ParkingHint& hint) {
                               look(pal::neutral), kv::SpriteIcon::Home, "HOME", 26.0f);
     onClick(home.button, [&gm] { gm.Home(); });
 
+    // Over the start bar while a level was just skipped as broken.
+    kv::GameObject& skipped = w::makeRect(start, "SkippedNotice", kBottom, {760.0f, 60.0f}, {0.0f, 232.0f});
+    skipped.addComponent<kv::Image>()->setSprite(kv::Sprite::roundedRect(w::kCorner, pal::dim));
+    w::makeText(skipped, "Text", kCentre, {740.0f, 50.0f}, {0.0f, 0.0f}, 26.0f, GameManager::kSkippedNotice,
+                kv::TextAnchor::MiddleCenter, true, pal::gold);
+    skipped.setActive(false);
+    gm.SkippedNotice = &skipped;
+
     // In game: pause, restart and the hint.
     kv::GameObject& inGame = screenLayer(root, "InGameScreen");
     kv::Button& pause = w::makeRoundButton(inGame, "Pause", kTopRight, 84.0f, {-64.0f, -62.0f}, pal::neutral,
@@ -194,6 +203,20 @@ void buildScreens(kv::Scene& scene, GameManager& gm, ParkingHint& hint) {
     // Over the won screen: what the stars paid and any achievement reached.
     gm.toast = &goals::makeGoalToast(root);
 
+    // A set with no level that can be played: said so, and the way home.
+    kv::GameObject& unplayable = screenLayer(root, "UnplayableScreen");
+    w::makeLayer(unplayable, "Dim", pal::dim);
+    kv::GameObject& stuckPanel = w::makePanel(unplayable, "Panel", {640.0f, 340.0f});
+    stuckPanel.setActive(true);
+    w::makeTitle(stuckPanel, "NO LEVELS");
+    w::makeText(stuckPanel, "Reason", kCentre, {580.0f, 80.0f}, {0.0f, 10.0f}, 28.0f,
+                "These parking levels cannot be played", kv::TextAnchor::MiddleCenter, true, pal::caption);
+    auto leaveSet = w::makeButton(stuckPanel, "Home", kBottom, {260.0f, 80.0f}, {0.0f, 36.0f},
+                                  look(pal::neutral), kv::SpriteIcon::Home, "HOME", 30.0f);
+    onClick(leaveSet.button, [&gm] { gm.Home(); });
+    unplayable.setActive(false);
+    gm.UnplayableScreen = &unplayable;
+
     gm.StartScreen = &start;
     gm.InGameScreen = &inGame;
     gm.Pausescreen = &pauseScreen;
@@ -247,21 +270,27 @@ void buildParkingJam(kv::Scene& scene) {
     kv::GameObject& camera = buildParkingStage(scene);
     kv::GameObject* managerObject = scene.createObject("GameManager");
     auto* gm = managerObject->addComponent<GameManager>();
-    gm->totalLevels = countLevels(engine.resources());
+    // Up to the highest numbered file: a number missing below it is a level that cannot be
+    // played, skipped when its turn comes, not the end of the set.
+    gm->totalLevels = levelCount(engine.resources());
     // After the last level the second half of the set comes round again.
     gm->nextLevel = gm->totalLevels / 2;
     kv::Ref<kv::GameObject> cameraRef(&camera);
     kv::Scene* home = &scene;
-    gm->makeLevel = [home, cameraRef](int index) -> kv::GameObject* {
+    gm->makeLevel = [home, cameraRef](int index) {
+        GameManager::LevelBuild built;
+        built.source = levelFileName(home->engine().resources(), index);
         parking::LevelRead read = readLevelResource(home->engine().resources(), index);
         if (!read) {
-            kv::log::error(read.error);
-            return nullptr;
+            built.fault = read.error;
+            return built;
         }
         if (kv::GameObject* c = cameraRef.get())
             frameCamera(*c, read.level->board.width, read.level->board.height);
-        return buildLevel(*home, *read.level);
+        built.root = buildLevel(*home, *read.level);
+        return built;
     };
+    gm->entryCheck = managerObject->addComponent<LevelEntryCheck>();
     auto* click = managerObject->addComponent<kv::AudioSource>();
     click->playOnAwake = false;
     click->setClip(content::gameSound(content::sound::UiClick));
@@ -290,6 +319,8 @@ void fillParkingSummary(kv::Engine& engine, nlohmann::json& summary) {
     summary["level_no"] = store.getInt(GameManager::kLevelNoKey, 0);
     summary["levels_won"] = gm->levelsWon();
     summary["levels_won_at_par"] = gm->levelsAtPar();
+    summary["levels_skipped"] = gm->levelsSkipped();
+    summary["parking_unplayable"] = gm->unplayable();
     const LevelManagers* level = LevelManagers::instance.get();
     summary["moves"] = level ? level->moves : 0;
     summary["par"] = level ? level->par : 0;

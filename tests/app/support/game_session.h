@@ -39,6 +39,8 @@ struct Game {
         options.prefsPath = freshPrefsPath();
         std::string error;
         EXPECT_TRUE(kv::app::installServices(engine, options, error)) << error;
+        // The shipped levels, as the binary finds its data folder.
+        engine.resources().setDataDir(KESTROVA_SOURCE_DATA);
         if (hubOnly) {
             engine.registerScene("ModeSelection", menu_scenes::buildModeSelection);
             engine.registerScene("SelectionScene", menu_scenes::buildSelectionScene);

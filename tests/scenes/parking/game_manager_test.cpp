@@ -5,11 +5,13 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 
 #include "parking/Car.h"
 #include "parking/DummyLoading.h"
 #include "parking/GameManager.h"
+#include "parking/LevelEntryCheck.h"
 #include "parking/LevelManagers.h"
 #include "parking/LotGrid.h"
 #include "parking/PlayerMovements.h"
@@ -46,8 +48,12 @@ std::filesystem::path writeLevels() {
 }
 
 struct Mode : ParkingWorld {
-    explicit Mode(int storedIndex = -1, int storedNo = -1) {
-        engine.resources().setDataDir(writeLevels());
+    // `spoil` may change the folder of levels before the scene starts.
+    explicit Mode(int storedIndex = -1, int storedNo = -1,
+                  const std::function<void(const std::filesystem::path& levels)>& spoil = nullptr) {
+        const std::filesystem::path data = writeLevels();
+        if (spoil) spoil(data / "ParkingJamLevels");
+        engine.resources().setDataDir(data);
         if (storedIndex >= 0) prefs->setInt("ParkingJamlevel", storedIndex);
         if (storedNo >= 0) prefs->setInt("LevelNo", storedNo);
         engine.registerScene("QV_ParkingJam", parking_scene::buildParkingJam);
@@ -79,6 +85,87 @@ TEST(GameManager, AFreshInstallBuildsTheFirstLevelAndShowsOne) {
     EXPECT_TRUE(mode.gm().tutorial->activeSelf());
     EXPECT_FALSE(LevelManagers::instance->ParkingCars[0]->getComponent<Car>()->enabled())
         << "no car moves before its launch";
+}
+
+// Level 2 of the fixture's three spoiled in each way a level can fail.
+void spoilSecond(const std::filesystem::path& levels, const char* how) {
+    const std::filesystem::path file = levels / "Level 2.json";
+    parking::Board b{.width = 4, .height = 4};
+    b.cars = {car(0, 1, Axis::Horizontal, 2, 1)};
+    const std::string what = how;
+    if (what == "wrong par") {
+        std::ofstream(file) << parking::levelText(levelOf(b, 2));
+    } else if (what == "no way out") {
+        std::ofstream(file) << R"({"width": 4, "height": 4, "par": 1, "totalParking": 1,
+            "cars": [{"x": 1, "y": 1, "length": 2, "facing": "right"}],
+            "hurdles": [{"x": 0, "y": 1}, {"x": 3, "y": 1}]})";
+    } else if (what == "touching cars of one paint") {
+        b.cars = {car(0, 1, Axis::Horizontal, 2, 1), car(2, 1, Axis::Horizontal, 2, 1)};
+        std::ofstream(file) << parking::levelText(levelOf(b, 2));
+    } else if (what == "malformed") {
+        std::ofstream(file) << "{\"width\": 4";
+    } else {
+        std::filesystem::remove(file);
+    }
+}
+
+TEST(GameManager, ALevelThatCannotBePlayedIsSkippedBehindItsStartScreenWithANotice) {
+    struct Case {
+        const char* how;
+        bool checkedOffTheFrame;  // built and shown first, the verdict taken a moment later
+    };
+    const Case cases[] = {{"wrong par", true},
+                          {"no way out", true},
+                          {"touching cars of one paint", true},
+                          {"malformed", false},
+                          {"missing from the numbering", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        kv::log::Capture log;
+        Mode mode(1, 4, [&](const std::filesystem::path& levels) { spoilSecond(levels, c.how); });
+        EXPECT_EQ(mode.gm().totalLevels, 3) << "a gap does not end the set";
+        if (c.checkedOffTheFrame) {
+            EXPECT_EQ(mode.builtRow(), 1) << "level 2 stands behind its start screen while it is checked";
+            EXPECT_TRUE(mode.gm().entryCheck->pending());
+            mode.seconds(LevelEntryCheck::kVerdictSeconds + 0.05);
+        }
+        EXPECT_EQ(mode.builtRow(), 2) << "on to level 3";
+        EXPECT_EQ(mode.key("ParkingJamlevel"), 2);
+        EXPECT_EQ(mode.key("LevelNo"), 4) << "the player skipped nothing";
+        EXPECT_EQ(mode.levelText(), "LEVEL 5");
+        EXPECT_TRUE(Mode::shown(mode.gm().StartScreen));
+        EXPECT_TRUE(Mode::shown(mode.gm().SkippedNotice));
+        EXPECT_EQ(log.count("skipped a level that cannot be played"), 1);
+        EXPECT_TRUE(log.contains("Level 2.json"));
+        // Level 3 passes its own check and stays.
+        mode.seconds(LevelEntryCheck::kVerdictSeconds + 0.05);
+        EXPECT_EQ(mode.builtRow(), 2);
+        EXPECT_EQ(mode.gm().levelsSkipped(), 1);
+        mode.play();
+        EXPECT_FALSE(Mode::shown(mode.gm().SkippedNotice)) << "the notice goes when play starts";
+    }
+}
+
+TEST(GameManager, ASetThatCannotBePlayedSaysSoWithHome) {
+    kv::log::Capture log;
+    Mode mode(0, 0, [](const std::filesystem::path& levels) {
+        for (int n = 1; n <= 3; ++n) std::ofstream(levels / ("Level " + std::to_string(n) + ".json")) << "[]";
+    });
+    EXPECT_TRUE(mode.gm().unplayable());
+    EXPECT_TRUE(Mode::shown(mode.gm().UnplayableScreen));
+    EXPECT_FALSE(Mode::shown(mode.gm().StartScreen));
+    EXPECT_FALSE(mode.engine.find("GenerateLevels")->transform().childCount() > 0) << "no empty lot";
+    mode.gm().Activate();
+    EXPECT_FALSE(Mode::shown(mode.gm().InGameScreen));
+    EXPECT_TRUE(log.contains("no level of the set (3 files) can be played"));
+    bool home = false;
+    mode.engine.forEachObject([&](kv::GameObject& o) {
+        const kv::Transform* up = o.transform().parent();
+        home = home ||
+               (o.name() == "Home" && o.activeInHierarchy() && up && up->gameObject().name() == "Panel" &&
+                up->parent() && up->parent()->gameObject().name() == "UnplayableScreen");
+    });
+    EXPECT_TRUE(home) << "a way home";
 }
 
 struct ProgressCase {
