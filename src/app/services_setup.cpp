@@ -26,6 +26,7 @@
 #include "platform/tween/tween_system.h"
 #include "platform/ui/ui_system.h"
 #include "platform/window/window_system.h"
+#include "progress/save_notice.h"
 
 namespace kv::app {
 namespace {
@@ -175,6 +176,8 @@ bool installServices(Engine& engine, const Options& options, std::string& error)
     content::registerGameSounds(installAudio(engine, options.headless).clips());
     // Last, so that its end-of-frame commit follows every other system's frame.
     installPrefs(engine, store.get());
+    // Says so in the window when saving fails, above everything, in every scene.
+    engine.persistentScene().createObject("Save Notice")->addComponent<SaveNotice>();
     installConsent(engine, options);
     // Kept across scene changes, so the label stays over every scene of the session.
     if (options.fpsLabel) engine.persistentScene().createObject("FPS Display")->addComponent<FPSDisplay>();

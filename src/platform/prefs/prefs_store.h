@@ -76,6 +76,12 @@ class PrefsStore {
     // file and why. The store's destructor reports unsaved changes itself only when more are
     // unsaved by then than this last counted.
     virtual std::string unsavedReport() = 0;
+    // How many times saving has started to fail this session (a file that cannot be written from
+    // the start counts as one): tries that keep failing count once, until one works. For telling
+    // the player once per spell; safe to ask every frame.
+    virtual int saveFailureSpells() const = 0;
+    // Why saving fails now; "" while it works.
+    virtual std::string saveFailure() const = 0;
 };
 
 }  // namespace kv

@@ -39,6 +39,9 @@ constexpr auto kRetryPause = std::chrono::milliseconds(250);
 constexpr auto kCommitSpacing = std::chrono::milliseconds(4);
 // Enough for every key the game writes in a frame, so that hand-overs do not grow the batches.
 constexpr size_t kBatchSlots = 32;
+// A log that has been folded back is cut to this when it starts over, so the room a long log once
+// took is given back (SQLite otherwise keeps the file at its longest and writes over it).
+constexpr int kLogBytesKept = 64 * 1024;
 
 // What SQLite makes of a column's declared type: only a column without affinity (no type, or
 // BLOB) keeps each value as the INTEGER or TEXT it was bound as.
@@ -173,6 +176,7 @@ std::unique_ptr<SqlitePrefsStore> SqlitePrefsStore::openFile(const std::filesyst
     readOnly = !store->connected_.load();
     // Reported by the caller already; the writer's own retries stay quiet until one works.
     store->failing_ = readOnly;
+    if (readOnly) store->failureSpells_.store(1);
     store->trace_ = CommitTrace::fromEnvironment();
     store->startWriter();
     return store;
@@ -280,6 +284,7 @@ void SqlitePrefsStore::connect(std::unique_ptr<SQLite::Database> db) {
     // A crash of the process loses nothing committed in WAL mode at NORMAL; only a power cut may
     // lose the last commits, never the file.
     db->exec("PRAGMA synchronous = NORMAL");
+    db->exec("PRAGMA journal_size_limit = " + std::to_string(kLogBytesKept));
     db->exec(kSchema);
     db->setBusyTimeout(kCommitBusyTimeoutMs);
     auto begin = std::make_unique<SQLite::Statement>(*db, "BEGIN IMMEDIATE");
@@ -288,7 +293,7 @@ void SqlitePrefsStore::connect(std::unique_ptr<SQLite::Database> db) {
                                             "INSERT INTO prefs (key, value) VALUES (?1, ?2) ON CONFLICT "
                                             "(key) DO UPDATE SET value = excluded.value");
     auto commit = std::make_unique<SQLite::Statement>(*db, "COMMIT");
-    auto checkpointer = std::make_unique<WalCheckpointer>(path_, db->getHandle());
+    auto checkpointer = std::make_unique<WalCheckpointer>(path_, db->getHandle(), kCommitBusyTimeoutMs);
     sqlite3_db_config(db->getHandle(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
     db_ = std::move(db);
     begin_ = std::move(begin);
@@ -578,6 +583,7 @@ void SqlitePrefsStore::runWriter() {
                     trace_->endBegin();
                 }
                 write(writing_);
+                checkpointer_->catchUp();
                 if (trace_) trace_->saved(writing_.through);
                 lastCommit = std::chrono::steady_clock::now();
                 writing_.size = 0;
@@ -586,6 +592,8 @@ void SqlitePrefsStore::runWriter() {
                 ++commitCount_;
                 if (failing_) {
                     log::infof("prefs: saving to {} works again", quotedPath(path_));
+                    std::fprintf(stderr, "kestrova: prefs: saving to %s works again\n",
+                                 quotedPath(path_).c_str());
                     std::lock_guard relock(mutex_);
                     failure_.clear();
                 }
@@ -593,12 +601,18 @@ void SqlitePrefsStore::runWriter() {
                 if (observer_) observer_(writing_.through);
             } catch (const std::exception& e) {
                 failedKeys_.store(static_cast<int>(writing_.size));
+                // A log left long by earlier commits may be what fills the disk: folded back and cut,
+                // it gives its room to the next try. Harmless when the fault is another.
+                if (connected_.load() && db_)
+                    sqlite3_wal_checkpoint_v2(db_->getHandle(), nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr,
+                                              nullptr);
                 {
                     std::lock_guard relock(mutex_);
                     failure_ = e.what();
                 }
                 // Kept for the next try; a lasting fault is reported once.
                 if (!failing_) {
+                    failureSpells_.fetch_add(1);
                     const std::string line = "prefs: could not save to " + quotedPath(path_) + ": " +
                                              oneLine(e.what(), 500) + "; will retry";
                     log::error(line);

@@ -68,6 +68,8 @@ class SqlitePrefsStore final : public PrefsStore {
     int commitCount() const override { return commitCount_.load(); }
     int unsavedChanges() const override;
     std::string unsavedReport() override;
+    int saveFailureSpells() const override { return failureSpells_.load(); }
+    std::string saveFailure() const override { return writeFailure(); }
     // Why the file cannot be written now ("" while it can).
     std::string writeFailure() const;
     // Held until the store's connections are closed.
@@ -166,6 +168,7 @@ class SqlitePrefsStore final : public PrefsStore {
     std::unique_ptr<CommitTrace> trace_;
     std::atomic<bool> connected_{false};
     std::atomic<int> failedKeys_{0};  // keys of the writer's batch that its last try did not save
+    std::atomic<int> failureSpells_{0};
     std::function<void(uint64_t)> observer_;
     std::atomic<uint64_t> durable_{0};
     std::atomic<int> commitCount_{0};

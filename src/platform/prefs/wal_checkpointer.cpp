@@ -8,20 +8,27 @@
 namespace kv {
 namespace {
 
-// SQLite's own default threshold: about 4 MB of log before it is folded back.
-constexpr int kLogPagesBeforeCheckpoint = 1000;
-// The log starts over only once a checkpoint has caught up with every commit. Should commits
-// outrun the thread for this long, the writer checkpoints once itself: a stall, not a log that grows without
-// end.
-constexpr int kLogPagesLimit = 16 * kLogPagesBeforeCheckpoint;
+// The store is a few pages and each commit adds one or two to the log, so the log is folded back
+// after a few dozen commits: it then needs a small, fixed room (about 64 KB, the shared memory
+// aside) and a nearly full disk still takes every save. SQLite's default, 1000 pages, let it grow
+// to 4 MB first, which a phone with 2 MB free could never write.
+constexpr int kLogPagesBeforeCheckpoint = 8;
+// The log starts over only once a checkpoint has caught up with every commit and no checkpoint is
+// reading it. Should commits outrun the thread for this long, the writer checkpoints itself and
+// waits (briefly) for the log to start over: a short stall, not a log that grows past its room.
+constexpr int kLogPagesLimit = 3 * kLogPagesBeforeCheckpoint;
+constexpr int kCatchUpWaitMs = 2000;
 
 }  // namespace
 
-WalCheckpointer::WalCheckpointer(const std::filesystem::path& file, sqlite3* writer)
-    : writer_(writer), db_(std::make_unique<SQLite::Database>(file, SQLite::OPEN_READWRITE)) {
+WalCheckpointer::WalCheckpointer(const std::filesystem::path& file, sqlite3* writer, int writerBusyMs)
+    : writer_(writer),
+      writerBusyMs_(writerBusyMs),
+      db_(std::make_unique<SQLite::Database>(file, SQLite::OPEN_READWRITE)) {
     // This connection is never the last one to close while the writer lives, and it must not
     // start checkpoints of its own either.
     sqlite3_wal_autocheckpoint(db_->getHandle(), 0);
+    db_->setBusyTimeout(20);
     // A connection learns that the file is in WAL mode on its first read; until then a
     // checkpoint through it does nothing at all.
     db_->exec("SELECT count(*) FROM sqlite_schema");
@@ -41,14 +48,26 @@ WalCheckpointer::~WalCheckpointer() {
     sqlite3_wal_autocheckpoint(writer_, kLogPagesBeforeCheckpoint);
 }
 
+void WalCheckpointer::catchUp() {
+    if (logPages_.load() < kLogPagesLimit) return;
+    // Waits out the thread's checkpoint under the busy timeout; still busy, the next commit tries again.
+    // The thread's own checkpoint, fsyncs and all, may take longer than a commit waits for a lock.
+    sqlite3_busy_timeout(writer_, kCatchUpWaitMs);
+    const int rc = sqlite3_wal_checkpoint_v2(writer_, nullptr, SQLITE_CHECKPOINT_RESTART, nullptr, nullptr);
+    sqlite3_busy_timeout(writer_, writerBusyMs_);
+    if (rc == SQLITE_OK) logPages_.store(0);
+}
+
+int WalCheckpointer::logPagesBeforeCheckpoint() {
+    return kLogPagesBeforeCheckpoint;
+}
+
 int WalCheckpointer::onCommit(void* self, sqlite3* db, const char*, int logPages) {
     if (logPages < kLogPagesBeforeCheckpoint) return SQLITE_OK;
-    if (logPages >= kLogPagesLimit) {
-        // Busy while the thread is at work; the next commit tries again.
-        sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
-        return SQLITE_OK;
-    }
     auto* checkpointer = static_cast<WalCheckpointer*>(self);
+    // Inside the commit the writer still reads the log, so it could never start over from here:
+    // the writer catches up after its commit (catchUp).
+    checkpointer->logPages_.store(logPages);
     {
         std::lock_guard lock(checkpointer->mutex_);
         checkpointer->wanted_ = true;
@@ -64,9 +83,10 @@ void WalCheckpointer::run() {
         if (stopping_) return;
         wanted_ = false;
         lock.unlock();
-        // A failure is simply retried after a later commit; the log only grows meanwhile.
+        // A failure is simply retried after a later commit; the log only grows meanwhile. The log
+        // is made to start over (waiting briefly for the writer), so it stays as short as it is now.
         int logFrames = 0, copied = 0;
-        const int result = sqlite3_wal_checkpoint_v2(db_->getHandle(), nullptr, SQLITE_CHECKPOINT_PASSIVE,
+        const int result = sqlite3_wal_checkpoint_v2(db_->getHandle(), nullptr, SQLITE_CHECKPOINT_RESTART,
                                                      &logFrames, &copied);
         lock.lock();
         if (result == SQLITE_OK && copied > 0) {

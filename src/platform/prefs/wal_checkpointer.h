@@ -22,11 +22,18 @@ class WalCheckpointer {
   public:
     // Opens a connection of its own to `file` and takes over checkpointing from `writer`, the
     // store's connection, which must outlive this. Throws SQLite::Exception when it cannot open.
-    WalCheckpointer(const std::filesystem::path& file, sqlite3* writer);
+    // `writerBusyMs` is the writer's own busy timeout, given back after a catch-up.
+    WalCheckpointer(const std::filesystem::path& file, sqlite3* writer, int writerBusyMs);
     // Stops and joins the thread and gives checkpointing back to the writer's connection.
     ~WalCheckpointer();
     WalCheckpointer(const WalCheckpointer&) = delete;
     WalCheckpointer& operator=(const WalCheckpointer&) = delete;
+
+    // On the writer's thread, after a commit: when the log has grown past its limit (the thread fell
+    // behind), folds it back and waits for it to start over, so the log never outgrows a small room.
+    void catchUp();
+    // The log's length in pages at which it is folded back into the file.
+    static int logPagesBeforeCheckpoint();
 
     // Checkpoints that copied pages into the file so far (for tests and benchmarks).
     int checkpoints() const { return checkpoints_.load(); }
@@ -39,12 +46,14 @@ class WalCheckpointer {
     void run();
 
     sqlite3* writer_;
+    int writerBusyMs_;
     std::unique_ptr<SQLite::Database> db_;
     std::mutex mutex_;
     std::condition_variable wake_, checkpointed_;
     bool wanted_ = false;
     bool stopping_ = false;
     std::atomic<int> checkpoints_{0};
+    std::atomic<int> logPages_{0};  // the log's length after the writer's last commit
     std::thread thread_;
 };
 

@@ -20,6 +20,24 @@ namespace prefs_test {
 namespace {
 
 std::atomic<bool> diskFull{false};
+// Bytes the files may still grow by in all; below 0 for no bound.
+std::atomic<long long> roomBytes{-1};
+
+// Takes `growth` bytes of the room, or says there is not that much.
+bool takeRoom(long long growth) {
+    if (growth <= 0) return true;
+    long long left = roomBytes.load();
+    while (left >= 0) {
+        if (growth > left) return false;
+        if (roomBytes.compare_exchange_weak(left, left - growth)) return true;
+    }
+    return true;
+}
+void giveRoom(long long bytes) {
+    long long left = roomBytes.load();
+    while (left >= 0 && !roomBytes.compare_exchange_weak(left, left + bytes)) {
+    }
+}
 sqlite3_vfs* realVfs = nullptr;
 
 // The real file lives right behind the shim's header, in the space SQLite allocates for a file.
@@ -50,12 +68,18 @@ int shimRead(sqlite3_file* f, void* out, int amount, sqlite3_int64 offset) {
     return real(f)->pMethods->xRead(real(f), out, amount, offset);
 }
 int shimWrite(sqlite3_file* f, const void* in, int amount, sqlite3_int64 offset) {
-    if (diskFull && offset + amount > sizeOf(f)) return SQLITE_FULL;
+    const sqlite3_int64 size = sizeOf(f);
+    if (diskFull && offset + amount > size) return SQLITE_FULL;
+    if (!takeRoom(offset + amount - size)) return SQLITE_FULL;
     return real(f)->pMethods->xWrite(real(f), in, amount, offset);
 }
 int shimTruncate(sqlite3_file* f, sqlite3_int64 size) {
-    if (diskFull && size > sizeOf(f)) return SQLITE_FULL;
-    return real(f)->pMethods->xTruncate(real(f), size);
+    const sqlite3_int64 had = sizeOf(f);
+    if (diskFull && size > had) return SQLITE_FULL;
+    if (!takeRoom(size - had)) return SQLITE_FULL;
+    const int rc = real(f)->pMethods->xTruncate(real(f), size);
+    if (rc == SQLITE_OK && size < had) giveRoom(had - size);
+    return rc;
 }
 int shimSync(sqlite3_file* f, int flags) {
     return real(f)->pMethods->xSync(real(f), flags);
@@ -88,6 +112,11 @@ int shimShmMap(sqlite3_file* f, int page, int pageSize, int extend, void volatil
         struct stat st {};
         const off_t have = ::stat(shm->c_str(), &st) == 0 ? st.st_size : 0;
         if (have < static_cast<off_t>(page + 1) * pageSize) return SQLITE_IOERR_SHMSIZE;
+    }
+    if (extend && shm && roomBytes.load() >= 0) {
+        struct stat st {};
+        const off_t have = ::stat(shm->c_str(), &st) == 0 ? st.st_size : 0;
+        if (!takeRoom(static_cast<long long>(page + 1) * pageSize - have)) return SQLITE_IOERR_SHMSIZE;
     }
     return real(f)->pMethods->xShmMap(real(f), page, pageSize, extend, out);
 }
@@ -158,7 +187,11 @@ FullDisk::FullDisk() {
     shimVfs.pAppData = nullptr;
     shimVfs.xOpen = shimOpen;
     shimVfs.xDelete = [](sqlite3_vfs*, const char* name, int sync) {
-        return realVfs->xDelete(realVfs, name, sync);
+        struct stat st {};
+        const long long had = ::stat(name, &st) == 0 ? st.st_size : 0;
+        const int rc = realVfs->xDelete(realVfs, name, sync);
+        if (rc == SQLITE_OK) giveRoom(had);
+        return rc;
     };
     shimVfs.xAccess = [](sqlite3_vfs*, const char* name, int flags, int* out) {
         return realVfs->xAccess(realVfs, name, flags, out);
@@ -192,12 +225,21 @@ FullDisk::FullDisk() {
 
 FullDisk::~FullDisk() {
     diskFull = false;
+    roomBytes = -1;
     sqlite3_vfs_register(realVfs, 1);
     sqlite3_vfs_unregister(&shimVfs);
 }
 
 void FullDisk::setFull(bool full) {
     diskFull = full;
+}
+
+void FullDisk::setRoom(long long bytes) {
+    roomBytes = bytes;
+}
+
+long long FullDisk::roomLeft() const {
+    return roomBytes.load();
 }
 
 bool setImmutable(const fs::path& path, bool on) {

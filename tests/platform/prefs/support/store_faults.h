@@ -20,6 +20,10 @@ class FullDisk {
     FullDisk(const FullDisk&) = delete;
     FullDisk& operator=(const FullDisk&) = delete;
     void setFull(bool full);
+    // From now on the files may grow by `bytes` in all (a disk with that much free), taking back what
+    // shrinking or deleting them frees; below 0 for no bound.
+    void setRoom(long long bytes);
+    long long roomLeft() const;
 };
 
 // Sets or clears the immutable attribute of a file or directory, which root cannot write past either;
