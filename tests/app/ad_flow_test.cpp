@@ -140,7 +140,9 @@ TEST(AdFlow, ARevivePaidByARewardedAdvertFromTheLaunchScene) {
                 EXPECT_EQ(state(), "revive") << "the reward alone starts nothing beneath the advert";
             }
             if (closed < 0 && log.count("ZB >> Admob: Rewarded Ad closed.") > 0) closed = frame;
-            if (closed < 0 && rewarded >= 0) EXPECT_NE(state(), "running");
+            if (closed < 0 && rewarded >= 0) {
+                EXPECT_NE(state(), "running");
+            }
         }
         ASSERT_EQ(state(), "running") << "revived by the video";
         ASSERT_GE(closed, 0);

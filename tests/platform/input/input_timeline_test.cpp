@@ -144,6 +144,23 @@ TEST(InputRecording, AnUnwritableFileIsReportedNotIgnored) {
     EXPECT_THAT(error, HasSubstr("missing-dir"));
 }
 
+// Polls `frames` frames; each frame's touches as "finger:phase@x,y " in the order they began.
+std::vector<std::string> touchesPerFrame(InputSystem& input, int frames) {
+    std::vector<std::string> seen;
+    for (int f = 0; f < frames; ++f) {
+        input.poll();
+        std::string s;
+        for (int i = 0; i < input.touchCount(); ++i) {
+            const Touch& t = input.getTouch(i);
+            s += std::to_string(t.fingerId) + ":" + std::to_string(static_cast<int>(t.phase)) + "@" +
+                 std::to_string(static_cast<int>(t.position.x)) + "," +
+                 std::to_string(static_cast<int>(t.position.y)) + " ";
+        }
+        seen.push_back(s);
+    }
+    return seen;
+}
+
 TEST(InputTimelineFile, HandWrittenSwipesAndTapsBecomeTouches) {
     const char* text = R"({"screen": {"width": 1000, "height": 800},
  "events": [
@@ -156,18 +173,7 @@ TEST(InputTimelineFile, HandWrittenSwipesAndTapsBecomeTouches) {
     ASSERT_TRUE(timeline) << error.text();
     InputSystem input;
     scheduleTimeline(*timeline, input.script());
-    std::vector<std::string> seen;
-    for (int f = 0; f < 14; ++f) {
-        input.poll();
-        std::string s;
-        for (int i = 0; i < input.touchCount(); ++i) {
-            const Touch& t = input.getTouch(i);
-            s += std::to_string(t.fingerId) + ":" + std::to_string(static_cast<int>(t.phase)) + "@" +
-                 std::to_string(static_cast<int>(t.position.x)) + "," +
-                 std::to_string(static_cast<int>(t.position.y)) + " ";
-        }
-        seen.push_back(s);
-    }
+    const std::vector<std::string> seen = touchesPerFrame(input, 14);
     EXPECT_EQ(seen[0], "2:0@5,6 ");
     EXPECT_EQ(seen[1], "2:3@5,6 ");
     EXPECT_EQ(seen[2], "0:0@500,400 ") << "a swipe starts at the file's screen centre";
@@ -203,20 +209,8 @@ TEST(InputTimelineFile, ATapAtAButtonsNameSurvivesTheRecorderAndTouchesWhereTheB
     const PlayAt40x50 widgets;
     input.setUiHitTester(&widgets);
     scheduleTimeline(*again, input.script());
-    std::vector<std::string> seen;
-    for (int f = 0; f < 9; ++f) {
-        input.poll();
-        std::string s;
-        for (int i = 0; i < input.touchCount(); ++i) {
-            const Touch& t = input.getTouch(i);
-            s += std::to_string(t.fingerId) + ":" + std::to_string(static_cast<int>(t.phase)) + "@" +
-                 std::to_string(static_cast<int>(t.position.x)) + "," +
-                 std::to_string(static_cast<int>(t.position.y));
-        }
-        seen.push_back(s);
-    }
-    EXPECT_EQ(seen, (std::vector<std::string>{"", "", "", "1:0@40,50", "1:3@40,50", "", "0:0@40,50",
-                                              "0:3@40,50", ""}))
+    EXPECT_EQ(touchesPerFrame(input, 9), (std::vector<std::string>{"", "", "", "1:0@40,50 ", "1:3@40,50 ", "",
+                                                                   "0:0@40,50 ", "0:3@40,50 ", ""}))
         << "a button not shown takes no touch; a shown one is pressed at its centre and let go a frame later";
 }
 
