@@ -12,6 +12,7 @@
 #include <CLI/CLI.hpp>
 
 #include "platform/core/text_excerpt.h"
+#include "scenes/scene_registry.h"
 
 namespace kv::app {
 namespace {
@@ -81,8 +82,9 @@ ParseResult parseOptions(int argc, char** argv) {
     CLI::App cli{"Kestrova: an endless runner on a bent street, and a parking-jam puzzle."};
     cli.set_version_flag("--version", std::string("kestrova ") + KESTROVA_VERSION);
     cli.add_flag("--headless", o.headless, "No window and no audio device; fixed frame time of 1/60 s");
-    CLI::Option* scene =
-        cli.add_option("--scene", o.scene, "Start in the named scene instead of the launch scene");
+    CLI::Option* scene = cli.add_option(
+        "--scene", o.scene,
+        "Start in the named scene instead of the launch scene: " + listed(scenes::sceneNames()));
     CLI::Option* frames =
         cli.add_option("--frames", framesText, "Stop after this many frames (headless default: 600)");
     CLI::Option* seed = cli.add_option("--seed", seedText, "Seed of the shared random source");

@@ -31,20 +31,36 @@ namespace {
 constexpr int kPowerUpDefaultSeconds = 10;
 }  // namespace
 
+namespace {
+struct Listed {
+    const char* name;
+    void (*build)(kv::Scene&);
+};
+// Build index 0 is the launch scene and 1 the main menu it hands over to. Tool scenes stay at the
+// end of the list, so the game's build indices do not move.
+const Listed kBuildList[] = {
+    {menu_scenes::kLaunch, menu_scenes::buildLaunch},
+    {menu_scenes::kMainMenu, menu_scenes::buildMainMenu},
+    {scene_names::kModeSelection, menu_scenes::buildModeSelection},
+    {scene_names::kSelectionScene, menu_scenes::buildSelectionScene},
+    {scene_names::kGame, game::buildGameScene},
+    {scene_names::kParkingJam, parking_scene::buildParkingJam},
+    {scene_names::kSandbox, buildSandbox},
+    {scene_names::kShowcase, buildShowcase},
+    {scene_names::kPickupObjects, buildPickupObjects},
+    {parking_scene::kSandboxScene, parking_scene::buildParkingSandbox},
+};
+}  // namespace
+
 void registerAll(kv::Engine& engine) {
-    // Build index 0 is the launch scene and 1 the main menu it hands over to.
-    engine.registerScene(menu_scenes::kLaunch, menu_scenes::buildLaunch);
-    engine.registerScene(menu_scenes::kMainMenu, menu_scenes::buildMainMenu);
-    engine.registerScene(scene_names::kModeSelection, menu_scenes::buildModeSelection);
-    engine.registerScene(scene_names::kSelectionScene, menu_scenes::buildSelectionScene);
-    engine.registerScene(scene_names::kGame, game::buildGameScene);
-    engine.registerScene(scene_names::kParkingJam, parking_scene::buildParkingJam);
-    engine.registerScene(scene_names::kSandbox, buildSandbox);
-    // Tool scenes stay at the end of the list, so the game's build indices do not move.
-    engine.registerScene(scene_names::kShowcase, buildShowcase);
-    engine.registerScene(scene_names::kPickupObjects, buildPickupObjects);
-    engine.registerScene(parking_scene::kSandboxScene, parking_scene::buildParkingSandbox);
+    for (const Listed& scene : kBuildList) engine.registerScene(scene.name, scene.build);
     SceneJournal::install(engine);
+}
+
+std::vector<std::string> sceneNames() {
+    std::vector<std::string> names;
+    for (const Listed& scene : kBuildList) names.emplace_back(scene.name);
+    return names;
 }
 
 const char* launchSceneName() {

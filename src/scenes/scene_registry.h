@@ -3,6 +3,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -13,6 +14,8 @@ class Engine;
 namespace scenes {
 
 void registerAll(kv::Engine& engine);
+// The names registerAll registers, in build-index order (for --help).
+std::vector<std::string> sceneNames();
 // The scene started when no --scene is given.
 const char* launchSceneName();
 // The data files the scene is built from, checked before it starts: false with one line naming

@@ -213,7 +213,11 @@ TEST(App, AHeadlessRunPrintsOneJsonLine) {
 }
 
 TEST(App, HelpAndVersionExitCleanly) {
-    EXPECT_EQ(runGame({"--help"}).exitCode, 0);
+    const test_support::ProgramRun help = runGame({"--help"});
+    EXPECT_EQ(help.exitCode, 0);
+    // --scene takes a name: the help says which.
+    for (const char* scene : {"Launch", "MainMenu", "Game", "QV_ParkingJam", "ParkingSandbox"})
+        EXPECT_NE(help.out.find(scene), std::string::npos) << scene << " in " << help.out;
     const test_support::ProgramRun v = runGame({"--version"});
     EXPECT_EQ(v.exitCode, 0);
     EXPECT_NE(v.out.find("kestrova"), std::string::npos);

@@ -35,6 +35,7 @@ struct Slab {
 struct Heap {
     std::mutex lock;
     FreeBlock* free[kClasses];
+    size_t freeCount[kClasses];
     char* cursor[kClasses];
     char* end[kClasses];
     Slab slabs[kMaxSlabs];  // sorted by address, so a free can tell our blocks from others
@@ -92,6 +93,7 @@ void* allocate(size_t size) {
     const int c = classOf(size);
     if (FreeBlock* b = heap.free[c]) {
         heap.free[c] = b->next;
+        --heap.freeCount[c];
         return b;
     }
     const size_t bytes = kSmallest << c;
@@ -112,6 +114,7 @@ void release(void* p) {
             auto* b = static_cast<FreeBlock*>(p);
             b->next = heap.free[s->sizeClass];
             heap.free[s->sizeClass] = b;
+            ++heap.freeCount[s->sizeClass];
             return;
         }
     }
@@ -119,6 +122,26 @@ void release(void* p) {
 }
 
 }  // namespace
+
+void reserve(size_t blockBytes, size_t blocks) {
+    if (blockBytes == 0 || blockBytes > kLargest) return;
+    std::lock_guard<std::mutex> hold(heap.lock);
+    const int c = classOf(blockBytes);
+    const size_t bytes = kSmallest << c;
+    for (;;) {
+        const size_t room = heap.freeCount[c] + static_cast<size_t>(heap.end[c] - heap.cursor[c]) / bytes;
+        if (room >= blocks) return;
+        // What is left of the current slab goes to the free list, so the new one wastes nothing.
+        while (heap.cursor[c] != heap.end[c]) {
+            auto* b = reinterpret_cast<FreeBlock*>(heap.cursor[c]);
+            heap.cursor[c] += bytes;
+            b->next = heap.free[c];
+            heap.free[c] = b;
+            ++heap.freeCount[c];
+        }
+        if (!addSlab(c)) return;
+    }
+}
 
 void install() {
     std::lock_guard<std::mutex> hold(heap.lock);

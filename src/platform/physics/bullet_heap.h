@@ -1,6 +1,7 @@
 // Bullet's heap: freed blocks are kept by size and handed out again, so a steady run allocates nothing.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 namespace kv::bullet_heap {
@@ -9,6 +10,10 @@ namespace kv::bullet_heap {
 // process. Safe to call more than once and from any thread; blocks Bullet took before it
 // are still freed correctly. PhysicsWorld calls it before building its Bullet objects.
 void install();
+
+// Makes room for `blocks` more blocks of `blockBytes` each without asking the C heap later, for
+// objects a scene knows it will make (the colliders of pooled copies that have not been used yet).
+void reserve(size_t blockBytes, size_t blocks);
 
 struct Stats {
     uint64_t requests = 0;    // blocks Bullet asked for since install

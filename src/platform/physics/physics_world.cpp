@@ -825,6 +825,25 @@ PhysicsWorld* PhysicsWorld::of(Engine& engine) {
     return engine.services().get<PhysicsWorld>();
 }
 
+void PhysicsWorld::reserveFor(const std::vector<Collider*>& colliders) {
+    size_t fresh = 0;
+    for (const Collider* c : colliders) {
+        // A collider that came and went while the topology waited for a rebuild has a slot but
+        // has never had an object either.
+        const int slot = PhysicsWorldAccess::proxy(*c);
+        fresh += slot < 0 || !impl_->proxies[static_cast<size_t>(slot)].object;
+    }
+    if (fresh == 0) return;
+    // What one collider takes of Bullet's: its object, its shape, its broadphase proxy, and a
+    // leaf and an inner node of the broadphase tree; Bullet asks for each with room to align it.
+    const auto block = [](size_t bytes) { return bytes + sizeof(void*) + 16; };
+    bullet_heap::reserve(block(sizeof(btCollisionObject)), fresh);
+    bullet_heap::reserve(block(std::max({sizeof(btBoxShape), sizeof(btSphereShape), sizeof(btCapsuleShape)})),
+                         fresh);
+    bullet_heap::reserve(block(sizeof(btDbvtProxy)), fresh);
+    bullet_heap::reserve(block(sizeof(btDbvtNode)), 2 * fresh);
+}
+
 void PhysicsWorld::setGravity(const glm::vec3& g) {
     gravity_ = g;
     impl_->world->setGravity(toBt(g));

@@ -66,6 +66,10 @@ class PhysicsWorld : public EngineSystem {
 
     glm::vec3 gravity() const { return gravity_; }
     void setGravity(const glm::vec3& g);
+    // Sets Bullet's memory aside for those of `colliders` that have never been in the world
+    // (pooled copies built inactive), so their first use in a running game asks the C heap
+    // for nothing.
+    void reserveFor(const std::vector<Collider*>& colliders);
 
     // Queries. The nearest hit along the ray within maxDistance; false and hit untouched when none.
     bool raycast(const Ray& ray, RaycastHit& hit, float maxDistance = std::numeric_limits<float>::infinity(),

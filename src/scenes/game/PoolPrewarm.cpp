@@ -1,6 +1,8 @@
 #include "scenes/game/PoolPrewarm.h"
 
 #include "platform/core/prototypes.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/physics_world.h"
 
 namespace {
 // A magnet starts a routine per coin in reach every frame until the coin is caught: ten coins in
@@ -26,5 +28,9 @@ kv::Routine PoolPrewarm::prewarm() {
             if (++built % perFrame == 0) co_await kv::NextFrame{};
         }
     }
+    // The pooled copies' colliders join the physics world on their first use, minutes into the
+    // run for the rarer packs: their memory is set aside now.
+    if (kv::PhysicsWorld* physics = kv::PhysicsWorld::of(engine()))
+        physics->reserveFor(engine().findObjectsOfType<kv::Collider>(/*includeInactive=*/true));
     done_ = true;
 }

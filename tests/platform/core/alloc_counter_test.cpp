@@ -2,8 +2,12 @@
 // delete that matches it (the address sanitizer reports a block freed by the wrong family).
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdint>
+#include <cstdlib>
 #include <new>
+#include <thread>
+#include <utility>
 
 #include "platform/core/alloc_counter.h"
 
@@ -60,6 +64,41 @@ TEST(AllocCounter, EveryFormOfNewIsCountedAndGoesBackThroughItsDelete) {
         }
         form.release(block);
     }
+}
+
+// The C library's entry points count too where the counter owns them (glibc, no sanitizer), and
+// only on the thread that allocates.
+TEST(AllocCounter, TheCHeapCountsOnTheThreadThatAllocates) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__) || !defined(__GLIBC__)
+    GTEST_SKIP() << "the C heap is not the counter's in this build";
+#else
+    using CForm = std::pair<const char*, void* (*)()>;
+    const CForm forms[] = {
+        {"malloc", [] { return std::malloc(kSize); }},
+        {"calloc", [] { return std::calloc(4, kSize); }},
+        {"realloc of nothing", [] { return std::realloc(nullptr, kSize); }},
+        {"aligned_alloc", [] { return std::aligned_alloc(64, 64); }},
+    };
+    for (const auto& [name, allocate] : forms) {
+        SCOPED_TRACE(name);
+        const uint64_t before = heapAllocations();
+        void* volatile block = allocate();
+        EXPECT_EQ(heapAllocations() - before, 1u);
+        std::free(block);
+    }
+    // Making the thread allocates here; only what it does once running is looked at.
+    std::atomic<int> stage{0};
+    std::thread other([&] {
+        while (stage.load() == 0) std::this_thread::yield();
+        std::free(std::malloc(kSize));
+        stage.store(2);
+    });
+    const uint64_t before = heapAllocations();
+    stage.store(1);
+    while (stage.load() != 2) std::this_thread::yield();
+    EXPECT_EQ(heapAllocations() - before, 0u) << "another thread's blocks are its own";
+    other.join();
+#endif
 }
 
 }  // namespace

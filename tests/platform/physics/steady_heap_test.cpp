@@ -1,78 +1,23 @@
-// The fixed step allocates nothing once warm, counted at malloc itself so Bullet's own
-// allocations show, for a run that recycles pooled tiles with colliders, coins and vehicles.
+// The fixed step allocates nothing once warm, counted at malloc itself (the counting allocator
+// replaces the C library's entry points too) so Bullet's own allocations show, for a run that
+// recycles pooled tiles with colliders, coins and vehicles.
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <cstddef>
-#include <cstdlib>
+#include <cstdint>
 #include <vector>
 
+#include "platform/core/alloc_counter.h"
 #include "platform/physics/support/physics_fixture.h"
 
-// A sanitizer owns the C heap of its builds (its own malloc, shadow memory, leak records): this
-// program leaves the heap alone there and the test is skipped.
+// A sanitizer owns the C heap of its builds (its own malloc, shadow memory, leak records): the
+// counter sees operator new only there, and the test is skipped.
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
 #define KV_SANITIZER_OWNS_THE_HEAP 1
 #elif defined(__has_feature)
 #if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer) || __has_feature(memory_sanitizer)
 #define KV_SANITIZER_OWNS_THE_HEAP 1
 #endif
-#endif
-
-namespace {
-std::atomic<bool> counting{false};
-std::atomic<long> mallocs{0};
-}  // namespace
-
-#ifndef KV_SANITIZER_OWNS_THE_HEAP
-// Every heap entry point of the C library, forwarded to glibc's own. Replacing them in the
-// program counts what operator new, Bullet's allocator and anything else ask for.
-extern "C" {
-void* __libc_malloc(size_t size);
-void* __libc_calloc(size_t count, size_t size);
-void* __libc_realloc(void* p, size_t size);
-void* __libc_memalign(size_t alignment, size_t size);
-void __libc_free(void* p);
-}
-
-namespace {
-void counted() {
-    if (counting.load(std::memory_order_relaxed)) mallocs.fetch_add(1, std::memory_order_relaxed);
-}
-}  // namespace
-
-extern "C" {
-void* malloc(size_t size) {
-    counted();
-    return __libc_malloc(size);
-}
-void* calloc(size_t count, size_t size) {
-    counted();
-    return __libc_calloc(count, size);
-}
-void* realloc(void* p, size_t size) {
-    counted();
-    return __libc_realloc(p, size);
-}
-void* memalign(size_t alignment, size_t size) {
-    counted();
-    return __libc_memalign(alignment, size);
-}
-void* aligned_alloc(size_t alignment, size_t size) {
-    counted();
-    return __libc_memalign(alignment, size);
-}
-int posix_memalign(void** out, size_t alignment, size_t size) {
-    counted();
-    void* p = __libc_memalign(alignment, size);
-    if (!p) return 12;  // ENOMEM
-    *out = p;
-    return 0;
-}
-void free(void* p) {
-    __libc_free(p);
-}
-}
 #endif
 
 namespace kv::test {
@@ -162,10 +107,9 @@ TEST_F(PooledRun, RecyclingTilesAllocatesNothingOnceWarm) {
     for (int i = 0; i < 2 * kTiles * 150; ++i) tick();
     const int heardBefore = heard->enters;
     const float zBefore = runner->transform().position().z;
-    counting = true;
+    const uint64_t before = heapAllocations();
     for (int i = 0; i < 3000; ++i) tick();
-    counting = false;
-    EXPECT_EQ(mallocs.load(), 0);
+    EXPECT_EQ(heapAllocations() - before, 0u);
     // The run really went on: the runner kept its pace over recycled ground and met coins.
     EXPECT_NEAR(runner->transform().position().z - zBefore, 3000 * 9.0f * kStep, 0.5f);
     EXPECT_TRUE(cc->isGrounded());
