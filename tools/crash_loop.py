@@ -3,7 +3,8 @@
 
 Each round starts the headless game with the autopilot on one store (the launch journey through the
 menus into a run, a run on its own, or the parking mode) and kills it: after a random time, right
-after its n-th commit began, or near the end of a short run (its quit). Then the store must pass
+after its n-th commit began, near the end of a short run (its quit), or soon after its store was
+deleted or replaced by another store (copied over it or renamed over it). Then the store must pass
 `PRAGMA integrity_check`, still have the game's own schema, never have been moved aside, and hold
 every value the game had reported as saved before the kill.
 
@@ -12,6 +13,9 @@ line with the changes of each transaction before it commits them, and a "saved" 
 in the file. After a kill the store must hold exactly the state as of the last "saved" line, or the
 state as of a later "begin" (a commit that went in but was killed before it could say so); anything
 older is a lost commit. The state a round starts from is the store as the previous check read it.
+A deleted store must be made again holding that state (or stay deleted if the kill came before the
+game noticed: no "remade" line); a replaced one, once the game noticed ("left"), must hold exactly
+the other store's values.
 
     tools/crash_loop.py --kills 500            # from the repository, after tools/setup.sh
     tools/crash_loop.py --kills 50 --jobs 1 --binary build/kestrova --keep /tmp/crash-loop
@@ -66,6 +70,30 @@ def read_store(path):
         db.close()
 
 
+def trace_events(path):
+    """The "remade" and "left" lines of a trace: the game found its store deleted or replaced."""
+    events = set()
+    if os.path.exists(path):
+        with open(path, encoding="utf-8", errors="replace") as f:
+            for line in f:
+                for word in ("remade", "left"):
+                    if line.startswith('{"%s"' % word):
+                        events.add(word)
+    return events
+
+
+def make_backup(path):
+    """Another player's store, as a player would copy one back: the game's schema, other values."""
+    if os.path.exists(path):
+        os.remove(path)
+    db = sqlite3.connect(path)
+    db.execute(SCHEMA)
+    db.executemany("INSERT INTO prefs VALUES (?, ?)", [("coin", 50000), ("backup", 1), ("LevelNo", 7)])
+    db.commit()
+    db.close()
+    return {"coin": 50000, "backup": 1, "LevelNo": 7}
+
+
 def read_trace(path):
     """The transactions the run began, in order, and how many of them it reported saved."""
     begun, saved_through, last_saved = [], {}, None
@@ -118,7 +146,7 @@ class Worker:
 
     def run_round(self, round_no):
         scene, extra, span = self.random.choice(SCENES)
-        how = self.random.choice(["time", "time", "commit", "quit"])
+        how = self.random.choice(["time", "time", "commit", "quit", "deleted", "replaced"])
         frames = FRAMES if how != "quit" else str(self.random.randint(60, 3000))
         trace = os.path.join(self.dir, "trace.jsonl")
         if os.path.exists(trace):
@@ -141,6 +169,21 @@ class Worker:
                     time.sleep(0.0005)
             elif how == "quit":
                 time.sleep(self.random.uniform(0.0, 0.6))
+            elif how in ("deleted", "replaced"):
+                # The player deletes the store, or puts another one in its place (copied over it, as
+                # cp does, or renamed over it), while the game runs; the kill follows soon after.
+                time.sleep(self.random.uniform(0.0, span))
+                if how == "deleted":
+                    for companion in ("", "-wal", "-shm"):
+                        if os.path.exists(self.store + companion):
+                            os.remove(self.store + companion)
+                else:
+                    backup = make_backup(os.path.join(self.dir, "backup.sqlite3"))
+                    if self.random.random() < 0.5:
+                        shutil.copyfile(os.path.join(self.dir, "backup.sqlite3"), self.store)
+                    else:
+                        os.replace(os.path.join(self.dir, "backup.sqlite3"), self.store)
+                time.sleep(self.random.uniform(0.0, 0.3))
             else:
                 time.sleep(self.random.uniform(0.0, span))
             killed = game.poll() is None
@@ -160,7 +203,25 @@ class Worker:
         if asides:
             problems.append("moved aside: " + ", ".join(asides))
         begun, last_saved = read_trace(trace)
-        lost = state not in candidates(start, begun, last_saved)
+        events = trace_events(trace)
+        if how == "deleted" and "remade" not in events:
+            # Killed before the game noticed: the player's deletion stands.
+            lost = state != {} and state not in candidates(start, begun, last_saved)
+        elif how == "deleted":
+            lost = state not in candidates(start, begun, last_saved)
+        elif how == "replaced" and "left" in events:
+            # Left exactly as the player put it: nothing of the game's session mixed in.
+            lost = state != backup
+            if lost:
+                problems.append("the replaced store was written to: %r" % sorted(set(state.items()) ^ set(backup.items()), key=str)[:6])
+        elif how == "replaced":
+            # Killed before the game could notice (its next commit): the log of the session still
+            # stands beside the player's file; only the file's soundness is checked.
+            lost = False
+            with self.lock:
+                self.totals["replaced_unnoticed"] += 1
+        else:
+            lost = state not in candidates(start, begun, last_saved)
         with self.lock:
             self.totals["rounds"] += 1
             self.totals["kills"] += 1 if killed else 0
@@ -212,6 +273,7 @@ def main():
     base = os.path.abspath(args.keep) if args.keep else tempfile.mkdtemp(prefix="kestrova-crash-loop-")
     os.makedirs(base, exist_ok=True)
     totals = {"rounds": 0, "kills": 0, "commits_seen": 0, "integrity_failures": 0, "lost_commits": 0,
+              "replaced_unnoticed": 0,
               "by_scene": {}, "by_how": {}, "failures": []}
     lock = threading.Lock()
     share = [args.kills // args.jobs + (1 if i < args.kills % args.jobs else 0) for i in range(args.jobs)]
@@ -234,6 +296,7 @@ def main():
     print("transactions begun in the traces: %d" % totals["commits_seen"])
     print("integrity failures: %d" % totals["integrity_failures"])
     print("lost commits: %d" % totals["lost_commits"])
+    print("replaced stores killed before the game could notice: %d" % totals["replaced_unnoticed"])
     print("seconds: %.0f" % (time.monotonic() - began))
     if totals["failures"]:
         print("FAILED: %d check(s) failed" % len(totals["failures"]))

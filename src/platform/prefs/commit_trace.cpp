@@ -72,6 +72,11 @@ void CommitTrace::saved(uint64_t through) {
     flush();
 }
 
+void CommitTrace::event(std::string_view what, uint64_t through) {
+    line_ = "{\"" + std::string(what) + "\":" + std::to_string(through) + "}\n";
+    flush();
+}
+
 void CommitTrace::flush() {
     const char* at = line_.data();
     size_t left = line_.size();

@@ -26,6 +26,9 @@ class CommitTrace {
     void addString(std::string_view key, std::string_view value);
     void endBegin();
     void saved(uint64_t through);
+    // {"<what>":N}: "remade" once a deleted store was made again (holding every value) and "left"
+    // once the store found its file replaced and stopped writing to it.
+    void event(std::string_view what, uint64_t through);
 
   private:
     void appendKey(std::string_view key);

@@ -18,6 +18,7 @@
 #include "platform/core/text_excerpt.h"
 #include "platform/log/log.h"
 #include "platform/prefs/commit_trace.h"
+#include "platform/prefs/store_file_watch.h"
 #include "platform/prefs/wal_checkpointer.h"
 
 namespace kv {
@@ -293,9 +294,12 @@ void SqlitePrefsStore::connect(std::unique_ptr<SQLite::Database> db) {
                                             "INSERT INTO prefs (key, value) VALUES (?1, ?2) ON CONFLICT "
                                             "(key) DO UPDATE SET value = excluded.value");
     auto commit = std::make_unique<SQLite::Statement>(*db, "COMMIT");
-    auto checkpointer = std::make_unique<WalCheckpointer>(path_, db->getHandle(), kCommitBusyTimeoutMs);
+    auto watch = std::make_unique<StoreFileWatch>(path_);
+    auto checkpointer =
+        std::make_unique<WalCheckpointer>(path_, db->getHandle(), kCommitBusyTimeoutMs, *watch);
     sqlite3_db_config(db->getHandle(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
     db_ = std::move(db);
+    watch_ = std::move(watch);
     begin_ = std::move(begin);
     upsert_ = std::move(upsert);
     commit_ = std::move(commit);
@@ -317,6 +321,14 @@ SqlitePrefsStore::~SqlitePrefsStore() {
         // On stderr only: the log's console would print the same line a second time.
         if (unsavedChanges() > reportedUnsaved_)
             std::fprintf(stderr, "kestrova: %s\n", unsavedReport().c_str());
+        // Replaced at the last moment: the closing checkpoint must not fold this log into it.
+        if (connected_.load() && watch_ && watch_->check() == StoreFileWatch::Verdict::Replaced) {
+            try {
+                fileLost(static_cast<int>(StoreFileWatch::Verdict::Replaced));
+            } catch (const SQLite::Exception&) {
+                // Said on stderr already; nothing is left to write.
+            }
+        }
         checkpointer_.reset();
         begin_.reset();
         upsert_.reset();
@@ -531,6 +543,13 @@ void SqlitePrefsStore::commit() {
 
 void SqlitePrefsStore::startWriter() {
     hasWriter_ = true;
+    // What the file holds now; the writer keeps it up to date from here on.
+    for (const auto& [key, entry] : entries_) {
+        Held& held = held_[key];
+        held.kind = entry.kind;
+        held.number = entry.number;
+        held.text = entry.text;
+    }
     writer_ = std::thread([this] { runWriter(); });
 }
 
@@ -569,8 +588,17 @@ void SqlitePrefsStore::runWriter() {
 
         if (!writing_.empty()) {
             try {
+                if (left_) throw SQLite::Exception(leftReason_, SQLITE_CANTOPEN);
                 // A file that could not be written when it was opened is opened for writing again.
-                if (!connected_.load()) connect(nullptr);
+                if (!connected_.load()) {
+                    if (remake_)
+                        remakeFile();
+                    else
+                        connect(nullptr);
+                }
+                // Never one store's log into another file: the file is looked at before each commit.
+                if (const auto verdict = watch_->check(); verdict != StoreFileWatch::Verdict::Same)
+                    fileLost(static_cast<int>(verdict));
                 if (trace_) {
                     trace_->begin(writing_.through);
                     for (size_t i = 0; i < writing_.size; ++i) {
@@ -584,6 +612,10 @@ void SqlitePrefsStore::runWriter() {
                 }
                 write(writing_);
                 checkpointer_->catchUp();
+                // And after it: a commit that went into a file deleted meanwhile is made again.
+                if (const auto verdict = watch_->check(); verdict != StoreFileWatch::Verdict::Same)
+                    fileLost(static_cast<int>(verdict));
+                hold(writing_);
                 if (trace_) trace_->saved(writing_.through);
                 lastCommit = std::chrono::steady_clock::now();
                 writing_.size = 0;
@@ -600,12 +632,14 @@ void SqlitePrefsStore::runWriter() {
                 failing_ = false;
                 if (observer_) observer_(writing_.through);
             } catch (const std::exception& e) {
-                failedKeys_.store(static_cast<int>(writing_.size));
+                failedKeys_.store(left_ ? unsavedAfterLeaving() : static_cast<int>(writing_.size));
                 // A log left long by earlier commits may be what fills the disk: folded back and cut,
                 // it gives its room to the next try. Harmless when the fault is another.
-                if (connected_.load() && db_)
-                    sqlite3_wal_checkpoint_v2(db_->getHandle(), nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr,
-                                              nullptr);
+                if (connected_.load() && db_ && watch_)
+                    watch_->ours([&] {
+                        return sqlite3_wal_checkpoint_v2(db_->getHandle(), nullptr,
+                                                         SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+                    });
                 {
                     std::lock_guard relock(mutex_);
                     failure_ = e.what();
@@ -628,6 +662,104 @@ void SqlitePrefsStore::runWriter() {
             writerDone_.notify_all();
         }
     }
+}
+
+void SqlitePrefsStore::hold(const Batch& batch) {
+    for (size_t i = 0; i < batch.size; ++i) {
+        const Change& change = batch.changes[i];
+        auto it = held_.find(change.key);
+        if (it == held_.end()) it = held_.emplace(change.key, Held{}).first;
+        it->second.kind = change.kind;
+        it->second.number = change.number;
+        it->second.text.assign(change.text);
+        it->second.changed = true;
+    }
+}
+
+int SqlitePrefsStore::unsavedAfterLeaving() const {
+    int count = 0;
+    for (const auto& [key, held] : held_)
+        if (held.changed) ++count;
+    for (size_t i = 0; i < writing_.size; ++i) {
+        const auto it = held_.find(writing_.changes[i].key);
+        if (it == held_.end() || !it->second.changed) ++count;
+    }
+    return count;
+}
+
+void SqlitePrefsStore::disconnect() {
+    connected_.store(false);
+    checkpointer_.reset();
+    begin_.reset();
+    upsert_.reset();
+    commit_.reset();
+    // The file at the path is not this connection's any more: closing writes nothing into it.
+    if (db_) sqlite3_db_config(db_->getHandle(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    db_.reset();
+    watch_.reset();
+}
+
+void SqlitePrefsStore::fileLost(int verdict) {
+    const bool gone = verdict == static_cast<int>(StoreFileWatch::Verdict::Gone);
+    // The log and shared memory at the path are this store's (if still there): removed once it is
+    // closed, so that no start ever replays them into the file now there or made there.
+    std::vector<std::filesystem::path> own;
+    for (const char* suffix : {"-wal", "-shm"}) {
+        const std::filesystem::path companion = path_.string() + suffix;
+        if (watch_ && watch_->isOwnCompanion(companion)) own.push_back(companion);
+    }
+    disconnect();
+    std::error_code ec;
+    for (const std::filesystem::path& companion : own) std::filesystem::remove(companion, ec);
+    if (gone) {
+        const std::string line = "prefs: " + quotedPath(path_) +
+                                 " was deleted while the game ran; it is made again with the game's values";
+        log::error(line);
+        std::fprintf(stderr, "kestrova: %s\n", line.c_str());
+        remake_ = true;
+        remakeFile();
+        return;
+    }
+    left_ = true;
+    leftReason_ = quotedPath(path_) +
+                  " was replaced by another file while the game ran, which is left as it was put there";
+    const std::string line = "prefs: " + leftReason_ + "; this session's changes are not saved";
+    log::error(line);
+    std::fprintf(stderr, "kestrova: %s\n", line.c_str());
+    if (trace_) trace_->event("left", writing_.through);
+    throw SQLite::Exception(leftReason_, SQLITE_CANTOPEN);
+}
+
+void SqlitePrefsStore::remakeFile() {
+    auto db = std::make_unique<SQLite::Database>(path_, SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE,
+                                                 kCommitBusyTimeoutMs);
+    connect(std::move(db));
+    // The old file's lock went with it: a second instance must find this one taken too.
+    instanceLock_ = InstanceLock::acquire(path_, std::chrono::milliseconds(0));
+    // Every value the game holds, with what this commit brings, in one transaction.
+    Batch full;
+    for (const auto& [key, held] : held_) {
+        Change& change = full.slotFor(key);
+        change.kind = held.kind;
+        change.number = held.number;
+        change.text = held.text;
+    }
+    full.mergeFrom(writing_);
+    if (trace_) {
+        trace_->begin(writing_.through);
+        for (size_t i = 0; i < full.size; ++i) {
+            const Change& change = full.changes[i];
+            if (change.kind == Kind::Int)
+                trace_->addInt(change.key, change.number);
+            else
+                trace_->addString(change.key, change.text);
+        }
+        trace_->endBegin();
+    }
+    write(full);
+    hold(writing_);
+    remake_ = false;
+    if (trace_) trace_->event("remade", writing_.through);
 }
 
 void SqlitePrefsStore::write(const Batch& batch) {

@@ -27,6 +27,7 @@ class Statement;
 namespace kv {
 
 class CommitTrace;
+class StoreFileWatch;
 class WalCheckpointer;
 
 class SqlitePrefsStore final : public PrefsStore {
@@ -137,6 +138,15 @@ class SqlitePrefsStore final : public PrefsStore {
     void stopWriter();
     void runWriter();
     void write(const Batch& batch);
+    // The writer's: the file at the path is no longer the one it connected to (a verdict other
+    // than Same). A deleted file is made again holding every value; a replaced one is left as it
+    // is, and this store writes nothing more (throws, so the batch counts as unsaved).
+    void fileLost(int verdict);
+    void disconnect();
+    void remakeFile();
+    // After a commit: the values the file now holds, which a remade file is given.
+    void hold(const Batch& batch);
+    int unsavedAfterLeaving() const;
 
     // Declared first, so that it is let go only after every connection to the file is closed.
     InstanceLock instanceLock_;
@@ -144,6 +154,8 @@ class SqlitePrefsStore final : public PrefsStore {
     const bool countsUnsaved_;
     // Declared before the statements so that they are finalised first.
     std::unique_ptr<SQLite::Database> db_;
+    // Before the checkpointer, which writes through it.
+    std::unique_ptr<StoreFileWatch> watch_;
     std::unique_ptr<SQLite::Statement> begin_, upsert_, commit_;
     std::unique_ptr<WalCheckpointer> checkpointer_;
     // Map nodes never move, so pending entries are held by pointer until they are written.
@@ -170,6 +182,18 @@ class SqlitePrefsStore final : public PrefsStore {
     std::atomic<int> failedKeys_{0};  // keys of the writer's batch that its last try did not save
     std::atomic<int> failureSpells_{0};
     std::function<void(uint64_t)> observer_;
+    // The writer's own: every value the file holds (as loaded, then as committed), and whether this
+    // session changed it; what a deleted file is made again with.
+    struct Held {
+        Kind kind = Kind::Int;
+        int number = 0;
+        std::string text;
+        bool changed = false;
+    };
+    std::unordered_map<std::string, Held, KeyHash, std::equal_to<>> held_;
+    bool remake_ = false;  // the file went away: the next try makes it again
+    bool left_ = false;    // the file was replaced: never written again
+    std::string leftReason_;
     std::atomic<uint64_t> durable_{0};
     std::atomic<int> commitCount_{0};
     std::thread writer_;

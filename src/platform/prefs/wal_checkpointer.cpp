@@ -2,6 +2,8 @@
 // into the file without blocking the writer (a passive checkpoint never waits for locks).
 #include "platform/prefs/wal_checkpointer.h"
 
+#include "platform/prefs/store_file_watch.h"
+
 #include <SQLiteCpp/Database.h>
 #include <sqlite3.h>
 
@@ -21,9 +23,11 @@ constexpr int kCatchUpWaitMs = 2000;
 
 }  // namespace
 
-WalCheckpointer::WalCheckpointer(const std::filesystem::path& file, sqlite3* writer, int writerBusyMs)
+WalCheckpointer::WalCheckpointer(const std::filesystem::path& file, sqlite3* writer, int writerBusyMs,
+                                 StoreFileWatch& watch)
     : writer_(writer),
       writerBusyMs_(writerBusyMs),
+      watch_(watch),
       db_(std::make_unique<SQLite::Database>(file, SQLite::OPEN_READWRITE)) {
     // This connection is never the last one to close while the writer lives, and it must not
     // start checkpoints of its own either.
@@ -53,7 +57,9 @@ void WalCheckpointer::catchUp() {
     // Waits out the thread's checkpoint under the busy timeout; still busy, the next commit tries again.
     // The thread's own checkpoint, fsyncs and all, may take longer than a commit waits for a lock.
     sqlite3_busy_timeout(writer_, kCatchUpWaitMs);
-    const int rc = sqlite3_wal_checkpoint_v2(writer_, nullptr, SQLITE_CHECKPOINT_RESTART, nullptr, nullptr);
+    const int rc = watch_.ours([&] {
+        return sqlite3_wal_checkpoint_v2(writer_, nullptr, SQLITE_CHECKPOINT_RESTART, nullptr, nullptr);
+    });
     sqlite3_busy_timeout(writer_, writerBusyMs_);
     if (rc == SQLITE_OK) logPages_.store(0);
 }
@@ -86,8 +92,10 @@ void WalCheckpointer::run() {
         // A failure is simply retried after a later commit; the log only grows meanwhile. The log
         // is made to start over (waiting briefly for the writer), so it stays as short as it is now.
         int logFrames = 0, copied = 0;
-        const int result = sqlite3_wal_checkpoint_v2(db_->getHandle(), nullptr, SQLITE_CHECKPOINT_RESTART,
-                                                     &logFrames, &copied);
+        const int result = watch_.ours([&] {
+            return sqlite3_wal_checkpoint_v2(db_->getHandle(), nullptr, SQLITE_CHECKPOINT_RESTART, &logFrames,
+                                             &copied);
+        });
         lock.lock();
         if (result == SQLITE_OK && copied > 0) {
             ++checkpoints_;

@@ -18,12 +18,16 @@ class Database;
 
 namespace kv {
 
+class StoreFileWatch;
+
 class WalCheckpointer {
   public:
     // Opens a connection of its own to `file` and takes over checkpointing from `writer`, the
     // store's connection, which must outlive this. Throws SQLite::Exception when it cannot open.
-    // `writerBusyMs` is the writer's own busy timeout, given back after a catch-up.
-    WalCheckpointer(const std::filesystem::path& file, sqlite3* writer, int writerBusyMs);
+    // `writerBusyMs` is the writer's own busy timeout, given back after a catch-up. Every checkpoint
+    // goes through `watch` (which must outlive this), so it knows the store's own writes to its file.
+    WalCheckpointer(const std::filesystem::path& file, sqlite3* writer, int writerBusyMs,
+                    StoreFileWatch& watch);
     // Stops and joins the thread and gives checkpointing back to the writer's connection.
     ~WalCheckpointer();
     WalCheckpointer(const WalCheckpointer&) = delete;
@@ -47,6 +51,7 @@ class WalCheckpointer {
 
     sqlite3* writer_;
     int writerBusyMs_;
+    StoreFileWatch& watch_;
     std::unique_ptr<SQLite::Database> db_;
     std::mutex mutex_;
     std::condition_variable wake_, checkpointed_;

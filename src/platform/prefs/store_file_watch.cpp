@@ -1,0 +1,52 @@
+// Device and inode tell a file put in the store's place; its size and modification time tell one
+// written over in place (as cp does), since the store itself writes the file only in ours().
+#include "platform/prefs/store_file_watch.h"
+
+#include <cerrno>
+
+namespace kv {
+
+StoreFileWatch::Identity StoreFileWatch::identityOf(const std::filesystem::path& file) {
+    Identity id;
+    struct stat info {};
+    if (::stat(file.c_str(), &info) != 0) return id;
+    id.device = info.st_dev;
+    id.inode = info.st_ino;
+    id.modified = info.st_mtim;
+    id.size = info.st_size;
+    id.known = true;
+    return id;
+}
+
+StoreFileWatch::StoreFileWatch(std::filesystem::path file) : file_(std::move(file)) {
+    file_id_ = identityOf(file_);
+    wal_id_ = identityOf(file_.string() + "-wal");
+    shm_id_ = identityOf(file_.string() + "-shm");
+}
+
+void StoreFileWatch::rememberLocked() {
+    const Identity now = identityOf(file_);
+    // Only the same file is taken again: a replaced one stays someone else's.
+    if (now.known && now.device == file_id_.device && now.inode == file_id_.inode) file_id_ = now;
+}
+
+StoreFileWatch::Verdict StoreFileWatch::check() {
+    std::lock_guard lock(mutex_);
+    struct stat info {};
+    if (::stat(file_.c_str(), &info) != 0) return errno == ENOENT ? Verdict::Gone : Verdict::Same;
+    if (!file_id_.known) return Verdict::Same;
+    if (info.st_dev != file_id_.device || info.st_ino != file_id_.inode) return Verdict::Replaced;
+    if (info.st_size != file_id_.size || info.st_mtim.tv_sec != file_id_.modified.tv_sec ||
+        info.st_mtim.tv_nsec != file_id_.modified.tv_nsec)
+        return Verdict::Replaced;
+    return Verdict::Same;
+}
+
+bool StoreFileWatch::isOwnCompanion(const std::filesystem::path& companion) const {
+    const Identity now = identityOf(companion);
+    for (const Identity* own : {&wal_id_, &shm_id_})
+        if (own->known && now.known && own->device == now.device && own->inode == now.inode) return true;
+    return false;
+}
+
+}  // namespace kv
