@@ -195,8 +195,11 @@ class Worker:
             for companion in ("-wal", "-shm"):
                 if os.path.exists(self.store + companion):
                     os.remove(self.store + companion)
-        if not killed and game.returncode != 0:
-            self.fail(round_no, "%s run ended with exit code %d before the kill" % (scene, game.returncode))
+        # A store replaced under the game ends its run with the session's changes unsaved (exit 3).
+        expected_codes = (0, 3) if how == "replaced" else (0,)
+        if not killed and game.returncode not in expected_codes:
+            self.fail(round_no, "%s run (%s) ended with exit code %d before the kill" % (
+                scene, how, game.returncode))
 
         state, problems = read_store(self.store)
         asides = [n for n in os.listdir(self.dir) if ".corrupt-" in n]
@@ -204,11 +207,11 @@ class Worker:
             problems.append("moved aside: " + ", ".join(asides))
         begun, last_saved = read_trace(trace)
         events = trace_events(trace)
-        if how == "deleted" and "remade" not in events:
-            # Killed before the game noticed: the player's deletion stands.
-            lost = state != {} and state not in candidates(start, begun, last_saved)
-        elif how == "deleted":
-            lost = state not in candidates(start, begun, last_saved)
+        if how == "deleted":
+            # Deleted before the game opened its store, the game starts a fresh one of its own; killed
+            # before the game noticed, the player's deletion stands.
+            allowed = candidates(start, begun, last_saved) + candidates({}, begun, last_saved)
+            lost = state not in allowed and not (state == {} and "remade" not in events)
         elif how == "replaced" and "left" in events:
             # Left exactly as the player put it: nothing of the game's session mixed in.
             lost = state != backup
