@@ -6,7 +6,6 @@
 #include <string>
 
 #include "parking/board/generator.h"
-#include "parking/board/state_space.h"
 #include "platform/core/random.h"
 
 namespace parking {
@@ -32,9 +31,7 @@ Level dailyPuzzle(uint64_t seed) {
         // A lot that needs more states than this is loose rather than hard, and slow to prove.
         settings.limits.maxStates = 12'000;
         try {
-            GeneratedLevel made = generateLevel(plan, draw, {}, settings);
-            made.level.difficulty = difficultyOf(made.level.board);
-            return made.level;
+            return generateLevel(plan, draw, {}, settings).level;
         } catch (const std::runtime_error&) {
         }
     }

@@ -81,25 +81,36 @@ int recolour(const std::string& folder) {
     return 0;
 }
 
-int generate(const parking::GeneratorSettings& settings, const std::string& folder, bool table) {
+int generate(parking::GeneratorSettings settings, const std::string& folder, bool table) {
     const auto started = std::chrono::steady_clock::now();
+    const auto elapsed = [&] {
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    };
     std::vector<parking::Level> levels;
+    int searching = 1;  // the level being searched for, from 1
+    settings.onSearch = [&](int lotsTried) {
+        std::fprintf(stderr, "level %d: %d lots tried, %.1f s\n", searching, lotsTried, elapsed());
+    };
+    bool written = true;
     try {
+        // Each level goes to its file as soon as it is proven, so a long run keeps what it made.
         const auto progress = [&](int i, const parking::GeneratedLevel& g) {
-            const double at =
-                std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-            std::fprintf(stderr, "level %d: %zu cars, par %d, %d lots tried, %.1f s\n", i + 1,
-                         g.level.board.cars.size(), g.level.par, g.lotsTried, at);
-        };
-        for (const parking::GeneratedLevel& g : parking::generateLevelSet(settings, progress))
+            written = written && parking::writeLevel(folder, i, g.level, std::cerr);
+            std::fprintf(stderr,
+                         "level %d of %d: %zu cars, par %d, repositions %d, %d lots tried, written, %.1f s\n",
+                         i + 1, settings.count, g.level.board.cars.size(), g.level.par,
+                         g.level.difficulty ? g.level.difficulty->repositions : 0, g.lotsTried, elapsed());
             levels.push_back(g.level);
+            searching = i + 2;
+        };
+        parking::generateLevelSet(settings, progress);
     } catch (const std::exception& e) {
-        std::cerr << "generate: " << e.what() << "\n";
+        std::cerr << "generate: " << e.what() << " (" << levels.size() << " levels written before it)\n";
         return 1;
     }
-    if (!parking::writeLevelSet(folder, levels, std::cerr)) return 1;
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-    std::printf("%zu levels written to %s in %.1f s\n", levels.size(), folder.c_str(), seconds);
+    if (!written) return 1;
+    parking::removeLevelsFrom(folder, levels.size());
+    std::printf("%zu levels written to %s in %.1f s\n", levels.size(), folder.c_str(), elapsed());
     if (table) parking::printDifficultyTable(levels, std::cout);
     return 0;
 }

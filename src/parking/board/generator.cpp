@@ -10,6 +10,7 @@
 
 #include "parking/board/board_picture.h"
 #include "parking/board/colours.h"
+#include "parking/board/state_space.h"
 
 namespace parking {
 
@@ -380,6 +381,7 @@ GeneratedLevel generateLevel(const LevelPlan& plan, const DrawNumber& draw,
     GeneratedLevel out;
     for (int fresh = 1; fresh <= settings.freshLots; ++fresh) {
         out.lotsTried = fresh;
+        if (settings.onSearch && fresh > 1) settings.onSearch(fresh - 1);
         Lot lot;
         if (!randomLot(plan, random, lot)) continue;
         Score current = score(lot.board, plan, settings.limits);
@@ -390,6 +392,7 @@ GeneratedLevel generateLevel(const LevelPlan& plan, const DrawNumber& draw,
                 out.level.board = board;
                 out.level.par = current.solution.par();
                 out.level.totalParking = static_cast<int>(board.cars.size());
+                out.level.difficulty = difficultyOf(board);
                 out.freeAtStart = current.free;
                 out.statesSeen = current.solution.statesSeen;
                 return out;

@@ -35,6 +35,9 @@ struct GeneratorSettings {
     int searchSteps = 1000;  // changes tried on one lot before starting again from a fresh one
     int freshLots = 300;     // fresh lots tried before giving up
     SolveLimits limits{150'000};
+    // Hears, each time the search for one level starts again from a fresh lot, how many it has
+    // tried so far.
+    std::function<void(int lotsTried)> onSearch;
 };
 
 // The knots the generator plants, as pictures (see board_picture.h) whose '+' cells it keeps
@@ -64,7 +67,8 @@ GeneratedLevel generateLevel(const LevelPlan& plan, uint64_t seed, const std::se
 GeneratedLevel generateLevel(const LevelPlan& plan, const DrawNumber& draw,
                              const std::set<std::string>& taken, const GeneratorSettings& settings);
 
-// `onLevel`, when given, hears of each level as soon as it is made (index from 0).
+// `onLevel`, when given, hears of each level as soon as it is made and proven (index from 0),
+// so a caller can write it at once.
 std::vector<GeneratedLevel> generateLevelSet(
     const GeneratorSettings& settings,
     const std::function<void(int index, const GeneratedLevel& level)>& onLevel = nullptr);

@@ -272,27 +272,36 @@ void printDifficultyCurve(const std::vector<Difficulty>& levels, std::ostream& o
     }
 }
 
-bool writeLevelSet(const std::filesystem::path& folder, const std::vector<Level>& levels, std::ostream& err) {
+bool writeLevel(const std::filesystem::path& folder, int index, const Level& level, std::ostream& err) {
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
     if (ec) {
         err << folder.string() << ": cannot be made: " << ec.message() << "\n";
         return false;
     }
-    for (size_t i = 0; i < levels.size(); ++i) {
-        const std::filesystem::path file = folder / (levelResourceName(static_cast<int>(i)) + ".json");
-        std::ofstream o(file, std::ios::binary | std::ios::trunc);
-        o << levelText(levels[i]);
-        o.close();
-        if (!o) {
-            err << file.string() << ": cannot be written\n";
-            return false;
-        }
+    const std::filesystem::path file = folder / (levelResourceName(index) + ".json");
+    std::ofstream o(file, std::ios::binary | std::ios::trunc);
+    o << levelText(level);
+    o.close();
+    if (!o) {
+        err << file.string() << ": cannot be written\n";
+        return false;
     }
+    return true;
+}
+
+void removeLevelsFrom(const std::filesystem::path& folder, size_t count) {
     // Levels past the new end would be played after the last new one: take them away.
+    std::error_code ec;
     const std::vector<std::filesystem::path> files = levelFiles(folder);
-    for (size_t i = levels.size(); i < files.size(); ++i)
+    for (size_t i = count; i < files.size(); ++i)
         if (!files[i].empty()) std::filesystem::remove(files[i], ec);
+}
+
+bool writeLevelSet(const std::filesystem::path& folder, const std::vector<Level>& levels, std::ostream& err) {
+    for (size_t i = 0; i < levels.size(); ++i)
+        if (!writeLevel(folder, static_cast<int>(i), levels[i], err)) return false;
+    removeLevelsFrom(folder, levels.size());
     return true;
 }
 

@@ -29,6 +29,13 @@ int rateLevelSet(const std::filesystem::path& folder, std::ostream& out, std::os
 // The repositions of a set as a column chart, one column per level, then means per 16 levels.
 void printDifficultyCurve(const std::vector<Difficulty>& levels, std::ostream& out);
 
+// Writes level index i (0-based) as "Level <i + 1>.json"; false (with a line on `err`) when the
+// file cannot be written.
+bool writeLevel(const std::filesystem::path& folder, int index, const Level& level, std::ostream& err);
+
+// Removes level files numbered beyond the first `count`.
+void removeLevelsFrom(const std::filesystem::path& folder, size_t count);
+
 // Writes the levels as "Level 1.json" onwards and removes level files numbered beyond them.
 // False (with a line on `err`) when a file cannot be written.
 bool writeLevelSet(const std::filesystem::path& folder, const std::vector<Level>& levels, std::ostream& err);

@@ -9,6 +9,7 @@
 #include "parking/board/board_picture.h"
 #include "parking/board/generator.h"
 #include "parking/board/level_check.h"
+#include "parking/board/state_space.h"
 
 namespace {
 
