@@ -69,6 +69,9 @@ void CharacterSelection::Init() {
         std::vector<kv::MeshRenderer*> parts;
         model->getComponentsInChildren(parts, true);
         for (kv::MeshRenderer* part : parts) materials[i].push_back(part->sharedMaterial);
+        // A character bought in an earlier session is as open as the ones the list opens: the
+        // look follows what the player owns, or a bought and chosen one came back as a silhouette.
+        if (isBought(c)) c.opened = true;
         if (!c.opened) setLook(static_cast<int>(i), false);
     }
     found->setActive(false);
@@ -265,7 +268,9 @@ Character* CharacterSelection::GetSelectedCharacter() {
 void CharacterSelection::ClickToSelectCharacter() {
     if (!valid(current)) return;
     Character& c = characters[static_cast<size_t>(current)];
-    OpenCharacter(current);
+    // Only what the player owns shows in its own colours: a press that cannot pay leaves the
+    // character locked, or the coin panel's Back came back to it in full colour.
+    if (isBought(c)) OpenCharacter(current);
     CSCallback* cb = callback.get();
     if (!cb) return;
     if (isBought(c)) {
@@ -280,14 +285,9 @@ void CharacterSelection::ClickToSelectCharacter() {
     prefs.setInt(c.boughtprefstring, 1);
     OpenCharacter(current);
     c.boughtintdefaultvalue = 1;
-    setSelectedFlag(current, true);
     setShown(pricebutton, false);
-    prefs.setInt(prefstring.Playerselected, current);
-    // Bought in this click is selected: the carousel must agree with the store, or the next
-    // ShowSelector would centre the old choice and write it back over the purchase.
-    selectedCharacter = startIndex = current;
-    for (int other = 0; other < static_cast<int>(characters.size()); ++other)
-        if (other != current) setSelectedFlag(other, false);
-    if (kv::Button* buy = buyUIButton.get())
-        if (kv::Image* look = buy->image()) look->setSprite(selectedsprtie);
+    // Bought in this click is chosen, as a choice of an owned one is: the carousel agrees with the
+    // store (or the next ShowSelector would centre the old choice and write it back over the
+    // purchase) and the copy shown outside the carousel becomes the new character.
+    cb->OnClickToSelectCharacter(current, c);
 }

@@ -4,6 +4,15 @@
 #include "progress/chosen_character.h"
 
 void PlayerSelectorController::Start() {
+    showStored();
+}
+
+void PlayerSelectorController::OnEnable() {
+    // The main menu hides its stand while the shop is open over it; the choice may have changed.
+    showStored();
+}
+
+void PlayerSelectorController::showStored() {
     prefstring = Strings();
     const bool avni = progress::chosenCharacter(engine()) == progress::kAvni;
     if (kv::GameObject* jan = janGameObject.get()) jan->setActive(!avni);

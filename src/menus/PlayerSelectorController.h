@@ -1,4 +1,5 @@
-// PlayerSelectorController: in a scene holding both characters, shows the stored one, hides the other.
+// PlayerSelectorController: in a scene holding both characters, shows the stored one, hides the other;
+// again each time it is shown, so a character chosen in the shop over the screen shows at once.
 #pragma once
 
 #include "platform/core/engine.h"
@@ -11,4 +12,8 @@ class PlayerSelectorController : public kv::Component {
     kv::Ref<kv::GameObject> AvniGameObject;
 
     void Start() override;
+    void OnEnable() override;
+
+  private:
+    void showStored();
 };
