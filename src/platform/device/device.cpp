@@ -30,11 +30,17 @@ std::string printable(std::string_view text) {
     return out;
 }
 
-void logExit(const std::string& program, int status) {
-    if (WIFEXITED(status) && WEXITSTATUS(status) != 0)
+// True when the handler failed.
+bool logExit(const std::string& program, int status) {
+    if (WIFEXITED(status) && WEXITSTATUS(status) != 0) {
         log::infof("device: {} exited with status {}", program, WEXITSTATUS(status));
-    else if (WIFSIGNALED(status))
+        return true;
+    }
+    if (WIFSIGNALED(status)) {
         log::infof("device: {} ended by signal {}", program, WTERMSIG(status));
+        return true;
+    }
+    return false;
 }
 
 }  // namespace
@@ -76,6 +82,7 @@ void Device::setClock(std::unique_ptr<Clock> clock) {
 bool Device::openUrl(std::string_view url) {
     reapFinished();
     if (!isOpenableUrl(url)) {
+        ++failedOpens_;
         // A button pressed again and again must not flood the log.
         if (refused_.emplace(url).second)
             log::infof("device: not opening \"{}\": only http, https and mailto addresses are opened",
@@ -106,6 +113,7 @@ bool Device::launch(const std::string& url) {
     posix_spawn_file_actions_destroy(&actions);
     if (rc != 0) {
         log::errorf("device: cannot start {}: {}", opener_, std::strerror(rc));
+        ++failedOpens_;
         return false;
     }
     children_.push_back(pid);
@@ -117,7 +125,7 @@ void Device::reapFinished() {
         int status = 0;
         const pid_t done = waitpid(pid, &status, WNOHANG);
         if (done == 0) return false;
-        if (done == pid) logExit(opener_, status);
+        if (done == pid && logExit(opener_, status)) ++failedOpens_;
         return true;  // finished, or not ours to wait for any more
     });
 }
@@ -129,7 +137,7 @@ void Device::waitForLaunches() {
         do {
             done = waitpid(pid, &status, 0);
         } while (done < 0 && errno == EINTR);
-        if (done == pid) logExit(opener_, status);
+        if (done == pid && logExit(opener_, status)) ++failedOpens_;
     }
     children_.clear();
 }

@@ -1,6 +1,7 @@
 // The device service: network reachability, memory size, the local clock, and opening URLs and mail.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <set>
 #include <string>
@@ -67,8 +68,13 @@ class Device {
     // Name or path of the program that opens URLs ("xdg-open", looked up on PATH); for tests.
     void setOpener(std::string program) { opener_ = std::move(program); }
     // Waits for every started handler to exit (tests, shutdown); handlers are otherwise reaped as
-    // later URLs are opened.
+    // later URLs are opened, or by pollLaunches.
     void waitForLaunches();
+    // Reaps the handlers that have ended, without waiting.
+    void pollLaunches() { reapFinished(); }
+    // Links that could not be opened so far: refused, no handler that would start, or a handler
+    // that ended in failure (a desktop with no browser). Counted once each, when known.
+    uint64_t failedOpens() const { return failedOpens_; }
 
   private:
     bool launch(const std::string& url);
@@ -82,6 +88,7 @@ class Device {
     std::vector<std::string> opened_;
     std::set<std::string> refused_;
     std::vector<pid_t> children_;
+    uint64_t failedOpens_ = 0;
 };
 
 // Reads the machine's physical memory in megabytes; 0 when it cannot be told.

@@ -18,6 +18,7 @@
 #include "scenes/game/game_art.h"
 #include "scenes/menu/menu_looks.h"
 #include "scenes/menu/menu_scenes.h"
+#include "widgets/link_notice.h"
 #include "widgets/looks.h"
 
 namespace menu_scenes {
@@ -119,6 +120,8 @@ void buildLaunch(kv::Scene& scene) {
     // Made first, so it initialises the ad network on its own while the notice waits.
     ad_scene::addAdManager(scene);
     buildRunStill(scene);
+    // The privacy notice links to the policy; a device that cannot open it says so.
+    widgets::ensureLinkNotice(scene);
     kv::GameObject& canvas = makeCanvas(scene, "Launch", 0);
     auto* controller = canvas.addComponent<AdsConsentFirstController>();
     controller->PrivacyLink = kPrivacyPolicyUrl;

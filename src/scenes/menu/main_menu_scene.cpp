@@ -15,6 +15,7 @@
 #include "scenes/menu/menu_scenes.h"
 #include "scenes/menu/shop_canvas.h"
 #include "widgets/back_key.h"
+#include "widgets/link_notice.h"
 #include "widgets/looks.h"
 
 namespace menu_scenes {
@@ -64,6 +65,8 @@ void buildMainMenu(kv::Scene& scene) {
     kv::GameObject& runners = makeStandingRunners(scene, {2.1f, 0.0f, 5.0f}, 200.0f);
     makeMenuMusic(scene);
     const ShopParts shop = ensureShop(scene);
+    // The settings link to the store and the maker's page.
+    widgets::ensureLinkNotice(scene);
 
     kv::GameObject& root = makeCanvas(scene, "Menu", 0);
     auto* menu = root.addComponent<LoadingScreen>();

@@ -57,10 +57,10 @@ LoadingPanel makeLoadingPanel(kv::GameObject& canvas, std::string_view name, std
     kv::GameObject& card = makePanel(layer, "Card", {560.0f, 260.0f});
     card.setActive(true);
     makeTitle(card, caption, 40.0f);
-    makeText(card, "Hint", {0.5f, 0.5f}, {520.0f, 40.0f}, {0.0f, -10.0f}, 26.0f,
-             "Tip: swipe up to jump, down to slide.", kv::TextAnchor::MiddleCenter, false, palette::caption);
+    kv::Text& tip = makeText(card, "Hint", {0.5f, 0.5f}, {520.0f, 40.0f}, {0.0f, -10.0f}, 26.0f, kRunnerTip,
+                             kv::TextAnchor::MiddleCenter, false, palette::caption);
     layer.setActive(false);
-    return {&layer, &card};
+    return {&layer, &card, &tip};
 }
 
 kv::Sprite toggleOnLook() {

@@ -29,7 +29,11 @@ kv::Text& makeCounter(kv::GameObject& parent, std::string_view name, glm::vec2 a
 struct LoadingPanel {
     kv::GameObject* panel = nullptr;
     kv::GameObject* card = nullptr;  // the centred card inside it, for more content
+    kv::Text* tip = nullptr;         // the line under the caption; the runner's tip unless changed
 };
+// The tips a loading panel shows for the mode it leads to.
+inline constexpr char kRunnerTip[] = "Tip: swipe up to jump, down to slide.";
+inline constexpr char kParkingTip[] = "Tip: swipe a car forward or back to drive it out.";
 LoadingPanel makeLoadingPanel(kv::GameObject& canvas, std::string_view name, std::string_view caption);
 
 // Two buttons standing for one stored choice, with labels; returns both.

@@ -13,10 +13,11 @@ inline constexpr char kLaunch[] = "Launch";
 inline constexpr char kMainMenu[] = "MainMenu";
 
 // Configured addresses: the game's store page, the maker's page, the other game's store page and
-// the feedback mailbox.
+// the feedback mailbox. The other game is one of our own making, named on the hub's button.
 inline constexpr char kStorePageUrl[] = "https://kestrova.example/store/kestrova";
 inline constexpr char kDeveloperPageUrl[] = "https://kestrova.example/store/developer";
-inline constexpr char kBikeGameUrl[] = "https://kestrova.example/store/bike-rush";
+inline constexpr char kOtherGameName[] = "Pedalwick";
+inline constexpr char kOtherGameUrl[] = "https://kestrova.example/store/pedalwick";
 inline constexpr char kFeedbackAddress[] = "feedback@kestrova.example";
 // The privacy policy the launch notice links to, the identifier the game reports, and the hashed id of
 // the development phone on which the consent service's debug geography applies.

@@ -15,6 +15,7 @@
 #include "scenes/menu/menu_scenes.h"
 #include "scenes/scene_journal.h"
 #include "widgets/back_key.h"
+#include "widgets/link_notice.h"
 #include "widgets/looks.h"
 
 namespace menu_scenes {
@@ -89,20 +90,21 @@ kv::GameObject& makeRatingPanel(kv::GameObject& canvas) {
 void buildModeSelection(kv::Scene& scene) {
     makeBackdrop(scene, kv::colors::hex(0x4C6FAF), kv::colors::hex(0x6E8F5A), false);
     makeMenuMusic(scene);
+    // The other game's page, the rating's store page and the feedback mail.
+    widgets::ensureLinkNotice(scene);
     kv::GameObject& canvas = makeCanvas(scene, "Hub", 0);
     auto* hub = canvas.addComponent<scenemangers>();
-    hub->bikeGameUrl = kBikeGameUrl;
+    hub->bikeGameUrl = kOtherGameUrl;
 
     makeTitle(canvas, "Choose your game", 40.0f);
     kv::Button* runner = makeModeCard(canvas, "Runner", "Endless run", "Dodge, jump, collect",
                                       kv::SpriteIcon::Play, kv::colors::hex(0x35B26F), -210.0f);
-    runner->onClick.addListener([hub] { hub->gameplay(); });
     kv::Button* parking = makeModeCard(canvas, "Parking", "Parking jam", "Clear the lot, car by car",
                                        kv::SpriteIcon::Car, kv::colors::hex(0x3C78D8), 210.0f);
-    parking->onClick.addListener([hub] { hub->ParkingJAm(); });
     // Clear of the small banner that sits in the bottom-left corner (50 tall).
     MadeButton bike = makeButton(canvas, "BikeGame", {0.0f, 0.0f}, {330.0f, 76.0f}, {30.0f, 80.0f},
-                                 buttonLook(palette::video), kv::SpriteIcon::Plus, "Try Bike Rush", 28.0f);
+                                 buttonLook(palette::video), kv::SpriteIcon::Plus,
+                                 std::string("Try ") + kOtherGameName, 28.0f);
     bike.button->onClick.addListener([hub] { hub->BikeGame_Link(); });
     canvas.addComponent<WalletLabel>()->label = &makeCounter(canvas, "Coins", {1.0f, 0.0f}, {-30.0f, 36.0f},
                                                              kv::SpriteIcon::Coin, palette::gold, 210.0f);
@@ -114,6 +116,17 @@ void buildModeSelection(kv::Scene& scene) {
 
     const LoadingPanel wait = makeLoadingPanel(canvas, "ModeLoadingPanel", "Getting ready");
     hub->loadingpanel = wait.panel;
+    // One panel waits for either mode; its tip is the mode chosen first, the one that loads.
+    kv::Text* tip = wait.tip;
+    kv::GameObject* panel = wait.panel;
+    runner->onClick.addListener([hub, tip, panel] {
+        if (!panel->activeSelf()) tip->setText(kRunnerTip);
+        hub->gameplay();
+    });
+    parking->onClick.addListener([hub, tip, panel] {
+        if (!panel->activeSelf()) tip->setText(kParkingTip);
+        hub->ParkingJAm();
+    });
     ad_scene::placeOnLoadingPanel(*wait.panel);
     // The one full-screen advert between screens: when the player comes back from a mode.
     if (const scenes::SceneJournal* journal = scenes::SceneJournal::of(scene.engine());

@@ -103,5 +103,49 @@ TEST_F(FakeOpener, AMissingOpenerIsAnErrorNotASuccess) {
     EXPECT_THAT(logs.lines()[0].text, HasSubstr("kestrova-no-such-opener"));
 }
 
+TEST_F(FakeOpener, EveryLinkThatCannotOpenIsCountedOnceWhenKnown) {
+    // A desktop without a browser: the handler starts, then fails (xdg-open's 3: no tool found).
+    const fs::path noBrowser = dir / "bin" / "no-browser";
+    std::ofstream(noBrowser) << "#!/bin/sh\nexit 3\n";
+    fs::permissions(noBrowser, fs::perms::owner_all);
+    const fs::path killed = dir / "bin" / "killed";
+    std::ofstream(killed) << "#!/bin/sh\nkill -9 $$\n";
+    fs::permissions(killed, fs::perms::owner_all);
+    struct Case {
+        const char* name;
+        std::string opener;
+        const char* url;
+        bool accepted;
+        uint64_t failed;
+    };
+    const Case cases[] = {
+        {"opened", "xdg-open", "https://kestrova.example/", true, 0},
+        {"a refused address", "xdg-open", "file:///etc/passwd", false, 1},
+        {"no handler to start", "kestrova-no-such-opener", "https://kestrova.example/", false, 1},
+        {"no browser behind the handler", noBrowser.string(), "https://kestrova.example/", true, 1},
+        {"the handler killed", killed.string(), "https://kestrova.example/", true, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Device one{DeviceConfig{.recordUrls = false}};
+        one.setOpener(c.opener);
+        EXPECT_EQ(one.openUrl(c.url), c.accepted);
+        one.waitForLaunches();
+        one.pollLaunches();
+        EXPECT_EQ(one.failedOpens(), c.failed);
+    }
+    // A handler still running is not known to fail yet; the poll that finds it ended counts it.
+    Device later{DeviceConfig{.recordUrls = false}};
+    const fs::path slow = dir / "bin" / "slow-fail";
+    std::ofstream(slow) << "#!/bin/sh\nsleep 0.2\nexit 4\n";
+    fs::permissions(slow, fs::perms::owner_all);
+    later.setOpener(slow.string());
+    ASSERT_TRUE(later.openUrl("https://kestrova.example/"));
+    later.pollLaunches();
+    EXPECT_EQ(later.failedOpens(), 0u);
+    later.waitForLaunches();
+    EXPECT_EQ(later.failedOpens(), 1u);
+}
+
 }  // namespace
 }  // namespace kv
