@@ -5,12 +5,15 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <exception>
 #include <iostream>
 #include <thread>
 
 #include <SDL.h>
 #include <sys/resource.h>
+#include <time.h>
+#include <unistd.h>
 
 #include <nlohmann/json.hpp>
 
@@ -30,6 +33,31 @@ constexpr double kFrameSeconds = 1.0 / 60.0;
 constexpr int64_t kDefaultHeadlessFrames = 600;
 
 // The most memory the process has held at once, in megabytes (a measured field, like the timings).
+// Milliseconds since the kernel started this process (the dynamic loader's work included), read
+// from /proc/self/stat against the boot clock; the kernel keeps the start in ticks (10 ms).
+double msSinceProcessStart() {
+    std::FILE* f = std::fopen("/proc/self/stat", "r");
+    if (!f) return 0.0;
+    char line[1024];
+    const size_t n = std::fread(line, 1, sizeof line - 1, f);
+    std::fclose(f);
+    line[n] = '\0';
+    // The name in parentheses may hold spaces; the fields after it are plain numbers.
+    const char* at = std::strrchr(line, ')');
+    if (!at) return 0.0;
+    unsigned long long start = 0;
+    // Field 22 (starttime) is the 20th after the closing parenthesis.
+    if (std::sscanf(at + 1,
+                    " %*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %*u %*u %*d %*d %*d %*d %*d %*d %llu",
+                    &start) != 1)
+        return 0.0;
+    timespec now{};
+    clock_gettime(CLOCK_BOOTTIME, &now);
+    const double ticks = static_cast<double>(sysconf(_SC_CLK_TCK));
+    const double nowMs = static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+    return std::max(0.0, nowMs - static_cast<double>(start) * 1e3 / ticks);
+}
+
 double peakResidentMb() {
     rusage usage{};
     if (getrusage(RUSAGE_SELF, &usage) != 0) return 0.0;
@@ -75,6 +103,7 @@ int runHeadless(Engine& engine, const Options& options) {
     MinuteMedians byMinute(static_cast<uint64_t>(std::max<int64_t>(0, frames)));
     uint64_t allocsAtWarmup = 0;
     uint64_t objectsAtWarmup = 0;
+    double firstFrameMs = 0.0;
     int64_t ran = 0;
     nlohmann::json fault = nullptr;
     try {
@@ -86,6 +115,7 @@ int runHeadless(Engine& engine, const Options& options) {
             const auto begin = std::chrono::steady_clock::now();
             engine.runFrame(kFrameSeconds);
             const auto end = std::chrono::steady_clock::now();
+            if (ran == 0) firstFrameMs = msSinceProcessStart();
             // The game's frame, without what the pilots took to decide on their input.
             const float pilot = static_cast<float>(engine.apartSeconds() * 1e6);
             const float game =
@@ -112,6 +142,7 @@ int runHeadless(Engine& engine, const Options& options) {
     summary["frame_us_median"] = frameMicros.quantile(0.5);
     summary["frame_us_p99"] = frameMicros.quantile(0.99);
     summary["pilot_us_median"] = pilotMicros.quantile(0.5);
+    summary["first_frame_ms"] = firstFrameMs;
     summary["frame_us_by_minute"] = byMinute.medians();
     summary["allocs_per_frame"] = measuredFrames ? static_cast<double>(allocs) / measuredFrames : 0.0;
     summary["peak_rss_mb"] = peakResidentMb();
@@ -141,6 +172,7 @@ int runWindowed(Engine& engine, const Options& options) {
     auto frameStart = Clock::now();
     const auto runStart = frameStart;
     bool awake = false;
+    double firstFrameMs = 0.0;
     int64_t ran = 0;
     int64_t drawCalls = 0;
     nlohmann::json fault = nullptr;
@@ -151,6 +183,8 @@ int runWindowed(Engine& engine, const Options& options) {
                 awake ? SDL_DisableScreenSaver() : SDL_EnableScreenSaver();
             }
             engine.runFrame(frameSeconds);
+            // The first frame's buffers were swapped inside it: the first picture is on screen.
+            if (ran == 0) firstFrameMs = msSinceProcessStart();
             if (renderer) drawCalls += renderer->stats().drawCalls;
             // A fixed step draws as fast as it can: the frames it shows do not depend on the wall clock.
             if (const int target = engine.targetFrameRate(); target > 0 && !options.fixedStep)
@@ -177,6 +211,7 @@ int runWindowed(Engine& engine, const Options& options) {
     summary["frames"] = ran;
     summary["sim_seconds"] = engine.time().time();
     summary["fps_mean"] = wall > 0.0 ? static_cast<double>(ran) / wall : 0.0;
+    summary["first_frame_ms"] = firstFrameMs;
     summary["draw_calls_per_frame"] = ran ? static_cast<double>(drawCalls) / static_cast<double>(ran) : 0.0;
     summary["peak_rss_mb"] = peakResidentMb();
     summary["gl"] = glApiName(window->window().glApi());

@@ -54,6 +54,7 @@ TEST_P(HugeFrameCount, RunsUntilTheGameQuitsAndPrintsItsFigures) {
     EXPECT_TRUE(summary["fault"].is_null()) << summary["fault"];
     EXPECT_TRUE(summary["pilot_us_median"].is_number()) << out;
     EXPECT_EQ(summary["frame_us_by_minute"].size(), 1u) << out;
+    EXPECT_GT(summary["first_frame_ms"].get<double>(), 0.0) << out;
 }
 
 INSTANTIATE_TEST_SUITE_P(App, HugeFrameCount,

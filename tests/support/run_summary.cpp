@@ -19,7 +19,7 @@ nlohmann::json withoutMachineFigures(nlohmann::json summary) {
     for (auto it = summary.begin(); it != summary.end();) {
         const std::string& key = it.key();
         const bool machine = key.ends_with("_us") || key.find("_us_") != std::string::npos ||
-                             key == "allocs_per_frame" || key == "peak_rss_mb";
+                             key.ends_with("_ms") || key == "allocs_per_frame" || key == "peak_rss_mb";
         it = machine ? summary.erase(it) : std::next(it);
     }
     return summary;
