@@ -76,7 +76,9 @@ MadeButton makeButton(kv::GameObject& parent, std::string_view name, glm::vec2 a
         // Icon alone: centred. With a label: the pair is centred together, icon first.
         const float labelWidth = hasLabel ? size.x - iconSize - 48.0f : 0.0f;
         const float x = hasLabel ? -(labelWidth + 12.0f) * 0.5f : 0.0f;
-        makeIcon(object, "Icon", {0.5f, 0.5f}, iconSize, {x, 0.0f}, icon);
+        // A coin is money wherever it is drawn: always the gold one.
+        makeIcon(object, "Icon", {0.5f, 0.5f}, iconSize, {x, 0.0f}, icon,
+                 icon == kv::SpriteIcon::Coin ? palette::gold : palette::text);
     }
     kv::Text* text = nullptr;
     if (hasLabel) {
@@ -86,6 +88,32 @@ MadeButton makeButton(kv::GameObject& parent, std::string_view name, glm::vec2 a
                       {shift, 0.0f}, fontSize, label, kv::TextAnchor::MiddleCenter, true);
     }
     return {button, text};
+}
+
+namespace {
+constexpr float kFadedAlpha = 0.45f;
+}
+
+void showSpent(kv::Button& button, bool spent) {
+    if (kv::Image* look = button.image()) look->color = spent ? palette::spentTint : kv::colors::white;
+    // Only the alpha of the decorations changes, so each keeps its own colour (a gold coin stays gold).
+    for (kv::Transform* child : button.gameObject().transform().children())
+        if (auto* graphic = child->gameObject().getComponent<kv::Graphic>())
+            graphic->color.a = spent ? kFadedAlpha : 1.0f;
+}
+
+bool looksSpent(const kv::Button& button) {
+    const kv::Image* look = button.image();
+    return look && look->color == palette::spentTint;
+}
+
+void setButtonIcon(kv::Button& button, kv::SpriteIcon icon) {
+    kv::Transform* child = button.gameObject().transform().find("Icon");
+    auto* image = child ? child->gameObject().getComponent<kv::Image>() : nullptr;
+    if (!image || image->sprite().icon == icon) return;
+    image->setSprite(kv::Sprite::glyph(icon));
+    image->color =
+        glm::vec4(glm::vec3(icon == kv::SpriteIcon::Coin ? palette::gold : palette::text), image->color.a);
 }
 
 kv::Button& makeRoundButton(kv::GameObject& parent, std::string_view name, glm::vec2 anchor, float size,

@@ -35,6 +35,8 @@ inline constexpr glm::vec4 neutral = kv::colors::hex(0x4A5A7C);
 inline constexpr glm::vec4 selected = kv::colors::hex(0x35B26F);
 inline constexpr glm::vec4 hudBacking = kv::colors::hex(0x0B1020, 0.66f);
 inline constexpr glm::vec4 unselected = kv::colors::hex(0x3A4766);
+// Multiplied over a spent button's own look: its colour drains towards the panel behind it.
+inline constexpr glm::vec4 spentTint{0.55f, 0.58f, 0.66f, 0.8f};
 }  // namespace palette
 
 inline constexpr float kCorner = 26.0f;
@@ -71,6 +73,14 @@ struct MadeButton {
 MadeButton makeButton(kv::GameObject& parent, std::string_view name, glm::vec2 anchor, glm::vec2 size,
                       glm::vec2 position, const kv::Sprite& look, kv::SpriteIcon icon, std::string_view label,
                       float fontSize = 32.0f);
+// A button that can do nothing useful now (too dear, at the end of its list, all bought) reads as
+// spent: its look greyed, its icon and label faded. It keeps taking taps, so what a tap does stays
+// its handler's choice (a character's Buy still opens the coin panel). Cheap to call every frame.
+void showSpent(kv::Button& button, bool spent);
+bool looksSpent(const kv::Button& button);
+// Swaps the glyph a made button shows (a price's coin for a done tick).
+void setButtonIcon(kv::Button& button, kv::SpriteIcon icon);
+
 // A round button showing only a glyph.
 kv::Button& makeRoundButton(kv::GameObject& parent, std::string_view name, glm::vec2 anchor, float size,
                             glm::vec2 position, glm::vec4 color, kv::SpriteIcon icon);

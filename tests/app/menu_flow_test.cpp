@@ -45,6 +45,7 @@
 #include "scenes/scene_registry.h"
 #include "support/run_program.h"
 #include "support/run_summary.h"
+#include "widgets/looks.h"
 
 namespace {
 
@@ -258,6 +259,18 @@ struct Shop : Game {
     CharacterSelection& carousel() { return *find<CharacterSelection>(); }
     int coins() { return prefs().getInt("coin", 0); }
     void toAvni() { drag(screenAt(0.72f, 0.5f), screenAt(0.22f, 0.5f)); }
+    bool spent(std::string_view name, std::string_view parent = {}) {
+        return widgets::looksSpent(*object(name, parent)->getComponent<kv::Button>());
+    }
+    kv::SpriteIcon icon(std::string_view name, std::string_view parent) {
+        return object(name, parent)
+            ->transform()
+            .find("Icon")
+            ->gameObject()
+            .getComponent<kv::Image>()
+            ->sprite()
+            .icon;
+    }
 };
 
 TEST(ShopPurchase, AvniCostsHerPriceOrNothing) {
@@ -279,6 +292,7 @@ TEST(ShopPurchase, AvniCostsHerPriceOrNothing) {
         s.toAvni();
         ASSERT_EQ(s.carousel().current, 1);
         EXPECT_TRUE(Game::shown(s.object("PriceTag")));
+        EXPECT_EQ(s.spent("SelectButton"), !c.bought) << "a Buy the wallet cannot pay for looks it";
         ASSERT_TRUE(s.tap("SelectButton"));
         EXPECT_EQ(s.coins(), c.left);
         EXPECT_EQ(s.prefs().getInt(menu_scenes::kAvniBoughtKey, 0), c.bought ? 1 : 0);
@@ -315,12 +329,17 @@ TEST(ShopUpgrade, EachLevelCostsItsPriceAndStoresItsDuration) {
         int levelAfter;
         int coinsAfter;
         const char* label;  // after
+        bool spent;         // after: the next level costs more than is left
     };
     // Magnet prices 300, 600, 1000, 1600, 2400, 3500; seconds 10, 13, 16, 19, 23, 27, 32.
     const Case cases[] = {
-        {"exact price at 0", 0, 300, 1, 0, "600"}, {"one coin short at 2", 2, 999, 2, 999, "1000"},
-        {"last level", 5, 5000, 6, 1500, "Full"},  {"full already", 6, 5000, 6, 5000, "Full"},
-        {"stored 9", 9, 5000, 9, 5000, "Full"},    {"stored -3", -3, 300, 1, 0, "600"},
+        {"exact price at 0", 0, 300, 1, 0, "600", true},
+        {"one coin short at 2", 2, 999, 2, 999, "1000", true},
+        {"plenty at 1", 1, 5000, 2, 4400, "1000", false},
+        {"last level", 5, 5000, 6, 1500, "Full", false},
+        {"full already", 6, 5000, 6, 5000, "Full", false},
+        {"stored 9", 9, 5000, 9, 5000, "Full", false},
+        {"stored -3", -3, 300, 1, 0, "600", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -333,6 +352,14 @@ TEST(ShopUpgrade, EachLevelCostsItsPriceAndStoresItsDuration) {
         EXPECT_EQ(s.coins(), c.coinsAfter);
         GadgetManager* gadgets = s.find<GadgetManager>();
         EXPECT_EQ(gadgets->MagnetCoinText->text(), c.label);
+        s.frames(1);
+        EXPECT_EQ(s.spent("Upgrade", "Magnet"), c.spent);
+        const bool full = std::string_view(c.label) == "Full";
+        // Full is a done tick on a plain button, not a green one with a coin.
+        EXPECT_EQ(s.icon("Upgrade", "Magnet"), full ? kv::SpriteIcon::Check : kv::SpriteIcon::Coin);
+        EXPECT_EQ(s.object("Upgrade", "Magnet")->getComponent<kv::Image>()->sprite() ==
+                      widgets::buttonLook(widgets::palette::go),
+                  !full);
         if (c.levelAfter != c.level) {
             EXPECT_EQ(s.prefs().getInt("magnetTime", -1),
                       gadgets->magnetTimer[static_cast<size_t>(c.levelAfter)]);
@@ -381,8 +408,14 @@ TEST(Carousel, OnlyAPressOnTheSwipePanelStartsADrag) {
     EXPECT_EQ(s.carousel().current, 1);
     // The arrow at the end of the list is switched off; the other one steps back.
     EXPECT_FALSE(s.object("Right")->getComponent<kv::Button>()->enabled());
+    s.frames(1);
+    EXPECT_TRUE(s.spent("Right")) << "the spent arrow looks it";
+    EXPECT_FALSE(s.spent("Left"));
     ASSERT_TRUE(s.tap("Left"));
+    s.frames(2);
     EXPECT_EQ(s.carousel().current, 0);
+    EXPECT_TRUE(s.spent("Left"));
+    EXPECT_FALSE(s.spent("Right"));
 }
 
 TEST(Carousel, JanIsOwnedAndAvniShowsTheLockedLookAndHerPrice) {

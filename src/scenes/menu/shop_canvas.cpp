@@ -17,6 +17,7 @@
 #include "menus/rewarded_offer_panels.h"
 #include "platform/anim/animator.h"
 #include "platform/anim/animator_controller.h"
+#include "platform/prefs/prefs_store.h"
 #include "platform/render/material.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
@@ -25,6 +26,7 @@
 #include "platform/ui/text.h"
 #include "progress/gadget_seconds.h"
 #include "progress/tag_names.h"
+#include "progress/wallet.h"
 #include "scenes/game/CharacterRig.h"
 #include "scenes/game/game_art.h"
 #include "scenes/menu/achievements_tab.h"
@@ -38,19 +40,46 @@ using namespace widgets;
 namespace {
 
 // Says what the carousel's button will do for the centred character: buy it, choose it, or
-// nothing more (it is the one already chosen).
-class SelectButtonLabel : public kv::Component {
+// nothing more (it is the one already chosen); a Buy the wallet cannot pay for, and an arrow at
+// the end of the list, look spent.
+class CarouselButtonLooks : public kv::Component {
   public:
     kv::Ref<CharacterSelection> carousel;
     kv::Ref<kv::Text> label;
+    kv::Ref<kv::Button> buy, left, right;
     void Update() override {
         CharacterSelection* c = carousel.get();
         kv::Text* text = label.get();
         if (!c || !text || c->current < 0 || c->current >= static_cast<int>(c->characters.size())) return;
         const Character& centred = c->characters[static_cast<size_t>(c->current)];
-        text->setText(!c->isBought(centred)                ? "Buy"
-                      : c->current == c->selectedCharacter ? "Chosen"
-                                                           : "Choose");
+        const bool owned = c->isBought(centred);
+        text->setText(!owned ? "Buy" : c->current == c->selectedCharacter ? "Chosen" : "Choose");
+        if (kv::Button* b = buy.get())
+            showSpent(*b, !owned && progress::Wallet::of(engine()).balance() < centred.price);
+        for (kv::Button* arrow : {left.get(), right.get()})
+            if (arrow) showSpent(*arrow, !arrow->enabled());
+    }
+};
+
+// An upgrade button shows the next level's price with a gold coin, spent while the wallet is
+// short; at the top level it is a plain done tick, not a buy button.
+class UpgradeButtonLook : public kv::Component {
+  public:
+    kv::Ref<kv::Button> button;
+    std::string levelKey;
+    const std::vector<int32_t>* prices = nullptr;
+    void Update() override {
+        kv::Button* b = button.get();
+        if (!b || !prices) return;
+        const int level = GadgetManager::usableLevel(kv::PrefsStore::of(engine()).getInt(levelKey, 0));
+        const bool full = level >= static_cast<int>(prices->size());
+        if (kv::Image* look = b->image()) {
+            const kv::Sprite wanted = buttonLook(full ? palette::neutral : palette::go);
+            if (!(look->sprite() == wanted)) look->setSprite(wanted);
+        }
+        setButtonIcon(*b, full ? kv::SpriteIcon::Check : kv::SpriteIcon::Coin);
+        showSpent(*b,
+                  !full && progress::Wallet::of(engine()).balance() < (*prices)[static_cast<size_t>(level)]);
     }
 };
 
@@ -99,6 +128,12 @@ struct GadgetRow {
     kv::Text* price;
     kv::Text* seconds;
     std::vector<kv::Ref<kv::GameObject>> pips;
+    void showState(std::string_view levelKey, const std::vector<int32_t>& prices) const {
+        auto* look = upgrade->gameObject().addComponent<UpgradeButtonLook>();
+        look->button = upgrade;
+        look->levelKey = std::string(levelKey);
+        look->prices = &prices;
+    }
 };
 
 GadgetRow makeGadgetRow(kv::GameObject& list, std::string_view name, std::string_view blurb,
@@ -233,6 +268,9 @@ ShopParts ensureShop(kv::Scene& scene) {
     gadgets->jetPackBar = jetpack.pips;
     gadgets->shieldbar = shield.pips;
     gadgets->GreenBarSprite = kv::Sprite::roundedRect(8.0f, palette::go);
+    magnet.showState(GadgetManager::kMagnetLevelKey, kMagnetPrices);
+    jetpack.showState(GadgetManager::kJetpackLevelKey, kJetpackPrices);
+    shield.showState(GadgetManager::kShieldLevelKey, kShieldPrices);
     magnet.upgrade->onClick.addListener([gadgets] { gadgets->MagnetUpdateButtonClick(); });
     jetpack.upgrade->onClick.addListener([gadgets] { gadgets->RocketupdateButtonClick(); });
     shield.upgrade->onClick.addListener([gadgets] { gadgets->ShieldUpdateButtonClick(); });
@@ -412,9 +450,12 @@ ShopParts ensureShop(kv::Scene& scene) {
         carousel->ShowSelector();
     });
     // The wallet on the top bar follows the store every frame (a number that did not change costs nothing).
-    auto* label = selectorObject->addComponent<SelectButtonLabel>();
-    label->carousel = carousel;
-    label->label = select.label;
+    auto* looks = selectorObject->addComponent<CarouselButtonLooks>();
+    looks->carousel = carousel;
+    looks->label = select.label;
+    looks->buy = select.button;
+    looks->left = &left;
+    looks->right = &right;
     auto* wallet = root.addComponent<WalletLabel>();
     wallet->label = &coins;
     panel.setActive(false);
