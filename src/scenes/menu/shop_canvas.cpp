@@ -54,8 +54,10 @@ class CarouselButtonLooks : public kv::Component {
         const Character& centred = c->characters[static_cast<size_t>(c->current)];
         const bool owned = c->isBought(centred);
         text->setText(!owned ? "Buy" : c->current == c->selectedCharacter ? "Chosen" : "Choose");
-        if (kv::Button* b = buy.get())
+        if (kv::Button* b = buy.get()) {
+            setButtonIcon(*b, owned ? kv::SpriteIcon::Check : kv::SpriteIcon::Cart);
             showSpent(*b, !owned && progress::Wallet::of(engine()).balance() < centred.price);
+        }
         for (kv::Button* arrow : {left.get(), right.get()})
             if (arrow) showSpent(*arrow, !arrow->enabled());
     }
