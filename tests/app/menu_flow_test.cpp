@@ -292,7 +292,9 @@ TEST(ShopPurchase, AvniCostsHerPriceOrNothing) {
         s.toAvni();
         ASSERT_EQ(s.carousel().current, 1);
         EXPECT_TRUE(Game::shown(s.object("PriceTag")));
-        EXPECT_EQ(s.spent("SelectButton"), !c.bought) << "a Buy the wallet cannot pay for looks it";
+        EXPECT_EQ(s.spent("SelectButton"), c.coins < menu_scenes::kAvniPrice)
+            << "a Buy the wallet cannot pay for looks it";
+        EXPECT_EQ(s.icon("SelectButton", {}), kv::SpriteIcon::Cart);
         ASSERT_TRUE(s.tap("SelectButton"));
         EXPECT_EQ(s.coins(), c.left);
         EXPECT_EQ(s.prefs().getInt(menu_scenes::kAvniBoughtKey, 0), c.bought ? 1 : 0);
@@ -301,6 +303,8 @@ TEST(ShopPurchase, AvniCostsHerPriceOrNothing) {
         EXPECT_EQ(s.object("PriceTag")->activeSelf(), !c.bought);
         EXPECT_EQ(Game::shown(s.object("Buycoinspanel")), !c.bought)
             << "short of coins, the coin panel opens";
+        s.frames(1);
+        if (c.bought) EXPECT_EQ(s.icon("SelectButton", {}), kv::SpriteIcon::Check);
     }
 }
 
