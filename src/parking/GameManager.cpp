@@ -76,7 +76,7 @@ void GameManager::showMoves() {
     if (current->moves == shownMoves_ && current->par == shownPar_) return;
     shownMoves_ = current->moves;
     shownPar_ = current->par;
-    text->setText("MOVES " + std::to_string(shownMoves_) + " / PAR " + std::to_string(shownPar_));
+    text->setText("Moves " + std::to_string(shownMoves_) + " / Par " + std::to_string(shownPar_));
 }
 
 void GameManager::StartGame() {

@@ -15,6 +15,8 @@
 #include "runflow/uiManager.h"
 #include "runner/PlayerMovement.h"
 #include "widgets/looks.h"
+#include "widgets/pop_in.h"
+#include "widgets/settings_rows.h"
 
 namespace runflow {
 
@@ -77,39 +79,21 @@ void buildPausePanel(kv::GameObject& root, uiManager& ui, RunHud& hud) {
     bind(hud.settings, &ui, &uiManager::settingButtonPressed);
 }
 
-kv::Button* settingsRow(kv::GameObject& panel, float y, SpriteIcon icon, const char* caption,
-                        SpriteIcon onIcon, const char* on, SpriteIcon offIcon, const char* off,
-                        const kv::Sprite& offLook, kv::Button** offButton) {
-    makeIcon(panel, caption, kCentre, 44.0f, {-262.0f, y}, icon, palette::gold);
-    makeText(panel, caption, kCentre, {170.0f, 60.0f}, {-147.0f, y}, 32.0f, caption,
-             kv::TextAnchor::MiddleLeft, true);
-    const MadeButton first =
-        makeButton(panel, on, kCentre, {164.0f, 76.0f}, {30.0f, y}, offLook, onIcon, on, 30.0f);
-    const MadeButton second =
-        makeButton(panel, off, kCentre, {164.0f, 76.0f}, {206.0f, y}, offLook, offIcon, off, 30.0f);
-    *offButton = second.button;
-    return first.button;
-}
-
 void buildSettingsPanel(kv::GameObject& root, uiManager& ui, RunHud& hud) {
     kv::GameObject& panel = makePanel(root, "SettingsPanel", {640.0f, 480.0f});
     ui.ResumeSettingPanel = &panel;
     makeTitle(panel, "Settings");
     ui.ToggleButtononImage = buttonLook(palette::selected);
     ui.ToggleButtonoffImage = buttonLook(palette::unselected);
-    const kv::Sprite& off = ui.ToggleButtonoffImage;
-    kv::Button* soundOff = nullptr;
-    kv::Button* musicOff = nullptr;
-    kv::Button* tilt = nullptr;
-    kv::Button* calmOff = nullptr;
-    kv::Button* soundOn = settingsRow(panel, 90.0f, SpriteIcon::SoundOn, "Sound", SpriteIcon::SoundOn, "On",
-                                      SpriteIcon::SoundOff, "Off", off, &soundOff);
-    kv::Button* musicOn = settingsRow(panel, 4.0f, SpriteIcon::Music, "Music", SpriteIcon::Music, "On",
-                                      SpriteIcon::Close, "Off", off, &musicOff);
-    kv::Button* swipe = settingsRow(panel, -82.0f, SpriteIcon::ArrowRight, "Control", SpriteIcon::None,
-                                    "Swipe", SpriteIcon::None, "Tilt", off, &tilt);
-    kv::Button* calmOn = settingsRow(panel, -168.0f, SpriteIcon::ArrowRight, "Motion", SpriteIcon::None,
-                                     "Calm", SpriteIcon::None, "Full", off, &calmOff);
+    const widgets::SettingsRows rows = widgets::makeSettingsRows(panel, ui.ToggleButtonoffImage);
+    kv::Button* soundOn = rows.sound.first;
+    kv::Button* soundOff = rows.sound.second;
+    kv::Button* musicOn = rows.music.first;
+    kv::Button* musicOff = rows.music.second;
+    kv::Button* swipe = rows.control.first;
+    kv::Button* tilt = rows.control.second;
+    kv::Button* calmOn = rows.motion.first;
+    kv::Button* calmOff = rows.motion.second;
     ui.ReducedMotionOnButton = calmOn;
     ui.ReducedMotionOffButton = calmOff;
     bind(calmOn, &ui, &uiManager::reducedMotionOnPressed);
@@ -176,7 +160,7 @@ void buildRevivePanel(kv::GameObject& root, uiManager& ui, RunHud& hud) {
     auto* back = stock.addComponent<kv::Image>();
     back->setSprite(kv::Sprite::roundedRect(18.0f, palette::tile));
     back->raycastTarget = false;
-    makeIcon(stock, "Heart", {0.0f, 0.5f}, 60.0f, {22.0f, 0.0f}, SpriteIcon::Heart, palette::stop);
+    makeIcon(stock, "Icon", {0.0f, 0.5f}, 60.0f, {22.0f, 0.0f}, SpriteIcon::FirstAid, palette::stop);
     makeText(stock, "Caption", {0.0f, 0.5f}, {200.0f, 60.0f}, {96.0f, 0.0f}, 30.0f, "First aid",
              kv::TextAnchor::MiddleLeft, true, palette::caption);
     ui.reviveFirstAidText = &makeText(stock, "Count", {1.0f, 0.5f}, {140.0f, 80.0f}, {-22.0f, 0.0f}, 56.0f,
@@ -184,7 +168,7 @@ void buildRevivePanel(kv::GameObject& root, uiManager& ui, RunHud& hud) {
 
     const MadeButton firstAid =
         makeButton(panel, "UseFirstAid", kCentre, {290.0f, 92.0f}, {-155.0f, -64.0f}, buttonLook(palette::go),
-                   SpriteIcon::Heart, "Use first aid", 30.0f);
+                   SpriteIcon::FirstAid, "Use first aid", 30.0f);
     const MadeButton video = makeButton(panel, "WatchVideo", kCentre, {290.0f, 92.0f}, {155.0f, -64.0f},
                                         buttonLook(palette::video), SpriteIcon::Video, "Watch video", 30.0f);
     const MadeButton decline = makeButton(panel, "NoThanks", kBottom, {220.0f, 64.0f}, {0.0f, 28.0f},
@@ -214,8 +198,17 @@ void buildGameOverPanel(kv::GameObject& root, uiManager& ui, gameoverUIManager& 
     makeTitle(panel, "Game Over");
     makeText(panel, "ScoreCaption", kTop, {300.0f, 36.0f}, {0.0f, -104.0f}, 26.0f, "SCORE",
              kv::TextAnchor::MiddleCenter, true, palette::caption);
-    ui.GameoverPanelScoreText = &makeText(panel, "Score", kTop, {560.0f, 96.0f}, {0.0f, -136.0f}, 84.0f, "0",
+    ui.GameoverPanelScoreText = &makeText(panel, "Score", kTop, {360.0f, 96.0f}, {0.0f, -136.0f}, 84.0f, "0",
                                           kv::TextAnchor::MiddleCenter, true, palette::gold);
+    // Beside the score it names.
+    kv::GameObject& badge = makeRect(panel, "NewBest", kTop, {160.0f, 50.0f}, {262.0f, -150.0f});
+    badge.addComponent<kv::Image>()->setSprite(kv::Sprite::roundedRect(25.0f, palette::stop));
+    badge.getComponent<kv::Image>()->raycastTarget = false;
+    makeText(badge, "Label", kCentre, {150.0f, 46.0f}, {0.0f, 0.0f}, 24.0f, "New best!",
+             kv::TextAnchor::MiddleCenter, true);
+    badge.addComponent<widgets::PopIn>();
+    badge.setActive(false);
+    ui.NewBestBadge = &badge;
     ui.GameoverPanelHighScoreText =
         &makeStat(panel, "Best", kTop, {-210.0f, -246.0f}, SpriteIcon::Trophy, palette::gold, "BEST", 200.0f);
     ui.GameoverPanelCoinText = &makeStat(panel, "RunCoins", kTop, {0.0f, -246.0f}, SpriteIcon::Coin,

@@ -216,7 +216,7 @@ TEST(MainMenu, TiltThenReopenRepaintsBothControlButtonsFromTheStore) {
     g.load("MainMenu");
     LoadingScreen* menu = g.find<LoadingScreen>();
     ASSERT_TRUE(g.tap("Settings"));
-    ASSERT_TRUE(g.tap("Steering Tilt"));
+    ASSERT_TRUE(g.tap("Control Tilt"));
     EXPECT_EQ(g.prefs().getInt("Control", 1), 0);
     ASSERT_TRUE(g.tap("Close", "SettingsCard"));
     ASSERT_TRUE(g.tap("Settings"));

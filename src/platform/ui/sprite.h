@@ -47,6 +47,8 @@ enum class SpriteIcon : uint8_t {
     Tilt,
     Mail,
     Car,
+    Calm,
+    Lively,
 };
 
 // A small value: copying or comparing one never allocates, so widgets can be re-skinned every frame.

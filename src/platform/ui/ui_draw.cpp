@@ -380,6 +380,14 @@ void drawIcon(ImDrawList& list, const Mapping& map, SpriteIcon icon, const UiRec
             g.disc(-0.55f, -0.5f, 0.25f);
             g.disc(0.55f, -0.5f, 0.25f);
             break;
+        case SpriteIcon::Calm:
+            // Still water: three level lines.
+            for (float y : {-0.55f, 0.0f, 0.55f}) g.line({{-0.85f, y}, {0.85f, y}}, 1.1f);
+            break;
+        case SpriteIcon::Lively:
+            // A bouncing path.
+            g.line({{-0.95f, -0.5f}, {-0.5f, 0.55f}, {-0.05f, -0.5f}, {0.4f, 0.55f}, {0.85f, -0.5f}}, 1.1f);
+            break;
     }
 }
 

@@ -17,6 +17,7 @@
 #include "widgets/back_key.h"
 #include "widgets/link_notice.h"
 #include "widgets/looks.h"
+#include "widgets/settings_rows.h"
 
 namespace menu_scenes {
 
@@ -134,14 +135,11 @@ void buildMainMenu(kv::Scene& scene) {
     settingsPanel.setActive(true);
     settingsLayer.setActive(false);
     makeTitle(settingsPanel, "Settings");
-    const TogglePair sound = makeToggleRow(settingsPanel, "Sound", -120.0f, kv::SpriteIcon::SoundOn, "On",
-                                           kv::SpriteIcon::SoundOff, "Off");
-    const TogglePair music = makeToggleRow(settingsPanel, "Music", -205.0f, kv::SpriteIcon::Music, "On",
-                                           kv::SpriteIcon::SoundOff, "Off");
-    const TogglePair control = makeToggleRow(settingsPanel, "Steering", -290.0f, kv::SpriteIcon::Swipe,
-                                             "Swipe", kv::SpriteIcon::Tilt, "Tilt");
-    const TogglePair motion = makeToggleRow(settingsPanel, "Motion", -375.0f, kv::SpriteIcon::None, "Calm",
-                                            kv::SpriteIcon::None, "Full");
+    const widgets::SettingsRows rows = widgets::makeSettingsRows(settingsPanel, toggleOffLook());
+    const widgets::TogglePair& sound = rows.sound;
+    const widgets::TogglePair& music = rows.music;
+    const widgets::TogglePair& control = rows.control;
+    const widgets::TogglePair& motion = rows.motion;
     menu->SoundOnButton = sound.first;
     menu->SoundOffButton = sound.second;
     menu->MusicOnButton = music.first;

@@ -70,21 +70,6 @@ kv::Sprite toggleOffLook() {
     return buttonLook(palette::unselected);
 }
 
-TogglePair makeToggleRow(kv::GameObject& panel, std::string_view caption, float y, kv::SpriteIcon firstIcon,
-                         std::string_view firstLabel, kv::SpriteIcon secondIcon,
-                         std::string_view secondLabel) {
-    makeText(panel, std::string(caption) + " caption", {0.0f, 1.0f}, {180.0f, 70.0f}, {40.0f, y}, 30.0f,
-             caption, kv::TextAnchor::MiddleLeft, true, palette::caption);
-    TogglePair pair;
-    pair.first = makeButton(panel, std::string(caption) + " " + std::string(firstLabel), {0.0f, 1.0f},
-                            {190.0f, 70.0f}, {230.0f, y}, toggleOffLook(), firstIcon, firstLabel, 28.0f)
-                     .button;
-    pair.second = makeButton(panel, std::string(caption) + " " + std::string(secondLabel), {0.0f, 1.0f},
-                             {190.0f, 70.0f}, {435.0f, y}, toggleOffLook(), secondIcon, secondLabel, 28.0f)
-                      .button;
-    return pair;
-}
-
 namespace {
 
 void addBox(kv::Scene& scene, std::string_view name, glm::vec3 at, glm::vec3 size, glm::vec4 color) {

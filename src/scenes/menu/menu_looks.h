@@ -36,14 +36,6 @@ inline constexpr char kRunnerTip[] = "Tip: swipe up to jump, down to slide.";
 inline constexpr char kParkingTip[] = "Tip: swipe a car forward or back to drive it out.";
 LoadingPanel makeLoadingPanel(kv::GameObject& canvas, std::string_view name, std::string_view caption);
 
-// Two buttons standing for one stored choice, with labels; returns both.
-struct TogglePair {
-    kv::Button* first = nullptr;
-    kv::Button* second = nullptr;
-};
-TogglePair makeToggleRow(kv::GameObject& panel, std::string_view caption, float y, kv::SpriteIcon firstIcon,
-                         std::string_view firstLabel, kv::SpriteIcon secondIcon,
-                         std::string_view secondLabel);
 kv::Sprite toggleOnLook();
 kv::Sprite toggleOffLook();
 

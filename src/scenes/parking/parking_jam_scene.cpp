@@ -95,25 +95,25 @@ void buildScreens(kv::Scene& scene, GameManager& gm, ParkingHint& hint) {
     badge.addComponent<kv::Image>()->setSprite(kv::Sprite::roundedRect(w::kCorner, pal::panel));
     gm.LevelText = &w::makeText(badge, "LevelText", kTop, {310.0f, 50.0f}, {0.0f, -6.0f}, 36.0f, "LEVEL 1",
                                 kv::TextAnchor::MiddleCenter, true, pal::gold);
-    gm.MoveText = &w::makeText(badge, "MoveText", kBottom, {310.0f, 40.0f}, {0.0f, 8.0f}, 24.0f, "MOVES 0",
+    gm.MoveText = &w::makeText(badge, "MoveText", kBottom, {310.0f, 40.0f}, {0.0f, 8.0f}, 24.0f, "Moves 0",
                                kv::TextAnchor::MiddleCenter, false, pal::text);
 
     // Start: the lot is built and waits under a bar of buttons.
     kv::GameObject& start = screenLayer(root, "StartScreen");
     kv::GameObject& startBar = w::makeRect(start, "Start bar", kBottom, {760.0f, 190.0f}, {0.0f, 30.0f});
     startBar.addComponent<kv::Image>()->setSprite(kv::Sprite::roundedRect(w::kCorner, pal::panel));
-    w::makeText(startBar, "Title", kTop, {700.0f, 60.0f}, {0.0f, -12.0f}, 40.0f, "PARKING JAM",
+    w::makeText(startBar, "Title", kTop, {700.0f, 60.0f}, {0.0f, -12.0f}, 40.0f, "Parking Jam",
                 kv::TextAnchor::MiddleCenter, true, pal::gold);
     w::makeText(startBar, "Caption", kTop, {700.0f, 34.0f}, {0.0f, -62.0f}, 24.0f,
                 "Drive every car out of the lot", kv::TextAnchor::MiddleCenter, false, pal::caption);
     auto play = w::makeButton(startBar, "Play", kBottom, {260.0f, 76.0f}, {0.0f, 14.0f}, look(pal::go),
-                              kv::SpriteIcon::Play, "PLAY", 34.0f);
+                              kv::SpriteIcon::Play, "Play", 34.0f);
     onClick(play.button, [&gm] { gm.Activate(); });
     auto skip = w::makeButton(startBar, "Skip", kBottom, {190.0f, 64.0f}, {250.0f, 20.0f}, look(pal::neutral),
-                              kv::SpriteIcon::ArrowRight, "SKIP", 26.0f);
+                              kv::SpriteIcon::ArrowRight, "Skip", 26.0f);
     onClick(skip.button, [&gm] { gm.SkipLevel(); });
     auto home = w::makeButton(startBar, "Home", kBottom, {190.0f, 64.0f}, {-250.0f, 20.0f},
-                              look(pal::neutral), kv::SpriteIcon::Home, "HOME", 26.0f);
+                              look(pal::neutral), kv::SpriteIcon::Home, "Home", 26.0f);
     onClick(home.button, [&gm] { gm.Home(); });
 
     // Over the start bar while a level was just skipped as broken.
@@ -133,7 +133,7 @@ void buildScreens(kv::Scene& scene, GameManager& gm, ParkingHint& hint) {
                                              pal::neutral, kv::SpriteIcon::Replay);
     onClick(&restart, [&gm] { gm.Reset(); });
     auto hintButton = w::makeButton(inGame, "Hint", kBottomRight, {200.0f, 76.0f}, {-130.0f, 170.0f},
-                                    look(pal::video), kv::SpriteIcon::Star, "HINT", 30.0f);
+                                    look(pal::video), kv::SpriteIcon::Star, "Hint", 30.0f);
     onClick(hintButton.button, [&hint] { hint.Show(); });
     // Above the small banner in the bottom-left corner, and below HINT's line, since at 4:3 the
     // two reach into each other's width.
@@ -148,15 +148,15 @@ void buildScreens(kv::Scene& scene, GameManager& gm, ParkingHint& hint) {
     w::makeLayer(pauseScreen, "Dim", pal::dim);
     kv::GameObject& pausePanel = w::makePanel(pauseScreen, "Panel", {520.0f, 380.0f});
     pausePanel.setActive(true);
-    w::makeTitle(pausePanel, "PAUSED");
+    w::makeTitle(pausePanel, "Paused");
     auto resume = w::makeButton(pausePanel, "Resume", kCentre, {320.0f, 84.0f}, {0.0f, 20.0f}, look(pal::go),
-                                kv::SpriteIcon::Play, "RESUME", 32.0f);
+                                kv::SpriteIcon::Play, "Resume", 32.0f);
     onClick(resume.button, [&gm] { gm.ResumeGame(); });
     auto again = w::makeButton(pausePanel, "Restart", kCentre, {200.0f, 70.0f}, {-110.0f, -96.0f},
-                               look(pal::neutral), kv::SpriteIcon::Replay, "RETRY", 26.0f);
+                               look(pal::neutral), kv::SpriteIcon::Replay, "Retry", 26.0f);
     onClick(again.button, [&gm] { gm.RestartGame(); });
     auto leave = w::makeButton(pausePanel, "Home", kCentre, {200.0f, 70.0f}, {110.0f, -96.0f},
-                               look(pal::stop), kv::SpriteIcon::Home, "HOME", 26.0f);
+                               look(pal::stop), kv::SpriteIcon::Home, "Home", 26.0f);
     onClick(leave.button, [&gm] { gm.Home(); });
 
     // Failed (only the GameOver handler shows it).
@@ -164,9 +164,9 @@ void buildScreens(kv::Scene& scene, GameManager& gm, ParkingHint& hint) {
     w::makeLayer(failed, "Dim", pal::dim);
     kv::GameObject& failPanel = w::makePanel(failed, "Panel", {520.0f, 320.0f});
     failPanel.setActive(true);
-    w::makeTitle(failPanel, "STUCK!");
+    w::makeTitle(failPanel, "Stuck!");
     auto retry = w::makeButton(failPanel, "Retry", kCentre, {300.0f, 84.0f}, {0.0f, -40.0f}, look(pal::go),
-                               kv::SpriteIcon::Replay, "TRY AGAIN", 30.0f);
+                               kv::SpriteIcon::Replay, "Try again", 30.0f);
     onClick(retry.button, [&gm] { gm.RestartGame(); });
 
     // Won: a turning shine behind three stars, the moves against par, and the way on.
@@ -180,7 +180,7 @@ void buildScreens(kv::Scene& scene, GameManager& gm, ParkingHint& hint) {
     gm.shineImg = &shine;
     kv::GameObject& winPanel = w::makePanel(won, "Panel", {600.0f, 440.0f});
     winPanel.setActive(true);
-    w::makeTitle(winPanel, "LEVEL COMPLETE");
+    w::makeTitle(winPanel, "Level complete");
     for (int i = 0; i < 3; ++i) {
         const float x = (i - 1) * 120.0f;
         const float size = i == 1 ? 120.0f : 96.0f;
@@ -191,7 +191,7 @@ void buildScreens(kv::Scene& scene, GameManager& gm, ParkingHint& hint) {
     gm.WinMovesText = &w::makeText(winPanel, "Moves", kCentre, {520.0f, 40.0f}, {0.0f, -30.0f}, 28.0f, "",
                                    kv::TextAnchor::MiddleCenter, true, pal::caption);
     auto next = w::makeButton(winPanel, "Next", kBottom, {280.0f, 84.0f}, {0.0f, 36.0f}, look(pal::go),
-                              kv::SpriteIcon::ArrowRight, "NEXT", 32.0f);
+                              kv::SpriteIcon::ArrowRight, "Next", 32.0f);
     onClick(next.button, [&gm] { gm.NextLevel(); });
     kv::Button& replay = w::makeRoundButton(winPanel, "Replay", kBottom, 76.0f, {-210.0f, 76.0f},
                                             pal::neutral, kv::SpriteIcon::Replay);
@@ -208,11 +208,11 @@ void buildScreens(kv::Scene& scene, GameManager& gm, ParkingHint& hint) {
     w::makeLayer(unplayable, "Dim", pal::dim);
     kv::GameObject& stuckPanel = w::makePanel(unplayable, "Panel", {640.0f, 340.0f});
     stuckPanel.setActive(true);
-    w::makeTitle(stuckPanel, "NO LEVELS");
+    w::makeTitle(stuckPanel, "No levels");
     w::makeText(stuckPanel, "Reason", kCentre, {580.0f, 80.0f}, {0.0f, 10.0f}, 28.0f,
                 "These parking levels cannot be played", kv::TextAnchor::MiddleCenter, true, pal::caption);
     auto leaveSet = w::makeButton(stuckPanel, "Home", kBottom, {260.0f, 80.0f}, {0.0f, 36.0f},
-                                  look(pal::neutral), kv::SpriteIcon::Home, "HOME", 30.0f);
+                                  look(pal::neutral), kv::SpriteIcon::Home, "Home", 30.0f);
     onClick(leaveSet.button, [&gm] { gm.Home(); });
     unplayable.setActive(false);
     gm.UnplayableScreen = &unplayable;
@@ -237,7 +237,7 @@ void buildScreens(kv::Scene& scene, GameManager& gm, ParkingHint& hint) {
     w::makeLayer(overlay, "Backdrop", kv::colors::hex(0x16213A, 0.96f));
     auto* loading = overlay.addComponent<DummyLoading>();
     loading->loadingTxt = &w::makeText(overlay, "Caption", kCentre, {800.0f, 80.0f}, {0.0f, 90.0f}, 54.0f,
-                                       "PARKING JAM", kv::TextAnchor::MiddleCenter, true, pal::gold);
+                                       "Parking Jam", kv::TextAnchor::MiddleCenter, true, pal::gold);
     kv::GameObject& track = w::makeRect(overlay, "Bar", kCentre, {620.0f, 34.0f}, {0.0f, -10.0f});
     track.addComponent<kv::Image>()->setSprite(kv::Sprite::roundedRect(16.0f, pal::tile));
     kv::GameObject& fillObject = w::makeRect(track, "Fill", kCentre, {0.0f, 0.0f});
