@@ -96,6 +96,11 @@ void BonusManager::setBar(float fill) const {
     if (kv::Image* bar = Bar.get()) bar->setFillAmount(fill);
 }
 
+// The bar is shared, so it names the power-up picked last (the one whose countdown it now shows).
+void BonusManager::showBarIcon(kv::SpriteIcon icon) const {
+    if (kv::Image* image = BarIcon.get()) image->setSprite(kv::Sprite::glyph(icon));
+}
+
 // ---- pickups ------------------------------------------------------------------------------
 
 void BonusManager::MagnetCollected() {
@@ -103,6 +108,7 @@ void BonusManager::MagnetCollected() {
     show(Magnet_hand);
     if (kv::Animator* a = animator()) a->setFloat("Speed", -1.0f);
     ismagnet = true;
+    showBarIcon(kv::SpriteIcon::Magnet);
     show(powerbar);
     magnetTime = progress::storedGadgetSeconds(engine(), progress::Gadget::Magnet, magnetTime);
     startRoutine(StartMagnetCountdown(static_cast<float>(magnetTime)));
@@ -111,6 +117,7 @@ void BonusManager::MagnetCollected() {
 void BonusManager::JetpackCollected() {
     ++started_;
     isjetpack = true;
+    showBarIcon(kv::SpriteIcon::Rocket);
     show(powerbar);
     show(JanJetpack);
     if (PlayerMovement* m = motor()) m->isflying = true;
@@ -123,6 +130,7 @@ void BonusManager::shieldcollected() {
     ++started_;
     isshield = true;
     show(Shield);
+    showBarIcon(kv::SpriteIcon::Shield);
     show(powerbar);
     shieldTime = progress::storedGadgetSeconds(engine(), progress::Gadget::Shield, shieldTime);
     startRoutine(StartShieldCountdown(static_cast<float>(shieldTime)));

@@ -12,6 +12,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/link.h"
 #include "platform/core/single_instance.h"
+#include "platform/ui/sprite.h"
 #include "progress/Strings.h"
 
 namespace kv {
@@ -42,6 +43,8 @@ class BonusManager : public kv::Component {
     // The selected character's jetpack (Avni's when Avni is selected).
     kv::Ref<kv::GameObject> JanJetpack;
     kv::Ref<kv::Image> Bar;
+    // The glyph beside the bar: which power-up it counts down.
+    kv::Ref<kv::Image> BarIcon;
     kv::Ref<kv::GameObject> powerbar;
     kv::Ref<kv::GameObject> PlaneFlare;
     kv::Ref<kv::GameObject> Shield;
@@ -115,6 +118,7 @@ class BonusManager : public kv::Component {
     void hide(const kv::Ref<kv::GameObject>& object) const;
     void show(const kv::Ref<kv::GameObject>& object) const;
     void setBar(float fill) const;
+    void showBarIcon(kv::SpriteIcon icon) const;
     void sweepOnce();
 
     mutable kv::Ref<PlayerMovement> motor_;

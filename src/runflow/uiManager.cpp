@@ -65,6 +65,7 @@ void uiManager::Start() {
     mediation = ads::findAdService(engine());
     preferenceString = Strings();
     prefstring = Strings();
+    bestAtStart_ = kv::PrefsStore::of(engine()).getInt(preferenceString.High_Score, 0);
     Player = progress::chosenCharacter(engine()) == progress::kAvni ? AvniGameObject : janGameObject;
     kv::GameObject* player = Player.get();
     playerscript = player ? player->getComponent<PlayerMovement>() : nullptr;
@@ -400,6 +401,7 @@ void uiManager::ShowGameOverMenu() {
         showFigure(text(GameoverPanelHighScoreText), prefs.getInt(preferenceString.High_Score, 0));
         showFigure(text(GameoverPanelCoinText), score ? score->coinscollected : 0);
         showFigure(text(Totalcoin), progress::Wallet::of(engine()).balance());
+        setShown(NewBestBadge, score && score->currentScore > bestAtStart_);
     } else if (alive && shown(GameOverPanel)) {
         setShown(GameOverPanel, false);
     }

@@ -48,6 +48,8 @@ class uiManager : public kv::Component, public ReviveHud {
     Strings preferenceString;
     kv::Ref<kv::GameObject> resumePanel;
     kv::Ref<kv::GameObject> GameOverPanel;
+    // Shown on the game-over panel when the run beat the best that stood when it began.
+    kv::Ref<kv::GameObject> NewBestBadge;
     kv::Ref<kv::Text> HighScore;
     kv::Ref<kv::Text> ResumeHeader2;
     kv::Ref<kv::Button> SwipeButton;
@@ -149,6 +151,8 @@ class uiManager : public kv::Component, public ReviveHud {
     int revives() const { return revives_; }
 
   private:
+    // The stored best as the run began (the HUD raises the stored one as the score passes it).
+    int bestAtStart_ = 0;
     // While the revive offer or the game-over panel is up the pause button is gone.
     bool pauseBarred() const;
     bool fullScreenAdvertUp();

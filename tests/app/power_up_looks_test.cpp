@@ -9,6 +9,7 @@
 #include "pickups/BonusManager.h"
 #include "platform/render/camera.h"
 #include "platform/render/screen.h"
+#include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/ui_system.h"
 #include "runner/PlayerMovement.h"
@@ -107,3 +108,29 @@ TEST(PowerUpLooks, TheFlyingRunnerStaysBelowTheHudsButtonsOnEveryShape) {
 }
 
 }  // namespace
+
+TEST(PowerUpLooks, ThePowerBarNamesThePowerUpItCountsDown) {
+    app_test::Game g;
+    g.load("Game");
+    auto* bonus = g.find<BonusManager>();
+    ASSERT_NE(bonus, nullptr);
+    ASSERT_NE(bonus->BarIcon.get(), nullptr);
+    struct Pickup {
+        const char* name;
+        void (*collect)(BonusManager&);
+        kv::SpriteIcon icon;
+    };
+    // In this order the last one picked names the shared bar, whatever came before.
+    const Pickup pickups[] = {
+        {"magnet", [](BonusManager& b) { b.MagnetCollected(); }, kv::SpriteIcon::Magnet},
+        {"shield", [](BonusManager& b) { b.shieldcollected(); }, kv::SpriteIcon::Shield},
+        {"jetpack", [](BonusManager& b) { b.JetpackCollected(); }, kv::SpriteIcon::Rocket},
+    };
+    for (const Pickup& p : pickups) {
+        SCOPED_TRACE(p.name);
+        p.collect(*bonus);
+        g.frames(1);
+        EXPECT_TRUE(bonus->BarIcon->gameObject().activeInHierarchy());
+        EXPECT_EQ(bonus->BarIcon->sprite().icon, p.icon);
+    }
+}

@@ -2,6 +2,7 @@
 // settings, the high score, game over, leaving the run, and the summary fields.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -395,6 +396,30 @@ TEST_F(RunHud, HighScoreFollowsTheScoreDuringTheRunAndGameOverShowsEveryFigure) 
     EXPECT_EQ(ui().GameoverPanelHighScoreText->text(), std::to_string(final));
     EXPECT_EQ(ui().GameoverPanelCoinText->text(), "7");
     EXPECT_EQ(ui().Totalcoin->text(), "1234");
+}
+
+TEST_F(RunHud, NewBestShowsOnlyWhenTheRunBeatTheBestItStartedWith) {
+    // best stored before the run -> badge; equal is not beaten.
+    struct Case {
+        const char* name;
+        int bestBefore;
+        int scoreAbove;  // the run's final score minus the best before
+        bool badge;
+    };
+    const Case cases[] = {{"beaten", 50, 1, true}, {"equalled", 50, 0, false}, {"short", 50, -10, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        w.prefs->setInt(keys.High_Score, c.bestBefore);
+        w.load();
+        w.hit();
+        w.frames(1);
+        w.score->currentScore = c.bestBefore + c.scoreAbove;
+        // The HUD has already raised the stored best to the score: the badge must not compare with it.
+        w.prefs->setInt(keys.High_Score, std::max(c.bestBefore, w.score->currentScore));
+        ui().ShowGameOverMenu();
+        ASSERT_TRUE(RunScene::shown(ui().GameOverPanel));
+        EXPECT_EQ(RunScene::shown(ui().NewBestBadge), c.badge);
+    }
 }
 
 TEST_F(RunHud, HomeRestoresTimeCountsTheReturnAndStaysWhileTheHubIsMissing) {

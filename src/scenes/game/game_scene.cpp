@@ -420,6 +420,13 @@ void buildGameScene(kv::Scene& scene) {
     bar->color = {1.0f, 0.78f, 0.2f, 1.0f};
     bar->type = kv::ImageType::Filled;
     bar->fillMethod = kv::FillMethod::Horizontal;
+    kv::GameObject& badge =
+        widgets::makeRect(*powerbar, "Badge", {0.0f, 0.5f}, {52.0f, 52.0f}, {-64.0f, 0.0f});
+    auto* disc = badge.addComponent<kv::Image>();
+    disc->setSprite(kv::Sprite::circle(widgets::palette::hudBacking));
+    disc->raycastTarget = false;
+    bonus->BarIcon = &widgets::makeIcon(badge, "Icon", {0.5f, 0.5f}, 34.0f, {0.0f, 0.0f},
+                                        kv::SpriteIcon::Magnet, widgets::palette::gold);
     bonus->powerbar = powerbar;
     bonus->Bar = bar;
 
