@@ -84,8 +84,9 @@ def trace_events(path):
 
 def make_backup(path):
     """Another player's store, as a player would copy one back: the game's schema, other values."""
-    if os.path.exists(path):
-        os.remove(path)
+    for companion in ("", "-journal", "-wal", "-shm"):
+        if os.path.exists(path + companion):
+            os.remove(path + companion)
     db = sqlite3.connect(path)
     db.execute(SCHEMA)
     db.executemany("INSERT INTO prefs VALUES (?, ?)", [("coin", 50000), ("backup", 1), ("LevelNo", 7)])
@@ -178,11 +179,14 @@ class Worker:
                         if os.path.exists(self.store + companion):
                             os.remove(self.store + companion)
                 else:
-                    backup = make_backup(os.path.join(self.dir, "backup.sqlite3"))
+                    # A name of its own each round: no journal of an earlier one is ever found beside it.
+                    backup_file = os.path.join(self.dir, "backup-%d.sqlite3" % round_no)
+                    backup = make_backup(backup_file)
                     if self.random.random() < 0.5:
-                        shutil.copyfile(os.path.join(self.dir, "backup.sqlite3"), self.store)
+                        shutil.copyfile(backup_file, self.store)
+                        os.remove(backup_file)
                     else:
-                        os.replace(os.path.join(self.dir, "backup.sqlite3"), self.store)
+                        os.replace(backup_file, self.store)
                 time.sleep(self.random.uniform(0.0, 0.3))
             else:
                 time.sleep(self.random.uniform(0.0, span))
