@@ -182,7 +182,8 @@ void buildMainMenu(kv::Scene& scene) {
 
     // The free-coins video.
     kv::GameObject& videoLayer = makeLayer(canvas, "RewardedVideoPanel", palette::dim);
-    kv::GameObject& videoPanel = makePanel(videoLayer, "VideoCard", {620.0f, 400.0f});
+    // Tall enough that the first-aid line keeps clear of the buttons under it.
+    kv::GameObject& videoPanel = makePanel(videoLayer, "VideoCard", {620.0f, 440.0f});
     videoPanel.setActive(true);
     videoLayer.setActive(false);
     makeTitle(videoPanel, "Free coins");
