@@ -46,7 +46,8 @@ kv::GameObject& makeRatingPanel(kv::GameObject& canvas) {
     rate->RateUsLink = kStorePageUrl;
     rate->feedbackAddress = kFeedbackAddress;
     kv::GameObject& layer = makeLayer(canvas, "RatePanel", palette::dim);
-    kv::GameObject& card = makePanel(layer, "Card", {640.0f, 440.0f});
+    // Wide enough that the long title ends well short of the close button in the corner.
+    kv::GameObject& card = makePanel(layer, "Card", {720.0f, 440.0f});
     card.setActive(true);
     makeTitle(card, "Enjoying Kestrova?");
     makeText(card, "Ask", {0.5f, 1.0f}, {600.0f, 40.0f}, {0.0f, -104.0f}, 26.0f,
