@@ -88,9 +88,10 @@ void buildMainMenu(kv::Scene& scene) {
     menu->ToggleButtononImage = toggleOnLook();
     menu->ToggleButtonoffImage = toggleOffLook();
 
-    makeText(canvas, "Title shadow", {0.0f, 1.0f}, {640.0f, 110.0f}, {44.0f, -34.0f}, 96.0f, "KESTROVA",
+    // Sized so the name ends well short of the counters on a 4:3 screen, where they come closest.
+    makeText(canvas, "Title shadow", {0.0f, 1.0f}, {640.0f, 110.0f}, {44.0f, -34.0f}, 84.0f, "KESTROVA",
              kv::TextAnchor::MiddleLeft, true, palette::shadow);
-    makeText(canvas, "Title", {0.0f, 1.0f}, {640.0f, 110.0f}, {40.0f, -30.0f}, 96.0f, "KESTROVA",
+    makeText(canvas, "Title", {0.0f, 1.0f}, {640.0f, 110.0f}, {40.0f, -30.0f}, 84.0f, "KESTROVA",
              kv::TextAnchor::MiddleLeft, true, palette::gold);
     makeText(canvas, "Tagline", {0.0f, 1.0f}, {640.0f, 40.0f}, {44.0f, -136.0f}, 30.0f,
              "The street bends. You don't stop.", kv::TextAnchor::MiddleLeft, true, palette::text);
