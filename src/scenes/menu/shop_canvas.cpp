@@ -346,7 +346,8 @@ ShopParts ensureShop(kv::Scene& scene) {
 
     // The coin panel, beside the shop panel (the shop hides while it is open).
     kv::GameObject& coinLayer = makeLayer(root, "Buycoinspanel", palette::dim);
-    kv::GameObject& coinCard = makePanel(coinLayer, "Card", {620.0f, 380.0f});
+    // Tall enough that the offer line keeps clear of Back and Watch.
+    kv::GameObject& coinCard = makePanel(coinLayer, "Card", {620.0f, 420.0f});
     coinCard.setActive(true);
     makeTitle(coinCard, "More coins");
     makeIcon(coinCard, "Coin", {0.5f, 0.5f}, 90.0f, {0.0f, 20.0f}, kv::SpriteIcon::Coin, palette::gold);
