@@ -10,6 +10,7 @@
 #include "autopilot/MenuPilot.h"
 #include "autopilot/ParkingPilot.h"
 #include "autopilot/RevivePilot.h"
+#include "goals/daily.h"
 #include "platform/core/engine.h"
 #include "platform/core/memory_policy.h"
 #include "platform/core/text_excerpt.h"
@@ -54,6 +55,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "kestrova: %s\n", kv::oneLine(error).c_str());
         return 2;
     }
+    if (options.daily) goals::DailyChoice::of(engine).run = true;
     engine.loadSceneNow(sceneName);
     if (options.autoplay) {
         // Kept across scene loads: it finds the runner again in each new run.

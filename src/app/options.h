@@ -33,6 +33,8 @@ struct Options {
     std::optional<std::pair<int, int>> windowSize;  // --window WxH; empty: 1280x720
     // Windowed frames each advance the game by 1/60 s, as headless frames do, however long they took.
     bool fixedStep = false;
+    // The run is the day's run, as chosen on the hub (for a run started with --scene Game).
+    bool daily = false;
 };
 
 // The day of a headless run that names none.

@@ -95,7 +95,7 @@ void addShowcaseWidgets(kv::Scene& scene) {
 
     // Every icon, six to a row.
     constexpr int kFirstIcon = static_cast<int>(kv::SpriteIcon::Pause);
-    constexpr int kLastIcon = static_cast<int>(kv::SpriteIcon::Car);
+    constexpr int kLastIcon = static_cast<int>(kv::SpriteIcon::Hand);
     for (int i = kFirstIcon; i <= kLastIcon; ++i) {
         const int n = i - kFirstIcon;
         const glm::vec2 at{-125.0f + 50.0f * static_cast<float>(n % 6),

@@ -49,6 +49,7 @@ enum class SpriteIcon : uint8_t {
     Car,
     Calm,
     Lively,
+    Hand,  // a hand pointing up, its finger on the screen
 };
 
 // A small value: copying or comparing one never allocates, so widgets can be re-skinned every frame.

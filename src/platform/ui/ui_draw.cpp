@@ -388,6 +388,16 @@ void drawIcon(ImDrawList& list, const Mapping& map, SpriteIcon icon, const UiRec
             // A bouncing path.
             g.line({{-0.95f, -0.5f}, {-0.5f, 0.55f}, {-0.05f, -0.5f}, {0.4f, 0.55f}, {0.85f, -0.5f}}, 1.1f);
             break;
+        case SpriteIcon::Hand:
+            // The pointing finger, the folded fingers' knuckles, the thumb, the palm and the cuff.
+            g.poly({{-0.13f, 0.0f}, {0.13f, 0.0f}, {0.13f, 0.8f}, {-0.13f, 0.8f}});
+            g.disc(0.0f, 0.8f, 0.13f);
+            g.disc(0.22f, 0.12f, 0.13f);
+            g.disc(0.44f, 0.06f, 0.12f);
+            g.poly({{-0.45f, -0.1f}, {-0.78f, 0.25f}, {-0.62f, 0.4f}, {-0.3f, 0.12f}});
+            g.poly({{-0.45f, -0.7f}, {0.52f, -0.7f}, {0.56f, 0.08f}, {-0.45f, 0.1f}});
+            g.poly({{-0.42f, -0.98f}, {0.48f, -0.98f}, {0.48f, -0.78f}, {-0.42f, -0.78f}});
+            break;
     }
 }
 

@@ -37,6 +37,7 @@
 #include "progress/tag_names.h"
 #include "runflow/Gamesounds.h"
 #include "runflow/RunGoals.h"
+#include "runflow/RunTutorial.h"
 #include "runflow/SoundManagerScript.h"
 #include "runflow/run_hud.h"
 #include "runflow/uiManager.h"
@@ -55,6 +56,7 @@
 #include "scenes/game/PoolPrewarm.h"
 #include "scenes/game/game_art.h"
 #include "scenes/game/track_layout.h"
+#include "scenes/game/tutorial_look.h"
 #include "widgets/count_pop.h"
 #include "widgets/looks.h"
 
@@ -477,6 +479,9 @@ void buildGameScene(kv::Scene& scene) {
     runGoals->track = tiles;
     runGoals->daily = daily;
     runGoals->toast = &goals::makeGoalToast(*runHud.root);
+    RunTutorial& tutorial = buildTutorial(*hud);
+    tutorial.runner = runGoals->runner;
+    tutorial.track = tiles;
     if (daily)
         widgets::makeText(*hud, "DailyTag", {0.5f, 1.0f}, {300.0f, 40.0f}, {0.0f, -96.0f}, 30.0f, "DAILY RUN",
                           kv::TextAnchor::MiddleCenter, true, widgets::palette::gold);

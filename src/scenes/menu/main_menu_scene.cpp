@@ -1,6 +1,7 @@
 // The main menu: the game's name, play (the hub after 8 s) and tap-to-run (straight to the pre-run
 // screen), the shop, counters, settings, the free-coins video, the exit confirmation.
 #include "ads/PrivacyOptions.h"
+#include "goals/tutorial.h"
 #include "menus/CharacterSelection.h"
 #include "menus/LoadingScreen.h"
 #include "menus/ShopManager.h"
@@ -11,6 +12,7 @@
 #include "platform/ui/text.h"
 #include "scenes/ads/ad_scene_data.h"
 #include "scenes/menu/back_key_panels.h"
+#include "scenes/menu/best_runs_panel.h"
 #include "scenes/menu/menu_looks.h"
 #include "scenes/menu/menu_scenes.h"
 #include "scenes/menu/shop_canvas.h"
@@ -176,6 +178,18 @@ void buildMainMenu(kv::Scene& scene) {
         makeButton(settingsPanel, "MoreGames", {0.5f, 0.0f}, {260.0f, 76.0f}, {140.0f, 40.0f},
                    buttonLook(palette::neutral), kv::SpriteIcon::Plus, "More games", 28.0f);
     moreGames.button->onClick.addListener([menu] { menu->moreapps(); });
+    // The first run's lessons again: a round button in the card's top-left corner, across from Close.
+    kv::Button& lessons = makeRoundButton(settingsPanel, "Tutorial", {0.0f, 1.0f}, 64.0f, {18.0f, -18.0f},
+                                          palette::neutral, kv::SpriteIcon::Hand);
+    kv::Text& lessonsNote = makeText(settingsPanel, "Tutorial note", {0.5f, 1.0f}, {560.0f, 30.0f}, {0.0f, -84.0f},
+                                     22.0f, "The lessons show again in your next run", kv::TextAnchor::MiddleCenter,
+                                     false, palette::caption);
+    lessonsNote.gameObject().setActive(false);
+    kv::GameObject* note = &lessonsNote.gameObject();
+    lessons.onClick.addListener([&engine = scene.engine(), note] {
+        goals::replayTutorial(kv::PrefsStore::of(engine));
+        note->setActive(true);
+    });
     kv::Button& closeSettings = makeRoundButton(settingsPanel, "Close", {1.0f, 1.0f}, 64.0f, {-18.0f, -18.0f},
                                                 palette::stop, kv::SpriteIcon::Close);
     closeSettings.onClick.addListener([menu] { menu->settingclosebuttonclicked(); });
@@ -223,6 +237,10 @@ void buildMainMenu(kv::Scene& scene) {
     no.button->onClick.addListener([menu] { menu->noexit(); });
     exitLayer.setActive(false);
     menu->exitpanel = &exitLayer;
+
+    // The board of best runs, over every button of the menu.
+    kv::GameObject* bestRuns = &buildBestRunsPanel(canvas);
+    leaders.onClick.addListener([bestRuns] { bestRuns->setActive(true); });
 
     menu->playloadingpanel = makeLoadingPanel(canvas, "PlayLoadingPanel", "Warming up").panel;
     ad_scene::placeOnMenu(canvas);

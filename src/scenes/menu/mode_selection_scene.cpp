@@ -11,6 +11,7 @@
 #include "platform/ui/text.h"
 #include "progress/scene_names.h"
 #include "scenes/ads/ad_scene_data.h"
+#include "scenes/menu/daily_buttons.h"
 #include "scenes/menu/menu_looks.h"
 #include "scenes/menu/menu_scenes.h"
 #include "scenes/scene_journal.h"
@@ -102,6 +103,7 @@ void buildModeSelection(kv::Scene& scene) {
                                       kv::SpriteIcon::Play, kv::colors::hex(0x35B26F), -210.0f);
     kv::Button* parking = makeModeCard(canvas, "Parking", "Parking jam", "Clear the lot, car by car",
                                        kv::SpriteIcon::Car, kv::colors::hex(0x3C78D8), 210.0f);
+    addDailyButtons(canvas, *hub);
     // Clear of the small banner that sits in the bottom-left corner (50 tall).
     MadeButton bike = makeButton(canvas, "BikeGame", {0.0f, 0.0f}, {330.0f, 76.0f}, {30.0f, 80.0f},
                                  buttonLook(palette::video), kv::SpriteIcon::Plus,

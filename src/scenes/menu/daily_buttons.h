@@ -1,0 +1,15 @@
+// The hub's daily choice: the day's run, above the runner's card, with the day's best. Through the
+// same flow as the card.
+#pragma once
+
+namespace kv {
+class GameObject;
+}
+class scenemangers;
+
+namespace menu_scenes {
+
+// Adds the button to the hub `canvas`, and clears the daily choice: the ordinary cards play ordinary runs.
+void addDailyButtons(kv::GameObject& canvas, scenemangers& hub);
+
+}  // namespace menu_scenes
