@@ -181,9 +181,9 @@ void buildMainMenu(kv::Scene& scene) {
     // The first run's lessons again: a round button in the card's top-left corner, across from Close.
     kv::Button& lessons = makeRoundButton(settingsPanel, "Tutorial", {0.0f, 1.0f}, 64.0f, {18.0f, -18.0f},
                                           palette::neutral, kv::SpriteIcon::Hand);
-    kv::Text& lessonsNote = makeText(settingsPanel, "Tutorial note", {0.5f, 1.0f}, {560.0f, 30.0f}, {0.0f, -84.0f},
-                                     22.0f, "The lessons show again in your next run", kv::TextAnchor::MiddleCenter,
-                                     false, palette::caption);
+    kv::Text& lessonsNote = makeText(settingsPanel, "Tutorial note", {0.5f, 1.0f}, {560.0f, 30.0f},
+                                     {0.0f, -533.0f}, 20.0f, "The lessons show again in your next run",
+                                     kv::TextAnchor::MiddleCenter, false, palette::caption);
     lessonsNote.gameObject().setActive(false);
     kv::GameObject* note = &lessonsNote.gameObject();
     lessons.onClick.addListener([&engine = scene.engine(), note] {
