@@ -8,6 +8,13 @@ deleted or replaced by another store (copied over it or renamed over it). Then t
 `PRAGMA integrity_check`, still have the game's own schema, never have been moved aside, and hold
 every value the game had reported as saved before the kill.
 
+Claims: the "claims" rounds start in the shop with achievements reached (the counts written into the
+store before the round, earlier claims cleared), where the menu pilot claims them. After the kill,
+the coins the store says claims paid ("AchievementCoinsPaid") must be exactly the rewards of the
+achievements it holds as claimed (a claim kept without its coins is a lost claim, coins kept without
+the claim a claim that would pay again: a doubled one), and every transaction that wrote a claim
+must hold the wallet and the ledger too.
+
 What "saved" means: with KESTROVA_PREFS_TRACE set, the store's writer appends to a file a "begin"
 line with the changes of each transaction before it commits them, and a "saved" line once they are
 in the file. After a kill the store must hold exactly the state as of the last "saved" line, or the
@@ -28,6 +35,7 @@ import argparse
 import json
 import os
 import random
+import re
 import shutil
 import signal
 import sqlite3
@@ -44,7 +52,51 @@ SCENES = [
     ("journey", [], 3.0),  # Launch, MainMenu, ModeSelection, SelectionScene, Game
     ("game", ["--scene", "Game"], 1.4),
     ("parking", ["--scene", "QV_ParkingJam"], 1.0),
+    ("claims", ["--scene", "SelectionScene"], 1.2),
 ]
+
+CLAIM_PREFIX = "Achievement "
+LEDGER = "AchievementCoinsPaid"
+# Counts that reach a handful of achievements of both modes (written before each claims round).
+REACHED = {"GoalBestDistance": 2500, "GoalBestRunCoins": 150, "GoalTotalCoins": 1500, "GoalMagnets": 12,
+           "GoalParkingWins": 6, "GoalParkingAtPar": 11}
+
+
+def achievement_rewards():
+    """{id: reward} as the game's table holds them."""
+    source = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "src", "goals", "achievements.cpp")
+    with open(source, encoding="utf-8") as f:
+        text = f.read()
+    rows = re.findall(r'\{"([a-z0-9-]+)", "[^"]*", "[^"]*", Stat::\w+, \d+, (\d+)\}', text)
+    return {key: int(reward) for key, reward in rows}
+
+
+def seed_claims(path):
+    """Reached counts in, claims and their ledger out; the wallet is left as it is."""
+    db = sqlite3.connect(path)
+    try:
+        db.execute(SCHEMA.replace("CREATE TABLE", "CREATE TABLE IF NOT EXISTS"))
+        for key, value in REACHED.items():
+            db.execute("INSERT OR REPLACE INTO prefs (key, value) VALUES (?, ?)", (key, value))
+        db.execute("DELETE FROM prefs WHERE key LIKE ? OR key = ?", (CLAIM_PREFIX + "%", LEDGER))
+        db.commit()
+    finally:
+        db.close()
+
+
+def claim_problems(state, begun, rewards):
+    """(lost or doubled claims, problems) of a store state and the transactions that led to it."""
+    claimed = [k[len(CLAIM_PREFIX):] for k, v in state.items() if k.startswith(CLAIM_PREFIX) and v == 1]
+    owed = sum(rewards.get(a, 0) for a in claimed)
+    paid = state.get(LEDGER, 0) if isinstance(state.get(LEDGER, 0), int) else 0
+    problems = []
+    if paid != owed:
+        problems.append("claims: %d coins paid for claims %s, which owe %d" % (paid, sorted(claimed), owed))
+    for through, changes in begun:
+        wrote_claim = any(k.startswith(CLAIM_PREFIX) for k in changes)
+        if wrote_claim and not ("coin" in changes and LEDGER in changes):
+            problems.append("claims: transaction %r wrote a claim without the wallet and the ledger" % through)
+    return (1 if problems else 0), problems
 FRAMES = "20000"
 
 
@@ -152,6 +204,8 @@ class Worker:
         trace = os.path.join(self.dir, "trace.jsonl")
         if os.path.exists(trace):
             os.remove(trace)
+        if scene == "claims":
+            seed_claims(self.store)
         start, problems = read_store(self.store)
         env = dict(os.environ, KESTROVA_PREFS_TRACE=trace)
         argv = [self.args.binary, "--headless", "--autoplay", "--frames", frames, "--prefs", self.store,
@@ -229,7 +283,11 @@ class Worker:
                 self.totals["replaced_unnoticed"] += 1
         else:
             lost = state not in candidates(start, begun, last_saved)
+        bad_claims, claim_trouble = claim_problems(state, begun, self.args.rewards)
+        claims_seen = sum(1 for _, changes in begun for k in changes if k.startswith(CLAIM_PREFIX))
         with self.lock:
+            self.totals["claims_seen"] += claims_seen
+            self.totals["bad_claims"] += bad_claims
             self.totals["rounds"] += 1
             self.totals["kills"] += 1 if killed else 0
             self.totals["commits_seen"] += len(begun)
@@ -239,7 +297,7 @@ class Worker:
                 self.totals["lost_commits"] += 1
             self.totals["by_scene"][scene] = self.totals["by_scene"].get(scene, 0) + (1 if killed else 0)
             self.totals["by_how"][how] = self.totals["by_how"].get(how, 0) + (1 if killed else 0)
-        for problem in problems:
+        for problem in problems + claim_trouble:
             self.fail(round_no, problem)
         if lost:
             saved = candidates(start, begun, last_saved)[0]
@@ -279,8 +337,12 @@ def main():
 
     base = os.path.abspath(args.keep) if args.keep else tempfile.mkdtemp(prefix="kestrova-crash-loop-")
     os.makedirs(base, exist_ok=True)
+    args.rewards = achievement_rewards()
+    if not args.rewards:
+        parser.error("no achievement table found in src/goals/achievements.cpp")
     totals = {"rounds": 0, "kills": 0, "commits_seen": 0, "integrity_failures": 0, "lost_commits": 0,
               "replaced_unnoticed": 0,
+              "claims_seen": 0, "bad_claims": 0,
               "by_scene": {}, "by_how": {}, "failures": []}
     lock = threading.Lock()
     share = [args.kills // args.jobs + (1 if i < args.kills % args.jobs else 0) for i in range(args.jobs)]
@@ -304,6 +366,7 @@ def main():
     print("integrity failures: %d" % totals["integrity_failures"])
     print("lost commits: %d" % totals["lost_commits"])
     print("replaced stores killed before the game could notice: %d" % totals["replaced_unnoticed"])
+    print("claims written in the traces: %d; lost or doubled claims: %d" % (totals["claims_seen"], totals["bad_claims"]))
     print("seconds: %.0f" % (time.monotonic() - began))
     if totals["failures"]:
         print("FAILED: %d check(s) failed" % len(totals["failures"]))

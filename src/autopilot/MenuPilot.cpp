@@ -4,6 +4,7 @@
 
 #include <limits>
 
+#include "goals/achievements.h"
 #include "menus/CharacterSelection.h"
 #include "menus/GadgetManager.h"
 #include "platform/input/input_system.h"
@@ -38,18 +39,27 @@ void MenuPilot::Update() {
     }
     // One tap moves each of these screens on, and the button is covered or gone once it took. A
     // tap that did not take (an advert was still closing over the screen) is tried again.
-    const char* next = scene_ == "Launch"     ? "AcceptButton"
-                       : scene_ == "MainMenu" ? "Play"
-                       : scene_ == "ModeSelection"
-                           ? (parkingEvery > 0 && hubVisits_ % parkingEvery == 0 ? "Parking" : "Runner")
-                           : nullptr;
+    const char* next = scene_ == "Launch"          ? "AcceptButton"
+                       : scene_ == "MainMenu"      ? "Play"
+                       : scene_ == "ModeSelection" ? hubChoice()
+                                                   : nullptr;
     if (next) {
-        if (tap(next)) wait(stepFrames);
+        if (tap(next)) {
+            if (scene_ == "ModeSelection" && next != std::string_view("Parking")) ++runVisits_;
+            if (next == std::string_view("DailyRun")) ++dailyRuns_;
+            wait(stepFrames);
+        }
     } else if (scene_ == "SelectionScene") {
         shopStep();
     } else if (scene_ == "Game") {
         runStep();
     }
+}
+
+const char* MenuPilot::hubChoice() {
+    if (parkingEvery > 0 && hubVisits_ % parkingEvery == 0) return "Parking";
+    // Counted once the tap took, so the run after the ordinary one is the day's.
+    return dailyEvery > 0 && (runVisits_ + 1) % dailyEvery == 0 ? "DailyRun" : "Runner";
 }
 
 void MenuPilot::runStep() {
@@ -88,8 +98,43 @@ void MenuPilot::shopStep() {
     const Character& avni = carousel->characters[kAvni];
     const int coins = progress::Wallet::of(engine()).balance();
     switch (shop_) {
-        case Shop::Look:
+        case Shop::Look: {
             shop_ = !carousel->isBought(avni) && coins >= avni.price ? Shop::ToAvni : Shop::Upgrades;
+            // A reached achievement is claimed first: its coins may pay for what follows.
+            const kv::PrefsStore& prefs = kv::PrefsStore::of(engine());
+            for (const goals::Achievement& a : goals::achievements()) {
+                const goals::AchievementState st = goals::stateOf(prefs, a);
+                if (st.reached && !st.claimed) {
+                    afterClaim_ = shop_;
+                    shop_ = Shop::Achievements;
+                    break;
+                }
+            }
+            break;
+        }
+        case Shop::Achievements:
+            tap("Achievements");
+            shop_ = Shop::Claim;
+            wait(stepFrames);
+            break;
+        case Shop::Claim: {
+            const kv::PrefsStore& prefs = kv::PrefsStore::of(engine());
+            for (const goals::Achievement& a : goals::achievements()) {
+                const goals::AchievementState st = goals::stateOf(prefs, a);
+                if (st.reached && !st.claimed && tap("Claim", a.id)) {
+                    ++claims_;
+                    break;
+                }
+            }
+            // Back to the characters, where the rest of the visit starts.
+            shop_ = afterClaim_ == Shop::ToAvni ? Shop::ClaimedToCharacters : afterClaim_;
+            wait(stepFrames);
+            break;
+        }
+        case Shop::ClaimedToCharacters:
+            tap("Characters");
+            shop_ = Shop::ToAvni;
+            wait(stepFrames);
             break;
         case Shop::ToAvni:
         case Shop::ToAvniAgain:
