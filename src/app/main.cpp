@@ -55,7 +55,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "kestrova: %s\n", kv::oneLine(error).c_str());
         return 2;
     }
-    if (options.daily) goals::DailyChoice::of(engine).run = true;
+    if (options.daily) goals::DailyChoice::of(engine) = {.run = true, .puzzle = true};
     engine.loadSceneNow(sceneName);
     if (options.autoplay) {
         // Kept across scene loads: it finds the runner again in each new run.

@@ -115,7 +115,9 @@ ParseResult parseOptions(int argc, char** argv) {
     cli.add_flag("--fixed-step", o.fixedStep,
                  "Every windowed frame advances the game by 1/60 s, as headless ones do, however long it "
                  "took to draw (the same frames as the headless run, for screenshots)");
-    cli.add_flag("--daily", o.daily, "The run is the day's run, as the hub's Daily run button makes it");
+    cli.add_flag(
+        "--daily", o.daily,
+        "The run or the parking mode started with --scene is the day's, as the hub's Daily buttons make it");
     try {
         cli.parse(argc, argv);
     } catch (const CLI::CallForHelp&) {

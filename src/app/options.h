@@ -33,7 +33,7 @@ struct Options {
     std::optional<std::pair<int, int>> windowSize;  // --window WxH; empty: 1280x720
     // Windowed frames each advance the game by 1/60 s, as headless frames do, however long they took.
     bool fixedStep = false;
-    // The run is the day's run, as chosen on the hub (for a run started with --scene Game).
+    // The run or the parking mode is the day's, as chosen on the hub (for one started with --scene).
     bool daily = false;
 };
 

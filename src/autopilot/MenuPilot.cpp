@@ -45,7 +45,10 @@ void MenuPilot::Update() {
                                                    : nullptr;
     if (next) {
         if (tap(next)) {
-            if (scene_ == "ModeSelection" && next != std::string_view("Parking")) ++runVisits_;
+            const std::string_view chosen = next;
+            if (scene_ == "ModeSelection")
+                ++(chosen == "Parking" || chosen == "DailyPuzzle" ? parkingVisits_ : runVisits_);
+            if (chosen == "DailyPuzzle") ++dailyPuzzles_;
             if (next == std::string_view("DailyRun")) ++dailyRuns_;
             wait(stepFrames);
         }
@@ -57,7 +60,8 @@ void MenuPilot::Update() {
 }
 
 const char* MenuPilot::hubChoice() {
-    if (parkingEvery > 0 && hubVisits_ % parkingEvery == 0) return "Parking";
+    if (parkingEvery > 0 && hubVisits_ % parkingEvery == 0)
+        return dailyEvery > 0 && (parkingVisits_ + 1) % dailyEvery == 0 ? "DailyPuzzle" : "Parking";
     // Counted once the tap took, so the run after the ordinary one is the day's.
     return dailyEvery > 0 && (runVisits_ + 1) % dailyEvery == 0 ? "DailyRun" : "Runner";
 }

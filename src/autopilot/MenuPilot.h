@@ -26,7 +26,8 @@ class MenuPilot : public kv::Component {
     int reviveAnswerFrames = 240;
     // Every this many visits to the hub, the pilot picks the parking mode instead of the run.
     int parkingEvery = 2;
-    // Every this many runs chosen on the hub, the pilot picks the day's run (0: never).
+    // Every this many runs (parking visits) chosen on the hub, the pilot picks the day's run (puzzle); 0:
+    // never.
     int dailyEvery = 2;
 
     void Update() override;
@@ -36,6 +37,7 @@ class MenuPilot : public kv::Component {
     int drags() const { return drags_; }
     int claims() const { return claims_; }
     int dailyRuns() const { return dailyRuns_; }
+    int dailyPuzzles() const { return dailyPuzzles_; }
 
   private:
     enum class Shop {
@@ -74,6 +76,8 @@ class MenuPilot : public kv::Component {
     int taps_ = 0;
     int drags_ = 0;
     int runVisits_ = 0;
+    int parkingVisits_ = 0;
+    int dailyPuzzles_ = 0;
     int claims_ = 0;
     int dailyRuns_ = 0;
 };

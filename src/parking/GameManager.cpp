@@ -5,6 +5,8 @@
 #include <string>
 
 #include "goals/GoalToast.h"
+#include "goals/daily.h"
+#include "goals/goal_keys.h"
 #include "goals/parking_rewards.h"
 #include "parking/LevelEntryCheck.h"
 #include "parking/LevelManagers.h"
@@ -47,6 +49,7 @@ void GameManager::OnDestroy() {
 void GameManager::Start() {
     if (LevelEntryCheck* check = entryCheck.get())
         check->onVerdict = [this](int index, const parking::LevelCheck& verdict) { heard(index, verdict); };
+    daily_ = makeDailyLevel && goals::DailyChoice::of(engine()).puzzle;
     ShowStartScreen();
     GenerateLevels();
     invokeRepeating("Rotate", 0.1f, 0.01f, [this] { Rotate(); });
@@ -93,8 +96,15 @@ void GameManager::Activate() {
     if (PlayerMovements* swipes = reader()) swipes->play = true;
 }
 
+bool GameManager::leaveDaily() {
+    if (!daily_) return false;
+    daily_ = false;
+    goals::DailyChoice::of(engine()).puzzle = false;
+    return true;
+}
+
 void GameManager::NextLevel() {
-    AddPlayerPrefValue();
+    if (!leaveDaily()) AddPlayerPrefValue();
     playButton();
     SetFalsePanel();
     GenerateLevels();
@@ -103,7 +113,7 @@ void GameManager::NextLevel() {
 
 void GameManager::SkipLevel() {
     playButton();
-    AddPlayerPrefValue();
+    if (!leaveDaily()) AddPlayerPrefValue();
     SetFalsePanel();
     GenerateLevels();
     ShowStartScreen();
@@ -163,7 +173,19 @@ void GameManager::LevelComplete() {
     lastStars_ = parking::starsFor(moves, par);
     if (won && moves == par) ++levelsAtPar_;
     kv::PrefsStore& store = kv::PrefsStore::of(engine());
-    const std::string key = kStarsKeyPrefix + std::to_string(builtIndex_ + 1);
+    std::string key = kStarsKeyPrefix + std::to_string(builtIndex_ + 1);
+    if (daily_) {
+        // The day's best stars: a new day's puzzle starts from none.
+        const std::string day = goals::today(engine());
+        if (store.getString(goals::keys::kDailyPuzzleDate, "") != day) {
+            store.setString(goals::keys::kDailyPuzzleDate, day);
+            store.setInt(goals::keys::kDailyPuzzleStars, 0);
+        }
+        key = goals::keys::kDailyPuzzleStars;
+        ++dailyWins_;
+        dailyMoves_ = moves;
+        dailyPar_ = par;
+    }
     const ParkingHint* hint = engine().findObjectOfType<ParkingHint>();
     const int paid = goals::recordParkingWin(store, key,
                                              {.stars = lastStars_,
@@ -315,7 +337,9 @@ void GameManager::GenerateLevels() {
     constexpr int kSkipLines = 3;
     int skipped = 0;
     LevelBuild built;
-    for (int tries = 0; index >= 0 && index < totalLevels && tries <= totalLevels; ++tries) {
+    // The day's puzzle is made proven: it needs neither the templates nor their check.
+    if (daily_) built.root = makeDailyLevel();
+    for (int tries = 0; !daily_ && index >= 0 && index < totalLevels && tries <= totalLevels; ++tries) {
         if (broken_[static_cast<size_t>(index)]) {
             index = following(index);
             store.setInt(kLevelKey, index);
@@ -343,7 +367,9 @@ void GameManager::GenerateLevels() {
     if (const ParkingHint* hint = engine().findObjectOfType<ParkingHint>())
         hintsAtLevelStart_ = hint->hintsShown();
     if (kv::Text* text = LevelText.get())
-        text->setText("LEVEL " + std::to_string(static_cast<long long>(store.getInt(kLevelNoKey, 0)) + 1));
+        text->setText(daily_ ? std::string("DAILY PUZZLE")
+                             : "LEVEL " +
+                                   std::to_string(static_cast<long long>(store.getInt(kLevelNoKey, 0)) + 1));
     built.root->transform().setParent(&holder->transform(), false);
     if (PlayerMovements* swipes = reader())
         if (kv::Camera* camera = kv::Camera::main(engine())) swipes->cam = &camera->gameObject();
@@ -352,6 +378,6 @@ void GameManager::GenerateLevels() {
     LevelEntryCheck* check = entryCheck.get();
     const LotGrid* lot = built.root->getComponent<LotGrid>();
     const LevelManagers* progress = built.root->getComponent<LevelManagers>();
-    if (check && lot && progress && !passed_[static_cast<size_t>(index)])
+    if (!daily_ && check && lot && progress && !passed_[static_cast<size_t>(index)])
         check->begin(index, parking::Level{lot->board, progress->par, progress->totalParking}, built.source);
 }

@@ -47,6 +47,10 @@ class GameManager : public kv::Component {
     // The scene's templates: template index i (0-based) built. What the engine's resource load
     // and instantiate are to a stored template.
     std::function<LevelBuild(int index)> makeLevel;
+    // The day's puzzle, built from the date's seed; when set and the hub asked for it, the mode
+    // opens on it. Its stars pay like a level's, against the day's best; Next and Skip go on to the
+    // stored level without moving it.
+    std::function<kv::GameObject*()> makeDailyLevel;
 
     // Beyond the design: each level entered is held to the level tool's check off the frame
     // (solvable, in its par, touching cars apart by paint); one that fails, or cannot even be
@@ -109,6 +113,13 @@ class GameManager : public kv::Component {
     int lastStars() const { return lastStars_; }
     // Coins the won levels' stars paid since the scene started.
     int parkingCoins() const { return parkingCoins_; }
+    // Whether the level built now is the day's puzzle.
+    bool playingDaily() const { return daily_; }
+    // Wins of the day's puzzle since the scene started.
+    int dailyWins() const { return dailyWins_; }
+    // Moves and par of the last win of the day's puzzle (0 before one).
+    int dailyMoves() const { return dailyMoves_; }
+    int dailyPar() const { return dailyPar_; }
 
     // Levels skipped as broken since the scene started, and whether the set was found unplayable.
     int levelsSkipped() const { return levelsSkipped_; }
@@ -133,6 +144,11 @@ class GameManager : public kv::Component {
     int builtIndex_ = -1;
     int lastStars_ = 0;
     int parkingCoins_ = 0;
+    bool daily_ = false;
+    int dailyWins_ = 0;
+    int dailyMoves_ = 0;
+    int dailyPar_ = 0;
+    bool leaveDaily();
     int hintsAtLevelStart_ = 0;
     int shownMoves_ = -1;
     int levelsSkipped_ = 0;

@@ -1,6 +1,7 @@
 // The pilots around the goals, through the game binary: on a journey from the launch scene the menu
-// pilot claims the achievements a store has reached and plays the day's run, the parking pilot's
-// wins pay their stars, and the summary reports all of it.
+// pilot claims the achievements a store has reached and plays the day's run and puzzle, the parking
+// pilot's wins pay their stars, and the summary reports all of it; the day's puzzle is the date's
+// whatever the seed.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -67,10 +68,44 @@ TEST(GoalsJourney, ThePilotsClaimPlayTheDailyRunAndEarnParkingStars) {
     EXPECT_EQ(s["daily"]["best"], goals::dailyBest(*prefs, "2027-01-01"));
     EXPECT_EQ(s["daily"]["seed"], goals::dailySeed(2027, 1, 1));
 
+    EXPECT_EQ(goals::dailyPuzzleStars(*prefs, "2027-01-01"), 3) << "the parking pilot wins in par";
+
     const goals::ParkingTotals parked = goals::parkingTotals(*prefs);
     EXPECT_GT(parked.coins, 0);
     EXPECT_EQ(s["parking_coins"], parked.coins);
     EXPECT_EQ(parked.coins, parked.stars * goals::kCoinsPerStar);
+}
+
+nlohmann::json dailyPuzzle(const std::string& store, const std::string& seed, const std::string& date) {
+    const test_support::ProgramRun run =
+        test_support::runGame({"--headless", "--scene", "QV_ParkingJam", "--autoplay", "--daily", "--frames",
+                               "3000", "--seed", seed, "--date", date, "--prefs", store});
+    return test_support::summaryOf(run.out);
+}
+
+TEST(DailyPuzzle, TheDaysLotIsTheDatesItsStarsPayOnceAndTheLevelsGoOnWhereTheyWere) {
+    const std::string store = seededStore("puzzle");
+    const nlohmann::json first = dailyPuzzle(store, "1", "2027-01-04");
+    ASSERT_TRUE(first.is_object());
+    ASSERT_TRUE(first["fault"].is_null()) << first["fault"];
+    EXPECT_EQ(first["daily_puzzle"]["won"], 1) << first;
+    EXPECT_EQ(first["daily_puzzle"]["stars"], 3);
+    EXPECT_EQ(first["daily_puzzle"]["moves"], first["daily_puzzle"]["par"]);
+    EXPECT_EQ(first["level_no"].get<int>(), first["levels_won"].get<int>() - 1)
+        << "the day's puzzle moves no level on";
+    const nlohmann::json otherSeed = dailyPuzzle(seededStore("puzzle2"), "987654", "2027-01-04");
+    EXPECT_EQ(otherSeed["daily_puzzle"], first["daily_puzzle"]);
+
+    // The same day again on the same store: won again, paid nothing more.
+    const int coinsBefore = kv::PrefsStore::open(store)->getInt("coin", 0);
+    const nlohmann::json again = dailyPuzzle(store, "2", "2027-01-04");
+    EXPECT_EQ(again["daily_puzzle"]["won"], 1);
+    const auto prefs = kv::PrefsStore::open(store);
+    const goals::ParkingTotals totals = goals::parkingTotals(*prefs);
+    EXPECT_EQ(totals.coins, totals.stars * goals::kCoinsPerStar);
+    EXPECT_EQ(prefs->getInt("coin", 0) - coinsBefore,
+              (again["levels_won"].get<int>() - 1) * 3 * goals::kCoinsPerStar)
+        << "only the new ordinary levels paid";
 }
 
 }  // namespace

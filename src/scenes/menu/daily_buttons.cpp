@@ -34,6 +34,19 @@ void addDailyButtons(kv::GameObject& canvas, scenemangers& hub) {
     makeText(canvas, "DailyRunBest", {0.5f, 0.5f}, {330.0f, 30.0f}, {-210.0f, 148.0f}, 20.0f,
              best > 0 ? "Today's best: " + std::to_string(best) : "A new street every day",
              kv::TextAnchor::MiddleCenter, false, palette::text);
+
+    const int stars = goals::dailyPuzzleStars(store, day);
+    MadeButton puzzle = makeButton(canvas, "DailyPuzzle", {0.5f, 0.5f}, {330.0f, 64.0f}, {210.0f, 188.0f},
+                                   buttonLook(palette::gold), kv::SpriteIcon::Car, "Daily puzzle", 28.0f);
+    puzzle.button->onClick.addListener([h, c] {
+        c->puzzle = true;
+        c->run = false;
+        h->ParkingJAm();
+    });
+    makeText(canvas, "DailyPuzzleStars", {0.5f, 0.5f}, {330.0f, 30.0f}, {210.0f, 148.0f}, 20.0f,
+             stars > 0 ? "Today: " + std::to_string(stars) + (stars == 1 ? " star" : " stars")
+                       : "A new lot every day",
+             kv::TextAnchor::MiddleCenter, false, palette::text);
 }
 
 }  // namespace menu_scenes

@@ -1,5 +1,5 @@
-// The hub's daily choice: the day's run, above the runner's card, with the day's best. Through the
-// same flow as the card.
+// The hub's daily choices: the day's run and the day's puzzle, each above its mode's card with the
+// day's best. Through the same flow as the cards.
 #pragma once
 
 namespace kv {

@@ -6,11 +6,13 @@
 #include "content/palette.h"
 #include "content/sounds/game_sounds.h"
 #include "goals/GoalToast.h"
+#include "goals/daily.h"
 #include "parking/DummyLoading.h"
 #include "parking/GameManager.h"
 #include "parking/LevelEntryCheck.h"
 #include "parking/LevelManagers.h"
 #include "parking/ParkingHint.h"
+#include "parking/daily_puzzle.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/engine.h"
 #include "platform/log/log.h"
@@ -291,6 +293,11 @@ void buildParkingJam(kv::Scene& scene) {
         return built;
     };
     gm->entryCheck = managerObject->addComponent<LevelEntryCheck>();
+    gm->makeDailyLevel = [home, cameraRef]() -> kv::GameObject* {
+        const parking::Level daily = parking::dailyPuzzle(goals::todaysSeed(home->engine()));
+        if (kv::GameObject* c = cameraRef.get()) frameCamera(*c, daily.board.width, daily.board.height);
+        return buildLevel(*home, daily);
+    };
     auto* click = managerObject->addComponent<kv::AudioSource>();
     click->playOnAwake = false;
     click->setClip(content::gameSound(content::sound::UiClick));
@@ -319,6 +326,11 @@ void fillParkingSummary(kv::Engine& engine, nlohmann::json& summary) {
     summary["level_no"] = store.getInt(GameManager::kLevelNoKey, 0);
     summary["levels_won"] = gm->levelsWon();
     summary["levels_won_at_par"] = gm->levelsAtPar();
+    summary["daily_puzzle"] = {{"playing", gm->playingDaily()},
+                               {"won", gm->dailyWins()},
+                               {"moves", gm->dailyMoves()},
+                               {"par", gm->dailyPar()},
+                               {"stars", goals::dailyPuzzleStars(store, goals::today(engine))}};
     summary["levels_skipped"] = gm->levelsSkipped();
     summary["parking_unplayable"] = gm->unplayable();
     const LevelManagers* level = LevelManagers::instance.get();
