@@ -84,9 +84,8 @@ void AdNetwork::onMainLoop(std::function<void()> step) {
 
 double AdNetwork::drawLoadLatency() {
     const bool slow = config_.mode == FillMode::Slow;
-    std::uniform_real_distribution<double> latency(slow ? timings_.slowLoadMin : timings_.loadMin,
-                                                   slow ? timings_.slowLoadMax : timings_.loadMax);
-    return latency(random_);
+    return random_.uniform(slow ? timings_.slowLoadMin : timings_.loadMin,
+                           slow ? timings_.slowLoadMax : timings_.loadMax);
 }
 
 bool AdNetwork::drawOutcome(bool online, AdError& error) {
@@ -109,8 +108,7 @@ bool AdNetwork::drawOutcome(bool online, AdError& error) {
 }
 
 AdValue AdNetwork::drawValue() {
-    std::uniform_int_distribution<int64_t> micros(1000, 60000);
-    return {"USD", micros(random_)};
+    return {"USD", static_cast<int64_t>(random_.range(1000, 60001))};
 }
 
 bool AdNetwork::online() const {
@@ -121,8 +119,7 @@ bool AdNetwork::online() const {
 
 void AdNetwork::initialize(std::function<void(const InitializationStatus&)> done) {
     submit([this, done = std::move(done)](double at) {
-        std::uniform_real_distribution<double> latency(timings_.initMin, timings_.initMax);
-        schedule(at + latency(random_), [this, done] {
+        schedule(at + random_.uniform(timings_.initMin, timings_.initMax), [this, done] {
             onMainLoop([this] { initialized_ = true; });
             if (done) done(adapterStates());
         });

@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -14,6 +13,7 @@
 #include "platform/adnetwork/full_screen_ad.h"
 #include "platform/core/clocked_worker.h"
 #include "platform/core/engine_system.h"
+#include "platform/core/random.h"
 
 namespace kv {
 class Engine;
@@ -143,7 +143,7 @@ class AdNetwork final : public EngineSystem {
     bool initialized_ = false;
 
     // Worker state: touched only by jobs, which the one worker thread runs one at a time.
-    std::mt19937_64 random_;
+    kv::Random random_;
     int nextCreative_ = 1;
     // Empty once shut down.
     std::unique_ptr<ClockedWorker> worker_;

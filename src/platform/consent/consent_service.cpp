@@ -72,7 +72,7 @@ ConsentService* ConsentService::of(Engine& engine) {
 }
 
 double ConsentService::draw(double low, double high) {
-    return std::uniform_real_distribution<double>(low, high)(random_);
+    return random_.uniform(low, high);
 }
 
 void ConsentService::failNext(Operation operation, std::string message) {

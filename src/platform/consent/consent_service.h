@@ -8,13 +8,13 @@
 #include <memory>
 #include <mutex>
 #include <optional>
-#include <random>
 #include <string>
 #include <utility>
 
 #include "platform/consent/consent_record.h"
 #include "platform/consent/consent_types.h"
 #include "platform/core/object.h"
+#include "platform/core/random.h"
 
 namespace kv {
 class Engine;
@@ -117,7 +117,7 @@ class ConsentService {
     std::atomic<bool> formAvailable_{false};
     bool updated_ = false;  // main loop: a successful update has been asked for
     int answers_ = 0;
-    std::mt19937_64 random_;
+    kv::Random random_;
     Ref<GameObject> overlay_;
     DismissCallback dismissed_;
     std::optional<std::pair<Operation, FormError>> injected_;

@@ -47,6 +47,12 @@ float Random::value() {
     return static_cast<float>(next() >> 8) / static_cast<float>((1u << 24) - 1);
 }
 
+double Random::uniform(double min, double max) {
+    const uint64_t high = next() >> 5, low = next() >> 6;                              // 27 + 26 bits
+    const double unit = static_cast<double>((high << 26) | low) / 9007199254740992.0;  // 2^53
+    return min + (max - min) * unit;
+}
+
 float Random::range(float min, float max) {
     return min + (max - min) * value();
 }

@@ -18,6 +18,8 @@ class Random {
     float range(float min, float max);
     // Number in [0, 1].
     float value();
+    // Number in [min, max), with 53 bits of the sequence (two draws): latencies in seconds.
+    double uniform(double min, double max);
 
   private:
     uint64_t seed_ = 1;
