@@ -1,9 +1,10 @@
 // The frame-rate label.
 #include "diagnostics/FPSDisplay.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstring>
+
+#include "platform/core/float_text.h"
 
 size_t FPSDisplay::formatFloat(float value, char* out, size_t capacity) {
     const char* special = nullptr;
@@ -16,11 +17,10 @@ size_t FPSDisplay::formatFloat(float value, char* out, size_t capacity) {
         std::memcpy(out, special, n);
         return n;
     }
-    const auto [end, ec] = std::to_chars(out, out + capacity, value);
-    if (ec != std::errc{}) return 0;
-    for (char* c = out; c != end; ++c)
-        if (*c == 'e') *c = 'E';
-    return static_cast<size_t>(end - out);
+    const size_t n = kv::formatFloatText(value, out, capacity);
+    for (size_t i = 0; i < n; ++i)
+        if (out[i] == 'e') out[i] = 'E';
+    return n;
 }
 
 void FPSDisplay::Start() {

@@ -6,12 +6,13 @@
 //   startRoutine(Blink(light));
 #pragma once
 
-#include <coroutine>
 #include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <functional>
 #include <utility>
+
+#include "platform/core/coroutine_support.h"
 
 namespace kv {
 
@@ -32,14 +33,14 @@ class Routine {
         static void operator delete(void* frame, std::size_t size) noexcept;
 
         Routine get_return_object() {
-            return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
+            return Routine(coro::coroutine_handle<promise_type>::from_promise(*this));
         }
-        std::suspend_always initial_suspend() noexcept { return {}; }
-        std::suspend_always final_suspend() noexcept { return {}; }
+        coro::suspend_always initial_suspend() noexcept { return {}; }
+        coro::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
         void unhandled_exception() { std::terminate(); }
     };
-    using Handle = std::coroutine_handle<promise_type>;
+    using Handle = coro::coroutine_handle<promise_type>;
 
     // Makes sure at least `count` recycled frames wait in the size class of `frameBytes`, so a later
     // burst of routines (coins flying to a magnet) takes them instead of the heap.

@@ -45,9 +45,16 @@ struct Heap {
     bool installed;
 };
 
-// Bullet objects can outlive every destructor at exit, so the heap has none.
-static_assert(std::is_trivially_destructible_v<Heap>);
-Heap heap;
+// Bullet objects can outlive every destructor at exit, so the heap is never destroyed (a union
+// whose destructor leaves its member alone: some C++ libraries give std::mutex a destructor).
+// Nothing allocates through it before main, so its initialisation comes first wherever it runs.
+union NeverDestroyed {
+    constexpr NeverDestroyed() : value() {}
+    ~NeverDestroyed() {}
+    Heap value;
+};
+NeverDestroyed heapStorage;
+Heap& heap = heapStorage.value;
 
 int classOf(size_t size) {
     int c = 0;

@@ -2,14 +2,15 @@
 #include "platform/render/gl_api.h"
 
 #include <SDL.h>
-#include <epoxy/gl.h>
+
+#include "platform/render/gl.h"
 
 namespace kv {
 
 GlApi currentGlApi() {
     // Asking epoxy without a current context would read GL strings from nothing.
     if (!SDL_GL_GetCurrentContext()) return GlApi::Desktop;
-    return epoxy_is_desktop_gl() ? GlApi::Desktop : GlApi::Es3;
+    return glContextIsDesktop() ? GlApi::Desktop : GlApi::Es3;
 }
 
 std::string_view glApiName(GlApi api) {

@@ -8,7 +8,6 @@
 #include <cstddef>
 #include <vector>
 
-#include <epoxy/gl.h>
 #include <glm/gtc/type_ptr.hpp>
 
 #include "platform/core/engine.h"
@@ -17,6 +16,7 @@
 #include "platform/particles/particle_effect_system.h"
 #include "platform/render/camera.h"
 #include "platform/render/curve.h"
+#include "platform/render/gl.h"
 #include "platform/render/gpu_release.h"
 #include "platform/render/light.h"
 #include "platform/render/mesh_renderer.h"

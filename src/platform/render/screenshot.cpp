@@ -4,8 +4,9 @@
 #include <cerrno>
 #include <cstring>
 
-#include <epoxy/gl.h>
 #include <stb_image_write.h>
+
+#include "platform/render/gl.h"
 
 namespace kv {
 

@@ -10,9 +10,8 @@
 
 #include <string>
 
-#include <epoxy/gl.h>
-
 #include "platform/render/curve.h"
+#include "platform/render/gl.h"
 
 namespace kv::gl {
 namespace {

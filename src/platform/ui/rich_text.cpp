@@ -1,7 +1,8 @@
 #include "platform/ui/rich_text.h"
 
-#include <charconv>
 #include <cstdint>
+
+#include "platform/core/float_text.h"
 
 namespace kv {
 
@@ -27,8 +28,7 @@ struct Style {
 bool parseSize(std::string_view value, float& out) {
     if (value.empty()) return false;
     float v = 0.0f;
-    auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), v);
-    if (ec != std::errc() || end != value.data() + value.size() || !(v > 0.0f) || v > 1000.0f) return false;
+    if (!parseFloatText(value, v) || !(v > 0.0f) || v > 1000.0f) return false;
     out = v;
     return true;
 }

@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <cstddef>
 
-#include <epoxy/gl.h>
 #include <imgui.h>
 
+#include "platform/render/gl.h"
 #include "platform/render/gpu_release.h"
 #include "platform/render/shaders.h"
 

@@ -4,10 +4,10 @@
 #include <cstdlib>
 
 #include <SDL.h>
-#include <epoxy/gl.h>
 
 #include "platform/core/loaded_libraries.h"
 #include "platform/log/log.h"
+#include "platform/render/gl.h"
 #include "platform/render/gpu_release.h"
 #include "platform/render/screen.h"
 
@@ -63,7 +63,7 @@ std::unique_ptr<Window> Window::open(const WindowConfig& config, std::string& er
     }
     SDL_GL_MakeCurrent(w->window_, w->context_);
     w->api_ = currentGlApi();
-    const int version = epoxy_gl_version();
+    const int version = glContextVersion();
     if (w->api_ != config.gl || version < (es ? 30 : 33)) {
         const char* got = w->api_ == GlApi::Es3 ? "OpenGL ES " : "OpenGL ";
         error = std::string(wanted) + " is needed, the driver offers " + got + std::to_string(version / 10) +
