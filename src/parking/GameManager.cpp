@@ -379,5 +379,6 @@ void GameManager::GenerateLevels() {
     const LotGrid* lot = built.root->getComponent<LotGrid>();
     const LevelManagers* progress = built.root->getComponent<LevelManagers>();
     if (!daily_ && check && lot && progress && !passed_[static_cast<size_t>(index)])
-        check->begin(index, parking::Level{lot->board, progress->par, progress->totalParking}, built.source);
+        check->begin(index, parking::Level{lot->board, progress->par, progress->totalParking, std::nullopt},
+                     built.source);
 }

@@ -304,7 +304,9 @@ TEST(ShopPurchase, AvniCostsHerPriceOrNothing) {
         EXPECT_EQ(Game::shown(s.object("Buycoinspanel")), !c.bought)
             << "short of coins, the coin panel opens";
         s.frames(1);
-        if (c.bought) EXPECT_EQ(s.icon("SelectButton", {}), kv::SpriteIcon::Check);
+        if (c.bought) {
+            EXPECT_EQ(s.icon("SelectButton", {}), kv::SpriteIcon::Check);
+        }
     }
 }
 
