@@ -1,5 +1,5 @@
 // The coroutine types under one name: the standard header where the C++ library has it, its
-// technical-specification form where only that exists (the browser build's library).
+// experimental form where only that exists (the browser build's library).
 #pragma once
 
 #if __has_include(<coroutine>)
