@@ -164,6 +164,24 @@ inline uint8_t slideTo(const Frame& f, const Grid& grid, int c, int at, int dir)
     return kGone;
 }
 
+// Calls visit(car, dir, next) for every swipe that moves a car out of `key` (the grid is the key's),
+// car by car, forward first; stops as soon as visit returns false, and then returns false itself.
+template <typename Visit>
+bool forEachSwipe(const Frame& f, const Grid& grid, const Key& key, Visit&& visit) {
+    for (int c = 0; c < f.cars; ++c) {
+        const uint8_t at = key.get(c);
+        if (at == kGone) continue;
+        for (const int dir : {1, -1}) {
+            const uint8_t to = slideTo(f, grid, c, at, dir);
+            if (to == at) continue;
+            Key next = key;
+            next.set(c, to);
+            if (!visit(c, dir, next)) return false;
+        }
+    }
+    return true;
+}
+
 // Every place car c could have been sent from, in direction dir, to end where the key has it
 // (its coordinate, or gone): the slide rule run backwards. The grid is the key's.
 template <typename Visit>

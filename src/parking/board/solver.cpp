@@ -34,32 +34,26 @@ Solution solve(const Board& board, SolveLimits limits) {
     for (size_t head = 0; head < nodes.size(); ++head) {
         const Key key = keys[head];
         fillGrid(f, key, grid);
-        for (int c = 0; c < f.cars; ++c) {
-            const uint8_t at = key.get(c);
-            if (at == kGone) continue;
-            for (const int dir : {1, -1}) {
-                const uint8_t to = slideTo(f, grid, c, at, dir);
-                if (to == at) continue;
-                Key next = key;
-                next.set(c, to);
-                const auto index = static_cast<uint32_t>(nodes.size());
-                if (!seen.insert(next, index)) continue;
-                keys.push_back(next);
-                nodes.push_back(
-                    {static_cast<uint32_t>(head), static_cast<uint8_t>(c), static_cast<int8_t>(dir)});
-                if (next == goal) {
-                    for (uint32_t n = index; n != 0; n = nodes[n].parent)
-                        result.moves.insert(result.moves.begin(), Move{nodes[n].car, nodes[n].dir});
-                    result.outcome = Solution::Outcome::Solved;
-                    result.statesSeen = nodes.size();
-                    return result;
-                }
-                if (nodes.size() >= limits.maxStates) {
-                    result.outcome = Solution::Outcome::GaveUp;
-                    result.statesSeen = nodes.size();
-                    return result;
-                }
+        bool ended = false;
+        forEachSwipe(f, grid, key, [&](int c, int dir, const Key& next) {
+            const auto index = static_cast<uint32_t>(nodes.size());
+            if (!seen.insert(next, index)) return true;
+            keys.push_back(next);
+            nodes.push_back({static_cast<uint32_t>(head), static_cast<uint8_t>(c), static_cast<int8_t>(dir)});
+            if (next == goal) {
+                for (uint32_t n = index; n != 0; n = nodes[n].parent)
+                    result.moves.insert(result.moves.begin(), Move{nodes[n].car, nodes[n].dir});
+                result.outcome = Solution::Outcome::Solved;
+                ended = true;
+            } else if (nodes.size() >= limits.maxStates) {
+                result.outcome = Solution::Outcome::GaveUp;
+                ended = true;
             }
+            return !ended;
+        });
+        if (ended) {
+            result.statesSeen = nodes.size();
+            return result;
         }
     }
     result.outcome = Solution::Outcome::Unsolvable;

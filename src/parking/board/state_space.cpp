@@ -29,24 +29,13 @@ StateSpace::StateSpace(const Board& board, SolveLimits limits) : impl_(std::make
     for (size_t head = 0; head < m.keys.size() && !cut; ++head) {
         const Key key = m.keys[head];
         fillGrid(f, key, grid);
-        for (int c = 0; c < f.cars && !cut; ++c) {
-            const uint8_t at = key.get(c);
-            if (at == kGone) continue;
-            for (const int dir : {1, -1}) {
-                const uint8_t to = slideTo(f, grid, c, at, dir);
-                if (to == at) continue;
-                Key next = key;
-                next.set(c, to);
-                const auto index = static_cast<uint32_t>(m.keys.size());
-                if (!m.seen.insert(next, index)) continue;
-                m.keys.push_back(next);
-                depth_.push_back(static_cast<uint16_t>(depth_[head] + 1));
-                if (m.keys.size() >= limits.maxStates) {
-                    cut = true;
-                    break;
-                }
-            }
-        }
+        cut = !forEachSwipe(f, grid, key, [&](int, int, const Key& next) {
+            const auto index = static_cast<uint32_t>(m.keys.size());
+            if (!m.seen.insert(next, index)) return true;
+            m.keys.push_back(next);
+            depth_.push_back(static_cast<uint16_t>(depth_[head] + 1));
+            return m.keys.size() < limits.maxStates;
+        });
     }
     toClear_.assign(m.keys.size(), kNoWayOut);
     const int64_t goalAt = m.seen.find(goal);
@@ -115,19 +104,13 @@ std::optional<Move> StateSpace::bestMove(const Board& board) const {
     const Key key = impl_->keys[*at];
     Grid grid{};
     fillGrid(f, key, grid);
-    for (int c = 0; c < f.cars; ++c) {
-        const uint8_t from = key.get(c);
-        if (from == kGone) continue;
-        for (const int dir : {1, -1}) {
-            const uint8_t to = slideTo(f, grid, c, from, dir);
-            if (to == from) continue;
-            Key next = key;
-            next.set(c, to);
-            const int64_t n = impl_->seen.find(next);
-            if (n >= 0 && toClear_[n] + 1 == toClear_[*at]) return Move{c, dir};
-        }
-    }
-    return std::nullopt;
+    std::optional<Move> best;
+    forEachSwipe(f, grid, key, [&](int c, int dir, const Key& next) {
+        const int64_t n = impl_->seen.find(next);
+        if (n >= 0 && toClear_[n] + 1 == toClear_[*at]) best = Move{c, dir};
+        return !best;
+    });
+    return best;
 }
 
 Difficulty StateSpace::difficulty() const {
