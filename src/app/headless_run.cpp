@@ -5,21 +5,19 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <cstring>
 #include <exception>
 #include <iostream>
 #include <thread>
 
 #include <SDL.h>
 #include <sys/resource.h>
-#include <time.h>
-#include <unistd.h>
 
 #include <nlohmann/json.hpp>
 
 #include "app/frame_time_stats.h"
 #include "platform/core/alloc_counter.h"
 #include "platform/core/engine.h"
+#include "platform/core/process_clock.h"
 #include "platform/input/input_system.h"
 #include "platform/prefs/prefs_store.h"
 #include "platform/render/render_system.h"
@@ -33,31 +31,6 @@ constexpr double kFrameSeconds = 1.0 / 60.0;
 constexpr int64_t kDefaultHeadlessFrames = 600;
 
 // The most memory the process has held at once, in megabytes (a measured field, like the timings).
-// Milliseconds since the kernel started this process (the dynamic loader's work included), read
-// from /proc/self/stat against the boot clock; the kernel keeps the start in ticks (10 ms).
-double msSinceProcessStart() {
-    std::FILE* f = std::fopen("/proc/self/stat", "r");
-    if (!f) return 0.0;
-    char line[1024];
-    const size_t n = std::fread(line, 1, sizeof line - 1, f);
-    std::fclose(f);
-    line[n] = '\0';
-    // The name in parentheses may hold spaces; the fields after it are plain numbers.
-    const char* at = std::strrchr(line, ')');
-    if (!at) return 0.0;
-    unsigned long long start = 0;
-    // Field 22 (starttime) is the 20th after the closing parenthesis.
-    if (std::sscanf(at + 1,
-                    " %*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %*u %*u %*d %*d %*d %*d %*d %*d %llu",
-                    &start) != 1)
-        return 0.0;
-    timespec now{};
-    clock_gettime(CLOCK_BOOTTIME, &now);
-    const double ticks = static_cast<double>(sysconf(_SC_CLK_TCK));
-    const double nowMs = static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
-    return std::max(0.0, nowMs - static_cast<double>(start) * 1e3 / ticks);
-}
-
 double peakResidentMb() {
     rusage usage{};
     if (getrusage(RUSAGE_SELF, &usage) != 0) return 0.0;
@@ -94,62 +67,168 @@ void endOfRunFault(nlohmann::json& fault, const std::string& line, bool faultIsP
 
 }  // namespace
 
-int runHeadless(Engine& engine, const Options& options) {
-    const int64_t frames = options.frames >= 0 ? options.frames : kDefaultHeadlessFrames;
-    // Figures are taken after the first minute (or the first half of a shorter run).
-    const int64_t warmup = std::min<int64_t>(3600, frames / 2);
-    FrameTimeStats frameMicros(static_cast<uint64_t>(std::max<int64_t>(0, frames - warmup)));
-    FrameTimeStats pilotMicros(static_cast<uint64_t>(std::max<int64_t>(0, frames - warmup)));
-    MinuteMedians byMinute(static_cast<uint64_t>(std::max<int64_t>(0, frames)));
-    uint64_t allocsAtWarmup = 0;
-    uint64_t objectsAtWarmup = 0;
-    double firstFrameMs = 0.0;
-    int64_t ran = 0;
-    nlohmann::json fault = nullptr;
+HeadlessRun::HeadlessRun(Engine& engine, const Options& options)
+    : engine_(engine),
+      frames_(options.frames >= 0 ? options.frames : kDefaultHeadlessFrames),
+      // Figures are taken after the first minute (or the first half of a shorter run).
+      warmup_(std::min<int64_t>(3600, frames_ / 2)),
+      frameMicros_(static_cast<uint64_t>(std::max<int64_t>(0, frames_ - warmup_))),
+      pilotMicros_(static_cast<uint64_t>(std::max<int64_t>(0, frames_ - warmup_))),
+      byMinute_(static_cast<uint64_t>(std::max<int64_t>(0, frames_))) {}
+
+HeadlessRun::~HeadlessRun() = default;
+
+bool HeadlessRun::frame() {
+    if (ended_) return false;
+    if (ran_ >= frames_ || engine_.quitRequested()) {
+        ended_ = true;
+        return false;
+    }
+    if (ran_ == warmup_) {
+        allocsAtWarmup_ = heapAllocations();
+        objectsAtWarmup_ = engine_.objectsCreated();
+    }
     try {
-        for (; ran < frames && !engine.quitRequested(); ++ran) {
-            if (ran == warmup) {
-                allocsAtWarmup = heapAllocations();
-                objectsAtWarmup = engine.objectsCreated();
-            }
-            const auto begin = std::chrono::steady_clock::now();
-            engine.runFrame(kFrameSeconds);
-            const auto end = std::chrono::steady_clock::now();
-            if (ran == 0) firstFrameMs = msSinceProcessStart();
-            // The game's frame, without what the pilots took to decide on their input.
-            const float pilot = static_cast<float>(engine.apartSeconds() * 1e6);
-            const float game =
-                std::max(0.0f, std::chrono::duration<float, std::micro>(end - begin).count() - pilot);
-            byMinute.add(game);
-            if (ran >= warmup) {
-                frameMicros.add(game);
-                pilotMicros.add(pilot);
-            }
+        const auto begin = std::chrono::steady_clock::now();
+        engine_.runFrame(kFrameSeconds);
+        const auto end = std::chrono::steady_clock::now();
+        if (ran_ == 0) firstFrameMs_ = msSinceProcessStart();
+        // The game's frame, without what the pilots took to decide on their input.
+        const float pilot = static_cast<float>(engine_.apartSeconds() * 1e6);
+        const float game =
+            std::max(0.0f, std::chrono::duration<float, std::micro>(end - begin).count() - pilot);
+        byMinute_.add(game);
+        if (ran_ >= warmup_) {
+            frameMicros_.add(game);
+            pilotMicros_.add(pilot);
         }
     } catch (const std::exception& e) {
-        fault = e.what();
+        fault_ = e.what();
+        ended_ = true;
+        return false;
     }
-    endOfRunFault(fault, unkeptRecording(engine), /*faultIsPrintedAtTheEnd=*/false);
-    const uint64_t measuredFrames = frameMicros.count();
-    const uint64_t allocs = measuredFrames ? heapAllocations() - allocsAtWarmup : 0;
-    endOfRunFault(fault, unsavedPrefs(engine), /*faultIsPrintedAtTheEnd=*/false);
+    ++ran_;
+    return true;
+}
+
+void HeadlessRun::endFrames() {
+    if (framesEnded_) return;
+    framesEnded_ = true;
+    endOfRunFault(fault_, unkeptRecording(engine_), /*faultIsPrintedAtTheEnd=*/false);
+    measuredFrames_ = frameMicros_.count();
+    allocs_ = measuredFrames_ ? heapAllocations() - allocsAtWarmup_ : 0;
+    PrefsStore::of(engine_).commit();
+}
+
+int HeadlessRun::finish() {
+    endFrames();
+    endOfRunFault(fault_, unsavedPrefs(engine_), /*faultIsPrintedAtTheEnd=*/false);
 
     nlohmann::json summary;
-    summary["scene"] = engine.activeScene() ? engine.activeScene()->name() : "";
-    summary["frames"] = ran;
-    summary["sim_seconds"] = engine.time().time();
-    summary["objects_created"] = measuredFrames ? engine.objectsCreated() - objectsAtWarmup : 0;
-    summary["frame_us_median"] = frameMicros.quantile(0.5);
-    summary["frame_us_p99"] = frameMicros.quantile(0.99);
-    summary["pilot_us_median"] = pilotMicros.quantile(0.5);
-    summary["first_frame_ms"] = firstFrameMs;
-    summary["frame_us_by_minute"] = byMinute.medians();
-    summary["allocs_per_frame"] = measuredFrames ? static_cast<double>(allocs) / measuredFrames : 0.0;
+    summary["scene"] = engine_.activeScene() ? engine_.activeScene()->name() : "";
+    summary["frames"] = ran_;
+    summary["sim_seconds"] = engine_.time().time();
+    summary["objects_created"] = measuredFrames_ ? engine_.objectsCreated() - objectsAtWarmup_ : 0;
+    summary["frame_us_median"] = frameMicros_.quantile(0.5);
+    summary["frame_us_p99"] = frameMicros_.quantile(0.99);
+    summary["pilot_us_median"] = pilotMicros_.quantile(0.5);
+    summary["first_frame_ms"] = firstFrameMs_;
+    summary["frame_us_by_minute"] = byMinute_.medians();
+    summary["allocs_per_frame"] = measuredFrames_ ? static_cast<double>(allocs_) / measuredFrames_ : 0.0;
     summary["peak_rss_mb"] = peakResidentMb();
-    scenes::fillSummary(engine, summary);
-    summary["fault"] = fault;
+    scenes::fillSummary(engine_, summary);
+    summary["fault"] = fault_;
     std::cout << summary.dump() << std::endl;
-    return fault.is_null() ? 0 : 3;
+    return fault_.is_null() ? 0 : 3;
+}
+
+int runHeadless(Engine& engine, const Options& options) {
+    HeadlessRun run(engine, options);
+    while (run.frame()) {
+    }
+    return run.finish();
+}
+
+WindowedRun::WindowedRun(Engine& engine, const Options& options, WindowSystem& window)
+    : engine_(engine),
+      options_(options),
+      window_(window),
+      renderer_(engine.services().get<RenderSystem>()),
+      frameStart_(Clock::now()),
+      runStart_(frameStart_) {
+    const uint64_t firstFrame = engine.time().frameCount() + 1;
+    if (!options.screenshot.empty())
+        // Without --frames the picture is taken in the frame in which the quit is asked for.
+        window.requestScreenshot(options.screenshot,
+                                 options.frames >= 0 ? firstFrame - 1 + options.frames : UINT64_MAX);
+}
+
+bool WindowedRun::frame() {
+    if (ended_) return false;
+    if ((options_.frames >= 0 && ran_ >= options_.frames) || engine_.quitRequested()) {
+        ended_ = true;
+        return false;
+    }
+    try {
+        if (engine_.screenNeverSleeps() != awake_) {
+            awake_ = engine_.screenNeverSleeps();
+            awake_ ? SDL_DisableScreenSaver() : SDL_EnableScreenSaver();
+        }
+        engine_.runFrame(frameSeconds_);
+        // The first frame's buffers were swapped inside it: the first picture is on screen.
+        if (ran_ == 0) firstFrameMs_ = msSinceProcessStart();
+        if (renderer_) drawCalls_ += renderer_->stats().drawCalls;
+    } catch (const std::exception& e) {
+        fault_ = e.what();
+        ended_ = true;
+        return false;
+    }
+    ++ran_;
+    return true;
+}
+
+void WindowedRun::holdPace() {
+    // A fixed step draws as fast as it can: the frames it shows do not depend on the wall clock.
+    if (options_.fixedStep) return;
+    if (const int target = engine_.targetFrameRate(); target > 0)
+        std::this_thread::sleep_until(frameStart_ + std::chrono::duration<double>(1.0 / target));
+}
+
+void WindowedRun::measureFrame() {
+    // A stall (a dragged window, a debugger, a page in the background) must not turn into one giant
+    // step of the game.
+    constexpr double kLongestFrame = 0.25;
+    const auto now = Clock::now();
+    if (!options_.fixedStep)
+        frameSeconds_ =
+            std::clamp(std::chrono::duration<double>(now - frameStart_).count(), 0.0, kLongestFrame);
+    frameStart_ = now;
+}
+
+int WindowedRun::finish() {
+    endOfRunFault(fault_, unkeptRecording(engine_), /*faultIsPrintedAtTheEnd=*/true);
+    const double wall = std::chrono::duration<double>(Clock::now() - runStart_).count();
+    if (fault_.is_null() && !options_.screenshot.empty() && !window_.screenshotWritten())
+        fault_ = "--screenshot: no frame was drawn, so no picture was written";
+    else if (fault_.is_null() && !window_.screenshotError().empty())
+        fault_ = window_.screenshotError();
+    endOfRunFault(fault_, unsavedPrefs(engine_), /*faultIsPrintedAtTheEnd=*/true);
+
+    nlohmann::json summary;
+    summary["scene"] = engine_.activeScene() ? engine_.activeScene()->name() : "";
+    summary["frames"] = ran_;
+    summary["sim_seconds"] = engine_.time().time();
+    summary["fps_mean"] = wall > 0.0 ? static_cast<double>(ran_) / wall : 0.0;
+    summary["first_frame_ms"] = firstFrameMs_;
+    summary["draw_calls_per_frame"] =
+        ran_ ? static_cast<double>(drawCalls_) / static_cast<double>(ran_) : 0.0;
+    summary["peak_rss_mb"] = peakResidentMb();
+    summary["gl"] = glApiName(window_.window().glApi());
+    scenes::fillSummary(engine_, summary);
+    summary["fault"] = fault_;
+    std::cout << summary.dump() << std::endl;
+    if (!fault_.is_null()) std::fprintf(stderr, "kestrova: %s\n", fault_.get<std::string>().c_str());
+    return fault_.is_null() ? 0 : 3;
 }
 
 int runWindowed(Engine& engine, const Options& options) {
@@ -158,68 +237,12 @@ int runWindowed(Engine& engine, const Options& options) {
         std::fprintf(stderr, "kestrova: no window is open; use --headless\n");
         return 2;
     }
-    const RenderSystem* renderer = engine.services().get<RenderSystem>();
-    const uint64_t firstFrame = engine.time().frameCount() + 1;
-    if (!options.screenshot.empty())
-        // Without --frames the picture is taken in the frame in which the quit is asked for.
-        window->requestScreenshot(options.screenshot,
-                                  options.frames >= 0 ? firstFrame - 1 + options.frames : UINT64_MAX);
-
-    using Clock = std::chrono::steady_clock;
-    // A stall (a dragged window, a debugger) must not turn into one giant step of the game.
-    constexpr double kLongestFrame = 0.25;
-    double frameSeconds = kFrameSeconds;
-    auto frameStart = Clock::now();
-    const auto runStart = frameStart;
-    bool awake = false;
-    double firstFrameMs = 0.0;
-    int64_t ran = 0;
-    int64_t drawCalls = 0;
-    nlohmann::json fault = nullptr;
-    try {
-        for (; (options.frames < 0 || ran < options.frames) && !engine.quitRequested(); ++ran) {
-            if (engine.screenNeverSleeps() != awake) {
-                awake = engine.screenNeverSleeps();
-                awake ? SDL_DisableScreenSaver() : SDL_EnableScreenSaver();
-            }
-            engine.runFrame(frameSeconds);
-            // The first frame's buffers were swapped inside it: the first picture is on screen.
-            if (ran == 0) firstFrameMs = msSinceProcessStart();
-            if (renderer) drawCalls += renderer->stats().drawCalls;
-            // A fixed step draws as fast as it can: the frames it shows do not depend on the wall clock.
-            if (const int target = engine.targetFrameRate(); target > 0 && !options.fixedStep)
-                std::this_thread::sleep_until(frameStart + std::chrono::duration<double>(1.0 / target));
-            const auto now = Clock::now();
-            if (!options.fixedStep)
-                frameSeconds =
-                    std::clamp(std::chrono::duration<double>(now - frameStart).count(), 0.0, kLongestFrame);
-            frameStart = now;
-        }
-    } catch (const std::exception& e) {
-        fault = e.what();
+    WindowedRun run(engine, options, *window);
+    while (run.frame()) {
+        run.holdPace();
+        run.measureFrame();
     }
-    endOfRunFault(fault, unkeptRecording(engine), /*faultIsPrintedAtTheEnd=*/true);
-    const double wall = std::chrono::duration<double>(Clock::now() - runStart).count();
-    if (fault.is_null() && !options.screenshot.empty() && !window->screenshotWritten())
-        fault = "--screenshot: no frame was drawn, so no picture was written";
-    else if (fault.is_null() && !window->screenshotError().empty())
-        fault = window->screenshotError();
-    endOfRunFault(fault, unsavedPrefs(engine), /*faultIsPrintedAtTheEnd=*/true);
-
-    nlohmann::json summary;
-    summary["scene"] = engine.activeScene() ? engine.activeScene()->name() : "";
-    summary["frames"] = ran;
-    summary["sim_seconds"] = engine.time().time();
-    summary["fps_mean"] = wall > 0.0 ? static_cast<double>(ran) / wall : 0.0;
-    summary["first_frame_ms"] = firstFrameMs;
-    summary["draw_calls_per_frame"] = ran ? static_cast<double>(drawCalls) / static_cast<double>(ran) : 0.0;
-    summary["peak_rss_mb"] = peakResidentMb();
-    summary["gl"] = glApiName(window->window().glApi());
-    scenes::fillSummary(engine, summary);
-    summary["fault"] = fault;
-    std::cout << summary.dump() << std::endl;
-    if (!fault.is_null()) std::fprintf(stderr, "kestrova: %s\n", fault.get<std::string>().c_str());
-    return fault.is_null() ? 0 : 3;
+    return run.finish();
 }
 
 }  // namespace kv::app

@@ -12,6 +12,7 @@
 #include "platform/anim/animator_system.h"
 #include "platform/audio/audio_system.h"
 #include "platform/consent/consent_service.h"
+#include "platform/core/background.h"
 #include "platform/core/engine.h"
 #include "platform/core/text_excerpt.h"
 #include "platform/device/device.h"
@@ -136,7 +137,7 @@ bool installServices(Engine& engine, const Options& options, std::string& error)
     // Nothing can refuse the start from here on, so the store (a file to check and open, a writer
     // thread to start) opens meanwhile too.
     std::future<std::unique_ptr<PrefsStore>> store =
-        std::async(std::launch::async, [prefsFile] { return PrefsStore::open(prefsFile); });
+        runAhead([prefsFile] { return PrefsStore::open(prefsFile); });
     // Widgets answer the input layer's pointer-over-UI and raycast questions from here on.
     UiSystem::install(engine);
     Device& device = engine.services().provide(

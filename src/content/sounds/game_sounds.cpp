@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "content/sounds/recipes.h"
+#include "platform/core/background.h"
 
 namespace content {
 namespace {
@@ -81,9 +82,9 @@ kv::AudioClipLibrary makeLibrary() {
         for (size_t k = next++; k < n; k = next++)
             made[order[k]] = synth::toClip(std::string(kRecipes[order[k]].name), kRecipes[order[k]].make());
     };
-    const int workers = std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, 4);
+    const int workers = kv::parallelWorkers(4);
     std::vector<std::future<void>> running;
-    for (int w = 1; w < workers; ++w) running.push_back(std::async(std::launch::async, work));
+    for (int w = 1; w < workers; ++w) running.push_back(std::async(kv::aheadPolicy(), work));
     work();
     for (std::future<void>& f : running) f.get();
     kv::AudioClipLibrary library;
@@ -93,7 +94,7 @@ kv::AudioClipLibrary makeLibrary() {
 
 std::shared_future<const kv::AudioClipLibrary*>& libraryBeingMade() {
     static std::shared_future<const kv::AudioClipLibrary*> library =
-        std::async(std::launch::async, [] {
+        kv::runAhead([] {
             static const kv::AudioClipLibrary made = makeLibrary();
             return &made;
         }).share();

@@ -64,6 +64,9 @@ class PrefsStore {
     // (for tests and benchmarks: a frame's writes are safe once durableCount() reaches its hand-over).
     virtual uint64_t handOverCount() const = 0;
     virtual uint64_t durableCount() const = 0;
+    // True while a committed transaction is on its way to storage that takes it only later (the
+    // browser's); always false where a commit is on storage once made.
+    virtual bool storageWriteUnderway() const { return false; }
     // False for the in-memory fallback.
     virtual bool persistent() const = 0;
     virtual const std::filesystem::path& path() const = 0;

@@ -32,12 +32,6 @@ constexpr const char* kSchema =
 // for another instance's commit (itself well under a millisecond) and otherwise tries next frame.
 constexpr int kBusyTimeoutMs = 2000;
 constexpr int kCommitBusyTimeoutMs = 50;
-// A failed commit is tried again on the next hand-over or commit(), and after this pause when none comes.
-constexpr auto kRetryPause = std::chrono::milliseconds(250);
-// The writer's transactions are at least this far apart unless commit() waits: frames faster than
-// that (a headless run) are merged instead of costing a transaction each, and the writer keeps off
-// the cores the frames need. A game frame at 60 Hz is longer, so there it commits every frame.
-constexpr auto kCommitSpacing = std::chrono::milliseconds(4);
 // Enough for every key the game writes in a frame, so that hand-overs do not grow the batches.
 constexpr size_t kBatchSlots = 32;
 // A log that has been folded back is cut to this when it starts over, so the room a long log once
@@ -348,7 +342,8 @@ int SqlitePrefsStore::unsavedChanges() const {
         return neverSaved_ + fresh;
     }
     std::lock_guard lock(mutex_);
-    return static_cast<int>(pending_.size() + queued_.size) + failedKeys_.load();
+    return static_cast<int>(pending_.size() + queued_.size) + failedKeys_.load() + storing_.keys +
+           storing_.keysInFlight;
 }
 
 std::string SqlitePrefsStore::writeFailure() const {
@@ -529,138 +524,89 @@ void SqlitePrefsStore::handOver() {
         queued_.through = handedOver_;
     }
     pending_.clear();
-    if (wake) wakeWriter_.notify_one();
+    if (wake) wakeWriter();
 }
 
-void SqlitePrefsStore::commit() {
-    handOver();
-    if (!hasWriter_) return;
-    std::unique_lock lock(mutex_);
-    const uint64_t wanted = ++flushWanted_;
-    wakeWriter_.notify_one();
-    writerDone_.wait(lock, [&] { return flushDone_ >= wanted; });
-}
-
-void SqlitePrefsStore::startWriter() {
-    hasWriter_ = true;
-    // What the file holds now; the writer keeps it up to date from here on.
+// What the file holds now; the writer keeps it up to date from here on.
+void SqlitePrefsStore::holdLoaded() {
     for (const auto& [key, entry] : entries_) {
         Held& held = held_[key];
         held.kind = entry.kind;
         held.number = entry.number;
         held.text = entry.text;
     }
-    writer_ = std::thread([this] { runWriter(); });
 }
 
-void SqlitePrefsStore::stopWriter() {
-    if (!writer_.joinable()) return;
-    {
-        std::lock_guard lock(mutex_);
-        stopping_ = true;
-    }
-    wakeWriter_.notify_one();
-    writer_.join();
-}
-
-void SqlitePrefsStore::runWriter() {
-    auto lastCommit = std::chrono::steady_clock::time_point{};
-    std::unique_lock lock(mutex_);
-    for (;;) {
-        const auto work = [this] { return !queued_.empty() || flushWanted_ > flushDone_ || stopping_; };
-        // A batch kept from a failed commit is tried again after a pause even if nothing else comes.
-        if (writing_.empty())
-            wakeWriter_.wait(lock, work);
-        else
-            wakeWriter_.wait_for(lock, kRetryPause, work);
-        if (stopping_) return;  // the destructor's commit() came first
-        const auto urgent = [this] { return flushWanted_ > flushDone_ || stopping_; };
-        if (!urgent() && writing_.empty()) wakeWriter_.wait_until(lock, lastCommit + kCommitSpacing, urgent);
-        if (stopping_) return;
-        const uint64_t flushing = flushWanted_;
-        if (writing_.empty()) {
-            std::swap(queued_, writing_);
-        } else if (!queued_.empty()) {
-            writing_.mergeFrom(queued_);
-            queued_.size = 0;
+// The writer's batch into the file, on the writer's side: a failure keeps the batch for the next
+// try and is reported once.
+void SqlitePrefsStore::writeTaken(std::chrono::steady_clock::time_point& lastCommit) {
+    if (writing_.empty()) return;
+    try {
+        if (left_) throw SQLite::Exception(leftReason_, SQLITE_CANTOPEN);
+        // A file that could not be written when it was opened is opened for writing again.
+        if (!connected_.load()) {
+            if (remake_)
+                remakeFile();
+            else
+                connect(nullptr);
         }
-        lock.unlock();
-
-        if (!writing_.empty()) {
-            try {
-                if (left_) throw SQLite::Exception(leftReason_, SQLITE_CANTOPEN);
-                // A file that could not be written when it was opened is opened for writing again.
-                if (!connected_.load()) {
-                    if (remake_)
-                        remakeFile();
-                    else
-                        connect(nullptr);
-                }
-                // Never one store's log into another file: the file is looked at before each commit.
-                if (const auto verdict = watch_->check(); verdict != StoreFileWatch::Verdict::Same)
-                    fileLost(static_cast<int>(verdict));
-                if (trace_) {
-                    trace_->begin(writing_.through);
-                    for (size_t i = 0; i < writing_.size; ++i) {
-                        const Change& change = writing_.changes[i];
-                        if (change.kind == Kind::Int)
-                            trace_->addInt(change.key, change.number);
-                        else
-                            trace_->addString(change.key, change.text);
-                    }
-                    trace_->endBegin();
-                }
-                write(writing_);
-                checkpointer_->catchUp();
-                // And after it: a commit that went into a file deleted meanwhile is made again.
-                if (const auto verdict = watch_->check(); verdict != StoreFileWatch::Verdict::Same)
-                    fileLost(static_cast<int>(verdict));
-                hold(writing_);
-                if (trace_) trace_->saved(writing_.through);
-                lastCommit = std::chrono::steady_clock::now();
-                writing_.size = 0;
-                failedKeys_.store(0);
-                durable_.store(writing_.through);
-                ++commitCount_;
-                if (failing_) {
-                    log::infof("prefs: saving to {} works again", quotedPath(path_));
-                    std::fprintf(stderr, "kestrova: prefs: saving to %s works again\n",
-                                 quotedPath(path_).c_str());
-                    std::lock_guard relock(mutex_);
-                    failure_.clear();
-                }
-                failing_ = false;
-                if (observer_) observer_(writing_.through);
-            } catch (const std::exception& e) {
-                failedKeys_.store(left_ ? unsavedAfterLeaving() : static_cast<int>(writing_.size));
-                // A log left long by earlier commits may be what fills the disk: folded back and cut,
-                // it gives its room to the next try. Harmless when the fault is another.
-                if (connected_.load() && db_ && watch_)
-                    watch_->ours([&] {
-                        return sqlite3_wal_checkpoint_v2(db_->getHandle(), nullptr,
-                                                         SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
-                    });
-                {
-                    std::lock_guard relock(mutex_);
-                    failure_ = e.what();
-                }
-                // Kept for the next try; a lasting fault is reported once.
-                if (!failing_) {
-                    failureSpells_.fetch_add(1);
-                    const std::string line = "prefs: could not save to " + quotedPath(path_) + ": " +
-                                             oneLine(e.what(), 500) + "; will retry";
-                    log::error(line);
-                    std::fprintf(stderr, "kestrova: %s\n", line.c_str());
-                }
-                failing_ = true;
+        // Never one store's log into another file: the file is looked at before each commit.
+        if (const auto verdict = watch_->check(); verdict != StoreFileWatch::Verdict::Same)
+            fileLost(static_cast<int>(verdict));
+        if (trace_) {
+            trace_->begin(writing_.through);
+            for (size_t i = 0; i < writing_.size; ++i) {
+                const Change& change = writing_.changes[i];
+                if (change.kind == Kind::Int)
+                    trace_->addInt(change.key, change.number);
+                else
+                    trace_->addString(change.key, change.text);
             }
+            trace_->endBegin();
         }
-
-        lock.lock();
-        if (flushing > flushDone_) {
-            flushDone_ = flushing;
-            writerDone_.notify_all();
+        write(writing_);
+        checkpointer_->catchUp();
+        // And after it: a commit that went into a file deleted meanwhile is made again.
+        if (const auto verdict = watch_->check(); verdict != StoreFileWatch::Verdict::Same)
+            fileLost(static_cast<int>(verdict));
+        hold(writing_);
+        const int changes = static_cast<int>(writing_.size);
+        if (trace_) trace_->saved(writing_.through);
+        lastCommit = std::chrono::steady_clock::now();
+        writing_.size = 0;
+        failedKeys_.store(0);
+        written(writing_.through, changes);
+        ++commitCount_;
+        if (failing_) {
+            log::infof("prefs: saving to {} works again", quotedPath(path_));
+            std::fprintf(stderr, "kestrova: prefs: saving to %s works again\n", quotedPath(path_).c_str());
+            std::lock_guard relock(mutex_);
+            failure_.clear();
         }
+        failing_ = false;
+        if (observer_) observer_(writing_.through);
+    } catch (const std::exception& e) {
+        failedKeys_.store(left_ ? unsavedAfterLeaving() : static_cast<int>(writing_.size));
+        // A log left long by earlier commits may be what fills the disk: folded back and cut,
+        // it gives its room to the next try. Harmless when the fault is another.
+        if (connected_.load() && db_ && watch_)
+            watch_->ours([&] {
+                return sqlite3_wal_checkpoint_v2(db_->getHandle(), nullptr, SQLITE_CHECKPOINT_TRUNCATE,
+                                                 nullptr, nullptr);
+            });
+        {
+            std::lock_guard relock(mutex_);
+            failure_ = e.what();
+        }
+        // Kept for the next try; a lasting fault is reported once.
+        if (!failing_) {
+            failureSpells_.fetch_add(1);
+            const std::string line = "prefs: could not save to " + quotedPath(path_) + ": " +
+                                     oneLine(e.what(), 500) + "; will retry";
+            log::error(line);
+            std::fprintf(stderr, "kestrova: %s\n", line.c_str());
+        }
+        failing_ = true;
     }
 }
 

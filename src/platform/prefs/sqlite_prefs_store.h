@@ -65,6 +65,7 @@ class SqlitePrefsStore final : public PrefsStore {
     uint64_t handOverCount() const override { return handedOver_; }
     uint64_t durableCount() const override { return durable_.load(); }
     bool persistent() const override { return connected_.load(); }
+    bool storageWriteUnderway() const override { return storing_.inFlight != 0; }
     const std::filesystem::path& path() const override { return path_; }
     int commitCount() const override { return commitCount_.load(); }
     int unsavedChanges() const override;
@@ -85,6 +86,9 @@ class SqlitePrefsStore final : public PrefsStore {
     void onWriterCommitted(std::function<void(uint64_t durable)> observer) {
         observer_ = std::move(observer);
     }
+    // Where commits reach storage later (the browser's): the page's answer for the storage write
+    // under way, 0 stored, 1 storage full, 2 refused or failed.
+    void storedByPage(int code);
 
   private:
     enum class Kind : uint8_t { Int, String };
@@ -134,9 +138,18 @@ class SqlitePrefsStore final : public PrefsStore {
     void readCopy(const std::filesystem::path& file, std::string failure);
     // Makes `db` (or a new connection when null) the writer's: WAL, schema, statements, checkpointer.
     void connect(std::unique_ptr<SQLite::Database> db);
+    // The writer: a thread of its own (sqlite_prefs_writer.cpp), or the main loop itself where
+    // there are no threads (sqlite_prefs_writer_web.cpp).
     void startWriter();
     void stopWriter();
     void runWriter();
+    // Tells the writer a batch is queued.
+    void wakeWriter();
+    // Writes the writer's batch (kept after a failure until it goes in).
+    void writeTaken(std::chrono::steady_clock::time_point& lastCommit);
+    // The transactions through hand-over `through` are committed: durable now, or once the
+    // platform's storage has them.
+    void written(uint64_t through, int changes);
     void write(const Batch& batch);
     // The writer's: the file at the path is no longer the one it connected to (a verdict other
     // than Same). A deleted file is made again holding every value; a replaced one is left as it
@@ -146,6 +159,8 @@ class SqlitePrefsStore final : public PrefsStore {
     void remakeFile();
     // After a commit: the values the file now holds, which a remade file is given.
     void hold(const Batch& batch);
+    // As the writer starts: the values loaded from the file are what it holds.
+    void holdLoaded();
     int unsavedAfterLeaving() const;
 
     // Declared first, so that it is let go only after every connection to the file is closed.
@@ -195,6 +210,17 @@ class SqlitePrefsStore final : public PrefsStore {
     bool left_ = false;    // the file was replaced: never written again
     std::string leftReason_;
     std::atomic<uint64_t> durable_{0};
+    // Where a committed transaction reaches storage only later (the browser's IndexedDB, written by
+    // the page after SQLite has committed in memory): what is committed but not yet stored.
+    struct Storing {
+        int id = 0;              // the store's name for the page's answers
+        uint64_t committed = 0;  // the last hand-over SQLite has committed
+        uint64_t inFlight = 0;   // the hand-over the storage write under way holds, 0 if none
+        int keys = 0;            // changes committed since the write under way began
+        int keysInFlight = 0;    // changes that write holds
+        bool failing = false;    // the last storage write failed (reported once)
+    };
+    Storing storing_;
     std::atomic<int> commitCount_{0};
     std::thread writer_;
 };

@@ -1,4 +1,5 @@
 #include "platform/ui/ui_system.h"
+#include "platform/core/background.h"
 
 #include <algorithm>
 #include <cmath>
@@ -155,7 +156,7 @@ struct FontSets {
         for (auto& [name, set] : sets)
             if (name == key) return set;
         auto run = [regular, bold] { return std::shared_ptr<FontSet>(bakeFontSet(regular, bold)); };
-        auto set = ahead ? std::async(std::launch::async, run).share() : [&] {
+        auto set = ahead ? runAhead(run).share() : [&] {
             std::promise<std::shared_ptr<FontSet>> done;
             done.set_value(run());
             return done.get_future().share();

@@ -21,6 +21,7 @@
 #include "content/pickup_models.h"
 #include "content/street_tiles.h"
 #include "content/traffic_models.h"
+#include "platform/core/background.h"
 #include "platform/core/engine.h"
 #include "platform/render/render_system.h"
 
@@ -391,9 +392,9 @@ std::array<kv::MeshPtr, kStreetJobs> buildStreet() {
             meshes[job] =
                 chunkedTile([job](content::TileDetail d) { return buildTileModel(job, d); }, tileName(job));
     };
-    const int workers = std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, 4);
+    const int workers = kv::parallelWorkers(4);
     std::vector<std::future<void>> running;
-    for (int w = 1; w < workers; ++w) running.push_back(std::async(std::launch::async, work));
+    for (int w = 1; w < workers; ++w) running.push_back(std::async(kv::aheadPolicy(), work));
     work();
     for (std::future<void>& f : running) f.get();
     return meshes;
