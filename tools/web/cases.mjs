@@ -7,7 +7,7 @@ import { installabilityErrors, launchBrowser, openPage, waitForRunEnd } from "./
 
 const [base, desktopDir, ...wanted] = process.argv.slice(2);
 // Figures measured in each run (times, memory, the allocator's counts), not the game's behaviour.
-const measured = (key) => /_us($|_)|_mb$|^allocs_per_frame$/.test(key);
+const measured = (key) => /_us($|_)|_ms$|_mb$|^allocs_per_frame$/.test(key);
 const journeyFrames = 20000;
 
 // Runs the page at `query` in `page` (a fresh one unless given) and returns its printed lines and exit code.
