@@ -34,6 +34,9 @@ if [[ -f "$dir/done" ]]; then
   echo "$prefix"
   exit 0
 fi
+# A try that stopped half-way (a killed job, a full disk) leaves nothing that the next one would take
+# for finished: sources, builds and the prefix start over; the fetched lists are kept.
+rm -rf "$dir/src" "$dir/build" "$prefix"
 log="$dir/build.log"
 : >"$log"
 {

@@ -83,18 +83,39 @@ const cases = {
   },
 };
 
+// A browser that crashed or a page that never answered is the machine's trouble, not the game's:
+// such a case is run once more in a fresh browser. A wrong answer fails at once.
+const infrastructure = (e) =>
+  e.name === "TimeoutError" || /Target .*closed|Browser has been closed|crash|Protocol error/i.test(e.message);
+
 let passed = 0, failed = 0;
-const browser = await launchBrowser();
+let browser = await launchBrowser();
 try {
   for (const name of wanted.length ? wanted : Object.keys(cases)) {
-    const started = Date.now();
-    try {
-      await cases[name](browser);
-      ++passed;
-      console.log(`ok   ${name} (${((Date.now() - started) / 1000).toFixed(1)} s)`);
-    } catch (e) {
+    if (!cases[name]) {
       ++failed;
-      console.log(`FAIL ${name}: ${e.message}`);
+      console.log(`FAIL ${name}: no such case (cases: ${Object.keys(cases).join(", ")})`);
+      continue;
+    }
+    const started = Date.now();
+    for (let attempt = 1; ; ++attempt) {
+      try {
+        await cases[name](browser);
+        ++passed;
+        console.log(`ok   ${name} (${((Date.now() - started) / 1000).toFixed(1)} s)` +
+          (attempt > 1 ? " on its second try" : ""));
+        break;
+      } catch (e) {
+        if (attempt === 1 && infrastructure(e)) {
+          console.log(`...  ${name}: ${e.message.split("\n")[0]}; trying once more in a fresh browser`);
+          await browser.close().catch(() => {});
+          browser = await launchBrowser();
+          continue;
+        }
+        ++failed;
+        console.log(`FAIL ${name}: ${e.message}`);
+        break;
+      }
     }
   }
 } finally {

@@ -31,15 +31,27 @@ apt_opts=(
   -o "Dir::Cache=$apt_dir/cache"
   -o "APT::Sandbox::User=root"
 )
+# A mirror that fails once (a dropped connection, a list being published) is asked again.
+apt_retry() {
+  local attempt
+  for attempt in 1 2 3 4; do
+    apt-get "${apt_opts[@]}" -qq "$@" && return 0
+    echo "tools/web/fetch_sources.sh: apt-get $* failed (attempt $attempt of 4)" >&2
+    [[ $attempt -lt 4 ]] && sleep $((attempt * 15))
+  done
+  return 1
+}
 # The lists are fetched once per folder; a package not found in them refreshes them once.
 if ! compgen -G "$apt_dir/lists/*Sources*" >/dev/null; then
-  apt-get "${apt_opts[@]}" -qq update
+  apt_retry update
 fi
 cd "$dir/src"
 for pkg in "$@"; do
   if compgen -G "$pkg-*/" >/dev/null || compgen -G "${pkg}_*/" >/dev/null; then continue; fi
   if ! apt-get "${apt_opts[@]}" -qq source "$pkg" >/dev/null 2>"$dir/apt-source-$pkg.log"; then
-    apt-get "${apt_opts[@]}" -qq update
-    apt-get "${apt_opts[@]}" -qq source "$pkg" >/dev/null
+    # Half-unpacked leftovers of the failed try would pass for the source next time.
+    rm -rf "./$pkg"-*/ "./$pkg"_*
+    apt_retry update
+    apt_retry source "$pkg" >/dev/null
   fi
 done

@@ -16,6 +16,9 @@ function chromiumPath() {
   throw new Error("no Chromium found on PATH (install Debian's chromium, or set KESTROVA_CHROMIUM)");
 }
 
+// A page's load and a short run take seconds; a CI machine shared with other builds may take minutes.
+const kLoadedMachineTimeoutMs = 180000;
+
 const chromiumArguments = [
   "--headless=new",
   "--use-angle=swiftshader",
@@ -30,8 +33,18 @@ const chromiumArguments = [
   "--disable-renderer-backgrounding",
 ];
 
+// A browser that fails to start on a loaded machine is started again, a few times.
 export async function launchBrowser() {
-  return chromium.launch({ executablePath: chromiumPath(), headless: true, args: chromiumArguments });
+  for (let attempt = 1; ; ++attempt) {
+    try {
+      return await chromium.launch({ executablePath: chromiumPath(), headless: true, args: chromiumArguments,
+        timeout: 120000 });
+    } catch (e) {
+      if (attempt >= 3) throw e;
+      console.log(`...  Chromium did not start (${e.message.split("\n")[0]}); starting it again`);
+      await new Promise((done) => setTimeout(done, attempt * 5000));
+    }
+  }
 }
 
 // DevTools' installability errors for the page at `url` (none: the browser would offer to install it),
@@ -39,11 +52,13 @@ export async function launchBrowser() {
 export async function installabilityErrors(url) {
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), "kestrova-profile-"));
   const context = await chromium.launchPersistentContext(profile, {
-    executablePath: chromiumPath(), headless: true, args: chromiumArguments });
+    executablePath: chromiumPath(), headless: true, args: chromiumArguments, timeout: 120000 });
   try {
+    context.setDefaultTimeout(kLoadedMachineTimeoutMs);
     const page = await context.newPage();
     await page.goto(url);
-    await page.waitForFunction(() => window.kestrova && window.kestrova.ended, null, { timeout: 60000 });
+    await page.waitForFunction(() => window.kestrova && window.kestrova.ended, null,
+      { timeout: kLoadedMachineTimeoutMs });
     const cdp = await context.newCDPSession(page);
     return (await cdp.send("Page.getInstallabilityErrors")).installabilityErrors;
   } finally {
@@ -58,6 +73,7 @@ export async function openPage(browser, { width = 1280, height = 720, scale = 1,
     deviceScaleFactor: scale,
     hasTouch: touch,
   });
+  context.setDefaultTimeout(kLoadedMachineTimeoutMs);
   return context.newPage();
 }
 

@@ -13,7 +13,13 @@ if [[ ! -x "$root/build/kestrova" ]]; then
 fi
 if [[ ! -d "$here/node_modules/playwright-core" ]]; then
   # The driver only: it is pointed at Debian's Chromium and downloads no browser.
-  (cd "$here" && PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --no-audit --no-fund --silent)
+  # The registry may drop a connection: asked again before giving up.
+  for attempt in 1 2 3 4; do
+    (cd "$here" && PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --no-audit --no-fund --silent) && break
+    echo "tools/web/test.sh: npm ci failed (attempt $attempt of 4)" >&2
+    [[ $attempt -lt 4 ]] || exit 1
+    sleep $((attempt * 15))
+  done
 fi
 
 work="$(mktemp -d)"
