@@ -2,6 +2,7 @@
 # A picture of every screen at the four phone shapes, and one contact sheet of them all.
 #
 #   tools/shots.sh [OUT_DIR] [SHAPE...]      (default: out/shots, 1280x720 2340x1080 1600x720 1024x768)
+#   SHOTS_ONLY='menu|hub' tools/shots.sh ...  only the screens whose names match the pattern
 #
 # Each screen is one windowed run with --fixed-step, so it shows the same frame on any machine: the
 # run starts in a scene, replays a short input timeline whose taps name buttons (so one timeline
@@ -29,6 +30,7 @@ screens=$(cat <<'LIST'
 07-menu-coins    | --scene MainMenu                                | 200:tap:FreeCoins                 | 240
 08-menu-quit     | --scene MainMenu                                | 200:back                          | 240
 09-hub           | --scene ModeSelection                           |                                   | 200
+09-hub-wait      | --scene ModeSelection                           | 100:tap:Runner                    | 576
 10-prerun-shop   | --scene SelectionScene                          |                                   | 200
 11-prerun-closed | --scene SelectionScene                          | 150:tap:Close                     | 200
 12-run           | --scene Game --autoplay                         |                                   | 700
@@ -87,6 +89,7 @@ shoot() {  # name shape options events frames
 while IFS='|' read -r name options events frames; do
     name="$(echo "$name" | xargs)"
     [[ -n "$name" ]] || continue
+    [[ -z "${SHOTS_ONLY:-}" || "$name" =~ ${SHOTS_ONLY} ]] || continue
     for shape in "${shapes[@]}"; do
         while (($(jobs -rp | wc -l) >= jobs_max)); do wait -n || failed=1; done
         shoot "$name" "$shape" "$(echo "$options" | xargs)" "$(echo "$events" | xargs)" "$(echo "$frames" | xargs)" &

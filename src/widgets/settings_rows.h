@@ -31,7 +31,7 @@ SettingsRows makeSettingsRows(kv::GameObject& panel, const kv::Sprite& offLook);
 
 // Rows start this far under the panel's top edge, one every kSettingsRowStep.
 inline constexpr float kSettingsRowsTop = 112.0f;
-inline constexpr float kSettingsRowStep = 86.0f;
+inline constexpr float kSettingsRowStep = 80.0f;
 inline constexpr float kSettingsRowHeight = 72.0f;
 
 }  // namespace widgets

@@ -10,6 +10,7 @@
 #include "app/support/game_session.h"
 #include "platform/adnetwork/ad_overlay.h"
 #include "platform/render/screen.h"
+#include "platform/ui/image.h"
 #include "platform/ui/text.h"
 
 namespace {
@@ -102,10 +103,16 @@ TEST(BannerClearance, NoBannerCoversAButtonOnAnyScreenAtAnyPhoneShape) {
             g.engine.services().get<kv::UiSystem>()->layout();
             g.engine.forEachObject([&](kv::GameObject& o) {
                 // Buttons, and texts: a number or a caption half under an advert is lost to the player.
+                // Panels too: an advert over a card's corner reads as part of what the card offers.
                 const kv::Text* text = o.getComponent<kv::Text>();
-                const bool shows = o.getComponent<kv::Button>() || (text && !text->text().empty());
-                if (!shows || !o.activeInHierarchy() || underOverlay(o)) return;
-                const kv::UiRect r = o.getComponent<kv::RectTransform>()->screenBounds();
+                const kv::Image* image = o.getComponent<kv::Image>();
+                const auto* rt = o.getComponent<kv::RectTransform>();
+                if (!rt || !o.activeInHierarchy() || underOverlay(o)) return;
+                const kv::UiRect r = rt->screenBounds();
+                const bool card = image && image->raycastTarget && image->isActiveAndEnabled() &&
+                                  (r.width < shape.width - 1.0f || r.height < shape.height - 1.0f);
+                const bool shows = o.getComponent<kv::Button>() || (text && !text->text().empty()) || card;
+                if (!shows) return;
                 for (const kv::UiRect& banner : banners)
                     EXPECT_FALSE(overlap(r, banner)) << "the banner at " << describe(banner) << " covers \""
                                                      << o.name() << "\" at " << describe(r);

@@ -9,7 +9,9 @@
 #include "ads/Loadinterstail.h"
 #include "ads/ShowMediumRectangle.h"
 #include "ads/Show_Admob_InterstitialAd.h"
+#include "platform/adnetwork/ad_types.h"
 #include "platform/core/scene.h"
+#include "widgets/clear_of_corner.h"
 
 namespace ad_scene {
 
@@ -31,6 +33,11 @@ AdmobAdsManager& addAdManager(kv::Scene& scene) {
 void placeOnPausePanel(kv::GameObject& panel) {
     panel.addComponent<BannerAdz>();
     panel.addComponent<ShowMediumRectangle>();
+    // On a screen too narrow for the panel and the rectangle side by side (4:3), the panel gives way.
+    auto* aside = panel.addComponent<widgets::ClearOfCorner>();
+    aside->corner = {1.0f, 0.0f};  // the medium rectangle's corner, as the manager anchors it
+    const kv::adnet::AdSize medium = kv::adnet::AdSize::mediumRectangle();
+    aside->box = {static_cast<float>(medium.width), static_cast<float>(medium.height)};
 }
 
 void placeOnMenu(kv::GameObject& menu) {

@@ -24,26 +24,26 @@ void addDailyButtons(kv::GameObject& canvas, scenemangers& hub) {
     scenemangers* h = &hub;
     goals::DailyChoice* c = &choice;
 
-    MadeButton run = makeButton(canvas, "DailyRun", {0.5f, 0.5f}, {330.0f, 64.0f}, {-210.0f, 188.0f},
+    MadeButton run = makeButton(canvas, "DailyRun", {0.5f, 0.5f}, {330.0f, 64.0f}, {-210.0f, 198.0f},
                                 buttonLook(palette::gold), kv::SpriteIcon::Star, "Daily run", 28.0f);
     run.button->onClick.addListener([h, c] {
         c->run = true;
         c->puzzle = false;
         h->gameplay();
     });
-    makeText(canvas, "DailyRunBest", {0.5f, 0.5f}, {330.0f, 30.0f}, {-210.0f, 148.0f}, 20.0f,
+    makeText(canvas, "DailyRunBest", {0.5f, 0.5f}, {330.0f, 30.0f}, {-210.0f, 144.0f}, 20.0f,
              best > 0 ? "Today's best: " + std::to_string(best) : "A new street every day",
              kv::TextAnchor::MiddleCenter, false, palette::text);
 
     const int stars = goals::dailyPuzzleStars(store, day);
-    MadeButton puzzle = makeButton(canvas, "DailyPuzzle", {0.5f, 0.5f}, {330.0f, 64.0f}, {210.0f, 188.0f},
+    MadeButton puzzle = makeButton(canvas, "DailyPuzzle", {0.5f, 0.5f}, {330.0f, 64.0f}, {210.0f, 198.0f},
                                    buttonLook(palette::gold), kv::SpriteIcon::Car, "Daily puzzle", 28.0f);
     puzzle.button->onClick.addListener([h, c] {
         c->puzzle = true;
         c->run = false;
         h->ParkingJAm();
     });
-    makeText(canvas, "DailyPuzzleStars", {0.5f, 0.5f}, {330.0f, 30.0f}, {210.0f, 148.0f}, 20.0f,
+    makeText(canvas, "DailyPuzzleStars", {0.5f, 0.5f}, {330.0f, 30.0f}, {210.0f, 144.0f}, 20.0f,
              stars > 0 ? "Today: " + std::to_string(stars) + (stars == 1 ? " star" : " stars")
                        : "A new lot every day",
              kv::TextAnchor::MiddleCenter, false, palette::text);

@@ -134,7 +134,10 @@ void buildMainMenu(kv::Scene& scene) {
     // Settings.
     // Panels sit on dimming layers, so the menu behind them takes no press meanwhile.
     kv::GameObject& settingsLayer = makeLayer(canvas, "SettingsPanel", palette::dim);
-    kv::GameObject& settingsPanel = makePanel(settingsLayer, "SettingsCard", {680.0f, 680.0f});
+    // Short enough, and raised enough, that its foot stands clear of the small banner in the
+    // bottom-left corner.
+    kv::GameObject& settingsPanel = makePanel(settingsLayer, "SettingsCard", {680.0f, 640.0f});
+    settingsPanel.getComponent<kv::RectTransform>()->anchoredPosition.y = 18.0f;
     settingsPanel.setActive(true);
     settingsLayer.setActive(false);
     makeTitle(settingsPanel, "Settings");
@@ -162,27 +165,27 @@ void buildMainMenu(kv::Scene& scene) {
     // The consent form again, whenever the player wants to change the first answer.
     auto* privacy = settingsPanel.addComponent<PrivacyOptions>();
     privacy->testDeviceHashedId = kTestDeviceHashedId;
-    makeText(settingsPanel, "Privacy caption", {0.0f, 1.0f}, {180.0f, 70.0f}, {40.0f, -460.0f}, 30.0f,
+    makeText(settingsPanel, "Privacy caption", {0.0f, 1.0f}, {180.0f, 70.0f}, {40.0f, -436.0f}, 30.0f,
              "Privacy", kv::TextAnchor::MiddleLeft, true, palette::caption);
     MadeButton choices =
-        makeButton(settingsPanel, "Privacy Choices", {0.0f, 1.0f}, {190.0f, 70.0f}, {230.0f, -460.0f},
+        makeButton(settingsPanel, "Privacy Choices", {0.0f, 1.0f}, {190.0f, 70.0f}, {230.0f, -436.0f},
                    toggleOffLook(), kv::SpriteIcon::None, "Choices", 28.0f);
     choices.button->onClick.addListener([privacy] { privacy->Open(); });
     privacy->status =
-        &makeText(settingsPanel, "Privacy status", {0.0f, 1.0f}, {190.0f, 70.0f}, {435.0f, -460.0f}, 24.0f,
+        &makeText(settingsPanel, "Privacy status", {0.0f, 1.0f}, {190.0f, 70.0f}, {435.0f, -436.0f}, 24.0f,
                   "", kv::TextAnchor::MiddleCenter, false, palette::caption);
-    MadeButton rate = makeButton(settingsPanel, "RateUs", {0.5f, 0.0f}, {260.0f, 76.0f}, {-140.0f, 40.0f},
+    MadeButton rate = makeButton(settingsPanel, "RateUs", {0.5f, 0.0f}, {260.0f, 64.0f}, {-140.0f, 24.0f},
                                  buttonLook(palette::gold), kv::SpriteIcon::Star, "Rate us", 28.0f);
     rate.button->onClick.addListener([menu] { menu->rateus(); });
     MadeButton moreGames =
-        makeButton(settingsPanel, "MoreGames", {0.5f, 0.0f}, {260.0f, 76.0f}, {140.0f, 40.0f},
+        makeButton(settingsPanel, "MoreGames", {0.5f, 0.0f}, {260.0f, 64.0f}, {140.0f, 24.0f},
                    buttonLook(palette::neutral), kv::SpriteIcon::Plus, "More games", 28.0f);
     moreGames.button->onClick.addListener([menu] { menu->moreapps(); });
     // The first run's lessons again: a round button in the card's top-left corner, across from Close.
     kv::Button& lessons = makeRoundButton(settingsPanel, "Tutorial", {0.0f, 1.0f}, 64.0f, {18.0f, -18.0f},
                                           palette::neutral, kv::SpriteIcon::Hand);
     kv::Text& lessonsNote = makeText(settingsPanel, "Tutorial note", {0.5f, 1.0f}, {560.0f, 30.0f},
-                                     {0.0f, -533.0f}, 20.0f, "The lessons show again in your next run",
+                                     {0.0f, -510.0f}, 20.0f, "The lessons show again in your next run",
                                      kv::TextAnchor::MiddleCenter, false, palette::caption);
     lessonsNote.gameObject().setActive(false);
     kv::GameObject* note = &lessonsNote.gameObject();

@@ -54,10 +54,11 @@ kv::Text& makeCounter(kv::GameObject& parent, std::string_view name, glm::vec2 a
 
 LoadingPanel makeLoadingPanel(kv::GameObject& canvas, std::string_view name, std::string_view caption) {
     kv::GameObject& layer = makeLayer(canvas, name, kv::colors::hex(0x0B1020, 0.88f));
-    kv::GameObject& card = makePanel(layer, "Card", {560.0f, 260.0f});
+    // Tall enough for a progress bar under the tip (the hub's run wait), each with room of its own.
+    kv::GameObject& card = makePanel(layer, "Card", {560.0f, kLoadingCardHeight});
     card.setActive(true);
     makeTitle(card, caption, 40.0f);
-    kv::Text& tip = makeText(card, "Hint", {0.5f, 0.5f}, {520.0f, 40.0f}, {0.0f, -10.0f}, 26.0f, kRunnerTip,
+    kv::Text& tip = makeText(card, "Hint", {0.5f, 0.5f}, {520.0f, 40.0f}, {0.0f, 10.0f}, 26.0f, kRunnerTip,
                              kv::TextAnchor::MiddleCenter, false, palette::caption);
     layer.setActive(false);
     return {&layer, &card, &tip};

@@ -34,6 +34,9 @@ struct LoadingPanel {
 // The tips a loading panel shows for the mode it leads to.
 inline constexpr char kRunnerTip[] = "Tip: swipe up to jump, down to slide.";
 inline constexpr char kParkingTip[] = "Tip: swipe a car forward or back to drive it out.";
+// The card's height: a bar placed from its foot up to kLoadingCardRoom stays clear of the tip.
+inline constexpr float kLoadingCardHeight = 300.0f;
+inline constexpr float kLoadingCardRoom = 110.0f;
 LoadingPanel makeLoadingPanel(kv::GameObject& canvas, std::string_view name, std::string_view caption);
 
 kv::Sprite toggleOnLook();

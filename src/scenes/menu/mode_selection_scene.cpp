@@ -27,7 +27,8 @@ namespace {
 
 kv::Button* makeModeCard(kv::GameObject& canvas, std::string_view name, std::string_view title,
                          std::string_view blurb, kv::SpriteIcon icon, glm::vec4 color, float x) {
-    MadeButton card = makeButton(canvas, name, {0.5f, 0.5f}, {380.0f, 300.0f}, {x, -20.0f},
+    // Low enough that the day's buttons and their lines fit between the cards and the title.
+    MadeButton card = makeButton(canvas, name, {0.5f, 0.5f}, {380.0f, 300.0f}, {x, -32.0f},
                                  kv::Sprite::roundedRect(28.0f, color), kv::SpriteIcon::None, "");
     kv::GameObject& object = card.button->gameObject();
     kv::GameObject& badge = makeRect(object, "Badge", {0.5f, 1.0f}, {120.0f, 120.0f}, {0.0f, -26.0f});
@@ -138,9 +139,10 @@ void buildModeSelection(kv::Scene& scene) {
         if (from == scene_names::kGame || from == scene_names::kParkingJam)
             ad_scene::placeOnHubReturn(canvas);
     }
-    // The last part of the run's wait: the bar that loads the pre-run screen.
-    kv::GameObject& progress =
-        makeRect(*wait.card, "LoadingToGamePlay", {0.5f, 0.0f}, {480.0f, 80.0f}, {0.0f, 24.0f});
+    // The last part of the run's wait: the bar that loads the pre-run screen, under the tip with
+    // its percentage a line above it.
+    kv::GameObject& progress = makeRect(*wait.card, "LoadingToGamePlay", {0.5f, 0.0f},
+                                        {480.0f, kLoadingCardRoom - 24.0f}, {0.0f, 24.0f});
     kv::GameObject& track = makeRect(progress, "Track", {0.5f, 0.0f}, {480.0f, 26.0f}, {0.0f, 4.0f});
     track.addComponent<kv::Image>()->setSprite(
         kv::Sprite::roundedRect(12.0f, kv::colors::hex(0x0B1020, 0.8f)));

@@ -295,7 +295,7 @@ ShopParts ensureShop(kv::Scene& scene) {
     makeTitle(bar, "Shop", 12.0f);
     kv::Text& coins =
         makeCounter(bar, "Coins", {0.0f, 0.5f}, {20.0f, 0.0f}, kv::SpriteIcon::Coin, palette::gold, 230.0f);
-    kv::Button& more = makeRoundButton(bar, "MoreCoins", {0.0f, 0.5f}, 52.0f, {258.0f, 0.0f}, palette::go,
+    kv::Button& more = makeRoundButton(bar, "MoreCoins", {0.0f, 0.5f}, 52.0f, {262.0f, 0.0f}, palette::go,
                                        kv::SpriteIcon::Plus);
     kv::Button& close = makeRoundButton(bar, "Close", {1.0f, 0.5f}, 68.0f, {-20.0f, 0.0f}, palette::stop,
                                         kv::SpriteIcon::Close);

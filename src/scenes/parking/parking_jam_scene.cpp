@@ -100,26 +100,27 @@ void buildScreens(kv::Scene& scene, GameManager& gm, ParkingHint& hint) {
     gm.MoveText = &w::makeText(badge, "MoveText", kBottom, {310.0f, 40.0f}, {0.0f, 8.0f}, 24.0f, "Moves 0",
                                kv::TextAnchor::MiddleCenter, false, pal::text);
 
-    // Start: the lot is built and waits under a bar of buttons.
+    // Start: the lot is built and waits under a bar of buttons, whose foot clears the small
+    // banner in the bottom-left corner.
     kv::GameObject& start = screenLayer(root, "StartScreen");
-    kv::GameObject& startBar = w::makeRect(start, "Start bar", kBottom, {760.0f, 190.0f}, {0.0f, 30.0f});
+    kv::GameObject& startBar = w::makeRect(start, "Start bar", kBottom, {760.0f, 190.0f}, {0.0f, 60.0f});
     startBar.addComponent<kv::Image>()->setSprite(kv::Sprite::roundedRect(w::kCorner, pal::panel));
     w::makeText(startBar, "Title", kTop, {700.0f, 60.0f}, {0.0f, -12.0f}, 40.0f, "Parking Jam",
                 kv::TextAnchor::MiddleCenter, true, pal::gold);
     w::makeText(startBar, "Caption", kTop, {700.0f, 34.0f}, {0.0f, -62.0f}, 24.0f,
                 "Drive every car out of the lot", kv::TextAnchor::MiddleCenter, false, pal::caption);
-    auto play = w::makeButton(startBar, "Play", kBottom, {260.0f, 76.0f}, {0.0f, 14.0f}, look(pal::go),
+    auto play = w::makeButton(startBar, "Play", kBottom, {260.0f, 76.0f}, {0.0f, 10.0f}, look(pal::go),
                               kv::SpriteIcon::Play, "Play", 34.0f);
     onClick(play.button, [&gm] { gm.Activate(); });
-    auto skip = w::makeButton(startBar, "Skip", kBottom, {190.0f, 64.0f}, {250.0f, 20.0f}, look(pal::neutral),
+    auto skip = w::makeButton(startBar, "Skip", kBottom, {190.0f, 64.0f}, {250.0f, 16.0f}, look(pal::neutral),
                               kv::SpriteIcon::ArrowRight, "Skip", 26.0f);
     onClick(skip.button, [&gm] { gm.SkipLevel(); });
-    auto home = w::makeButton(startBar, "Home", kBottom, {190.0f, 64.0f}, {-250.0f, 20.0f},
+    auto home = w::makeButton(startBar, "Home", kBottom, {190.0f, 64.0f}, {-250.0f, 16.0f},
                               look(pal::neutral), kv::SpriteIcon::Home, "Home", 26.0f);
     onClick(home.button, [&gm] { gm.Home(); });
 
     // Over the start bar while a level was just skipped as broken.
-    kv::GameObject& skipped = w::makeRect(start, "SkippedNotice", kBottom, {760.0f, 60.0f}, {0.0f, 232.0f});
+    kv::GameObject& skipped = w::makeRect(start, "SkippedNotice", kBottom, {760.0f, 60.0f}, {0.0f, 262.0f});
     skipped.addComponent<kv::Image>()->setSprite(kv::Sprite::roundedRect(w::kCorner, pal::dim));
     w::makeText(skipped, "Text", kCentre, {740.0f, 50.0f}, {0.0f, 0.0f}, 26.0f, GameManager::kSkippedNotice,
                 kv::TextAnchor::MiddleCenter, true, pal::gold);
