@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/options.h"
+#include "scenes/scene_registry.h"
 #include "support/fuzz_check.h"
 
 namespace {
@@ -46,6 +47,13 @@ class StderrCatcher {
 };
 
 }  // namespace
+
+// The parser lists the scenes only in --help's text; the game's own list would link every scene.
+namespace scenes {
+std::vector<std::string> sceneNames() {
+    return {"Launch", "MainMenu", "Game"};
+}
+}  // namespace scenes
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::vector<std::string> arguments{"kestrova"};

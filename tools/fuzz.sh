@@ -3,17 +3,23 @@
 # seeds each target's corpus from the tests' kind of files and the shipped levels, and runs it for a
 # number of executions. Fails on any crash, hang, leak, sanitizer report or broken promise, and names
 # the input it kept (add such inputs to the tests' tables of cases).
-# Usage: tools/fuzz.sh [all|timeline|options|prefs_open|level] [runs per target, default 10000000]
+# Each run starts from the committed corpus of fuzz/corpus/<target> (what earlier runs found) beside
+# the seeds; `keep` folds this machine's corpus into it, minimised, so the next machine starts there.
+# Usage: tools/fuzz.sh [all|TARGET] [runs per target, default 10000000]
+#        tools/fuzz.sh keep [all|TARGET]
+# Targets: timeline options prefs_open level consent.
 # FUZZ_WORKERS (default 4) processes share each target's executions; KESTROVA_JOBS build jobs.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
+keep=0
+if [[ "${1:-}" == keep ]]; then keep=1; shift; fi
 which="${1:-all}"
 runs="${2:-10000000}"
 workers="${FUZZ_WORKERS:-4}"
-all=(timeline options prefs_open level)
+all=(timeline options prefs_open level consent)
 case "$which" in
   all) targets=("${all[@]}") ;;
-  timeline | options | prefs_open | level) targets=("$which") ;;
+  timeline | options | prefs_open | level | consent) targets=("$which") ;;
   *) echo "fuzz.sh: unknown target '$which' (all, ${all[*]})" >&2; exit 2 ;;
 esac
 [[ "$runs" =~ ^[1-9][0-9]*$ ]] || { echo "fuzz.sh: runs must be a positive whole number, not '$runs'" >&2; exit 2; }
@@ -50,6 +56,7 @@ seed() {
       done ;;
     prefs_open) prefs_seeds "$dir" ;;
     level) cp "$root"/src/content/data/ParkingJamLevels/*.json "$dir/" ;;
+    consent) cp "$root"/fuzz/seeds/consent/*.json "$dir/" ;;
   esac
 }
 
@@ -60,8 +67,31 @@ settings() {
     options) echo "1024 30 options.dict" ;;
     prefs_open) echo "16384 60 -" ;;
     level) echo "8192 30 json.dict" ;;
+    consent) echo "8192 30 json.dict" ;;
   esac
 }
+
+# Replaces fuzz/corpus/<target> by the fewest inputs that reach every feature the committed corpus,
+# this machine's corpus and the seeds reach (libFuzzer's merge into an empty folder).
+keep_corpus() {
+  local target="$1" work="$build/fuzz-runs/$1" kept="$root/fuzz/corpus/$1"
+  read -r max_len timeout _ < <(settings "$target")
+  seed "$target" "$work/seeds"
+  mkdir -p "$work/corpus" "$kept"
+  local merged="$work/merged"
+  rm -rf "$merged" && mkdir -p "$merged"
+  (cd "$work" && "$build/fuzz/fuzz_$target" -merge=1 -max_len="$max_len" -timeout="$timeout" \
+     -close_fd_mask=3 "$merged" "$kept" "$work/corpus" "$work/seeds" > "$work/merge.log" 2>&1) ||
+    { echo "fuzz.sh: merging $target failed (log: $work/merge.log)" >&2; return 1; }
+  rm -rf "$kept" && mv "$merged" "$kept"
+  echo "$target: fuzz/corpus/$target keeps $(find "$kept" -type f | wc -l) inputs," \
+       "$(du -sk "$kept" | cut -f1) KB"
+}
+
+if ((keep)); then
+  for target in "${targets[@]}"; do keep_corpus "$target"; done
+  exit 0
+fi
 
 status=0
 summary=()
@@ -81,8 +111,10 @@ for target in "${targets[@]}"; do
   [[ "$dict" != - ]] && flags+=(-dict="$root/fuzz/$dict")
   echo "fuzz $target: $workers x $per_worker executions (max_len $max_len)"
   started="$(date +%s.%N)"
+  kept="$root/fuzz/corpus/$target"
+  [[ -d "$kept" ]] || kept=""
   (cd "$logs" && "$build/fuzz/fuzz_$target" "${flags[@]}" -jobs="$workers" -workers="$workers" \
-     "$corpus" "$work/seeds" > "$logs/driver.log" 2>&1) || true
+     "$corpus" "$work/seeds" ${kept:+"$kept"} > "$logs/driver.log" 2>&1) || true
   ended="$(date +%s.%N)"
   done_runs="$(cat "$logs"/fuzz-*.log 2>/dev/null | sed -n 's/^Done \([0-9]*\) runs in.*/\1/p' |
                awk '{s += $1} END {print s + 0}' || true)"
