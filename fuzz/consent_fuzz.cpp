@@ -28,11 +28,16 @@ enum class Shape { File, Link, Folder, Fifo, Loop };
 
 Shape shapeOf(uint8_t first) {
     switch (first & 7) {
-        case 4: return Shape::Link;
-        case 5: return Shape::Folder;
-        case 6: return Shape::Fifo;
-        case 7: return Shape::Loop;
-        default: return Shape::File;
+        case 4:
+            return Shape::Link;
+        case 5:
+            return Shape::Folder;
+        case 6:
+            return Shape::Fifo;
+        case 7:
+            return Shape::Loop;
+        default:
+            return Shape::File;
     }
 }
 
@@ -44,13 +49,19 @@ kv::fuzz::ScratchFolder& scratch() {
 // Puts the input at `record` in its shape.
 void lay(const fs::path& record, Shape shape, const uint8_t* data, size_t size) {
     switch (shape) {
-        case Shape::File: scratch().write(record.filename(), data, size); break;
+        case Shape::File:
+            scratch().write(record.filename(), data, size);
+            break;
         case Shape::Link:
             scratch().write("target.json", data, size);
             expect(::symlink("target.json", record.c_str()) == 0, "a link can be made");
             break;
-        case Shape::Folder: scratch().write(record.filename() / "inside.json", data, size); break;
-        case Shape::Fifo: expect(::mkfifo(record.c_str(), 0600) == 0, "a FIFO can be made"); break;
+        case Shape::Folder:
+            scratch().write(record.filename() / "inside.json", data, size);
+            break;
+        case Shape::Fifo:
+            expect(::mkfifo(record.c_str(), 0600) == 0, "a FIFO can be made");
+            break;
         case Shape::Loop:
             expect(::symlink(record.filename().c_str(), record.c_str()) == 0, "a link can be made");
             break;
@@ -65,8 +76,8 @@ void expectOneCleanLine(const kv::log::Capture& capture) {
     for (const std::string& text : texts) {
         expect(text.size() <= 1000, "a line about the record is short", text);
         for (const char c : text)
-            expect(static_cast<unsigned char>(c) >= 0x20 && c != 0x7f, "a line about the record has no control character",
-                   text);
+            expect(static_cast<unsigned char>(c) >= 0x20 && c != 0x7f,
+                   "a line about the record has no control character", text);
     }
 }
 
