@@ -3,8 +3,9 @@
 
 Each round starts the headless game with the autopilot on one store (the launch journey through the
 menus into a run, a run on its own, or the parking mode) and kills it: after a random time, right
-after its n-th commit began, near the end of a short run (its quit), or soon after its store was
-deleted or replaced by another store (copied over it or renamed over it). Then the store must pass
+after its n-th commit began, near the end of a short run (its quit), or soon after (or right
+after) its store was deleted or replaced by another store (copied over it or renamed over it). Then the
+store must pass
 `PRAGMA integrity_check`, still have the game's own schema, never have been moved aside, and hold
 every value the game had reported as saved before the kill.
 
@@ -22,7 +23,9 @@ state as of a later "begin" (a commit that went in but was killed before it coul
 older is a lost commit. The state a round starts from is the store as the previous check read it.
 A deleted store must be made again holding that state (or stay deleted if the kill came before the
 game noticed: no "remade" line); a replaced one, once the game noticed ("left"), must hold exactly
-the other store's values.
+the other store's values. Killed before it noticed, the game's next start (one headless frame, traced
+too) must find the other store's values exactly, with only what that start wrote itself on top: the
+killed session's log beside the file is never replayed into it.
 
     tools/crash_loop.py --kills 500            # from the repository, after tools/setup.sh
     tools/crash_loop.py --kills 50 --jobs 1 --binary build/kestrova --keep /tmp/crash-loop
@@ -199,7 +202,7 @@ class Worker:
 
     def run_round(self, round_no):
         scene, extra, span = self.random.choice(SCENES)
-        how = self.random.choice(["time", "time", "commit", "quit", "deleted", "replaced"])
+        how = self.random.choice(["time", "time", "commit", "quit", "deleted", "replaced", "replaced-at-once"])
         frames = FRAMES if how != "quit" else str(self.random.randint(60, 3000))
         trace = os.path.join(self.dir, "trace.jsonl")
         if os.path.exists(trace):
@@ -224,7 +227,7 @@ class Worker:
                     time.sleep(0.0005)
             elif how == "quit":
                 time.sleep(self.random.uniform(0.0, 0.6))
-            elif how in ("deleted", "replaced"):
+            elif how in ("deleted", "replaced", "replaced-at-once"):
                 # The player deletes the store, or puts another one in its place (copied over it, as
                 # cp does, or renamed over it), while the game runs; the kill follows soon after.
                 time.sleep(self.random.uniform(0.0, span))
@@ -241,7 +244,8 @@ class Worker:
                         os.remove(backup_file)
                     else:
                         os.replace(backup_file, self.store)
-                time.sleep(self.random.uniform(0.0, 0.3))
+                # At once: the kill lands before the game's next commit could notice.
+                time.sleep(0.0 if how == "replaced-at-once" else self.random.uniform(0.0, 0.3))
             else:
                 time.sleep(self.random.uniform(0.0, span))
             killed = game.poll() is None
@@ -254,7 +258,8 @@ class Worker:
                 if os.path.exists(self.store + companion):
                     os.remove(self.store + companion)
         # A store replaced under the game ends its run with the session's changes unsaved (exit 3).
-        expected_codes = (0, 3) if how == "replaced" else (0,)
+        replaced = how.startswith("replaced")
+        expected_codes = (0, 3) if replaced else (0,)
         if not killed and game.returncode not in expected_codes:
             self.fail(round_no, "%s run (%s) ended with exit code %d before the kill" % (
                 scene, how, game.returncode))
@@ -270,17 +275,20 @@ class Worker:
             # before the game noticed, the player's deletion stands.
             allowed = candidates(start, begun, last_saved) + candidates({}, begun, last_saved)
             lost = state not in allowed and not (state == {} and "remade" not in events)
-        elif how == "replaced" and "left" in events:
+        elif replaced and "left" in events:
             # Left exactly as the player put it: nothing of the game's session mixed in.
             lost = state != backup
             if lost:
                 problems.append("the replaced store was written to: %r" % sorted(set(state.items()) ^ set(backup.items()), key=str)[:6])
-        elif how == "replaced":
-            # Killed before the game could notice (its next commit): the log of the session still
-            # stands beside the player's file; only the file's soundness is checked.
+        elif replaced:
+            # Killed before the game could notice (its next commit): the session's log still stands
+            # beside the player's file, and the next start must keep it out of the file.
+            # A mixed store is one of the problems (the check fails); no saved commit was due there.
+            state, problems, kept = self.next_start(backup)
             lost = False
             with self.lock:
                 self.totals["replaced_unnoticed"] += 1
+                self.totals["logs_kept_aside"] += kept
         else:
             lost = state not in candidates(start, begun, last_saved)
         bad_claims, claim_trouble = claim_problems(state, begun, self.args.rewards)
@@ -306,6 +314,31 @@ class Worker:
             self.fail(round_no, "lost a saved commit (%d begun, last saved %r): %s" % (
                 len(begun), last_saved, "; ".join(differ[:6])))
         return killed
+
+    def next_start(self, backup):
+        """(state, problems, logs kept aside) after one headless frame on the store, which must then
+        hold the backup with only what that frame wrote on top."""
+        trace = os.path.join(self.dir, "next-start.jsonl")
+        if os.path.exists(trace):
+            os.remove(trace)
+        env = dict(os.environ, KESTROVA_PREFS_TRACE=trace)
+        argv = [self.args.binary, "--headless", "--frames", "1", "--prefs", self.store]
+        with open(os.devnull, "wb") as devnull:
+            run = subprocess.run(argv, stdout=devnull, stderr=subprocess.PIPE, env=env, timeout=120)
+        said = run.stderr.decode("utf-8", "replace")
+        state, problems = read_store(self.store)
+        if run.returncode != 0:
+            problems.append("the next start ended with exit code %d: %s" % (run.returncode, said[-300:]))
+        begun, last_saved = read_trace(trace)
+        kept = [n for n in os.listdir(self.dir) if ".replaced-" in n]
+        if state not in candidates(backup, begun, last_saved):
+            differ = sorted(set(state) | set(backup), key=str)
+            differ = ["%s: %r, the other store's %r" % (k, state.get(k), backup.get(k))
+                      for k in differ if state.get(k) != backup.get(k)]
+            problems.append("the next start mixed the killed session into the other store: " + "; ".join(differ[:6]))
+        for name in kept:
+            os.remove(os.path.join(self.dir, name))
+        return state, problems, len(kept)
 
     def run(self, kills):
         round_no = 0
@@ -341,7 +374,7 @@ def main():
     if not args.rewards:
         parser.error("no achievement table found in src/goals/achievements.cpp")
     totals = {"rounds": 0, "kills": 0, "commits_seen": 0, "integrity_failures": 0, "lost_commits": 0,
-              "replaced_unnoticed": 0,
+              "replaced_unnoticed": 0, "logs_kept_aside": 0,
               "claims_seen": 0, "bad_claims": 0,
               "by_scene": {}, "by_how": {}, "failures": []}
     lock = threading.Lock()
@@ -365,7 +398,8 @@ def main():
     print("transactions begun in the traces: %d" % totals["commits_seen"])
     print("integrity failures: %d" % totals["integrity_failures"])
     print("lost commits: %d" % totals["lost_commits"])
-    print("replaced stores killed before the game could notice: %d" % totals["replaced_unnoticed"])
+    print("replaced stores killed before the game could notice: %d (the killed session's log kept aside by "
+          "the next start: %d)" % (totals["replaced_unnoticed"], totals["logs_kept_aside"]))
     print("claims written in the traces: %d; lost or doubled claims: %d" % (totals["claims_seen"], totals["bad_claims"]))
     print("seconds: %.0f" % (time.monotonic() - began))
     if totals["failures"]:

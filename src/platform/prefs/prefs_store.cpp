@@ -20,6 +20,7 @@
 #include "platform/log/log.h"
 #include "platform/prefs/instance_lock.h"
 #include "platform/prefs/sqlite_prefs_store.h"
+#include "platform/prefs/store_log_claim.h"
 
 namespace kv {
 namespace fs = std::filesystem;
@@ -42,19 +43,36 @@ std::unique_ptr<PrefsStore> memoryAfter(const fs::path& file, const std::string&
     return std::make_unique<SqlitePrefsStore>(file, true, why);
 }
 
-// "<file>.corrupt-<UTC time>", with a counter if that name is taken already.
-fs::path asideName(const fs::path& file) {
+// "<file>.<why>-<UTC time>", with a counter if that name is taken already (the file's or its log's).
+fs::path asideName(const fs::path& file, const char* why = "corrupt") {
     const std::time_t now = std::time(nullptr);
     std::tm utc{};
     gmtime_r(&now, &utc);
     char stamp[32];
     std::strftime(stamp, sizeof stamp, "%Y%m%dT%H%M%SZ", &utc);
-    const std::string base = file.string() + ".corrupt-" + stamp;
+    const std::string base = file.string() + "." + why + "-" + stamp;
     fs::path candidate = base;
     std::error_code ec;
-    for (int n = 2; fs::exists(fs::symlink_status(candidate, ec)) || fs::exists(base + "-wal"); ++n)
+    for (int n = 2; fs::exists(fs::symlink_status(candidate, ec)) ||
+                    fs::exists(fs::symlink_status(candidate.string() + "-wal", ec));
+         ++n)
         candidate = base + "-" + std::to_string(n);
     return candidate;
+}
+
+// A log claimed for another file (the store the player replaced while the game last ran, killed
+// before it noticed) is kept under a name of its own, never replayed into the file now there.
+// Its shared memory is only an index of it and goes; so does the claim.
+bool setStrayLogAside(const fs::path& file, const fs::path& aside, std::string& failure) {
+    std::error_code ec;
+    fs::rename(file.string() + "-wal", aside.string() + "-wal", ec);
+    if (ec) {
+        failure = ec.message();
+        return false;
+    }
+    fs::remove(file.string() + "-shm", ec);
+    fs::remove(StoreLogClaim::recordPath(file), ec);
+    return true;
 }
 
 // The write-ahead log goes first and along with the file: a stale log left beside a fresh
@@ -148,6 +166,20 @@ std::unique_ptr<PrefsStore> PrefsStore::open(const fs::path& file, std::chrono::
                 return memoryAfter(file, quoted(file) +
                                              " is in use by another instance of the game and cannot be " +
                                              "read (" + e.what() + ")");
+            }
+        }
+        if (lock.state() == InstanceLock::State::Held) {
+            if (const std::optional<std::string> why = StoreLogClaim::strayLog(file)) {
+                const fs::path aside = asideName(file, "replaced");
+                std::string moveFailure;
+                if (!setStrayLogAside(file, aside, moveFailure))
+                    return memoryAfter(file, "the write-ahead log beside " + quoted(file) +
+                                                 " was written for another file (" + *why +
+                                                 ") and cannot be set aside (" + moveFailure + ")");
+                report("prefs: the write-ahead log beside " + quoted(file) +
+                       " was written for another file (" + *why + "); it is kept as " +
+                       quoted(fs::path(aside.filename().string() + "-wal")) +
+                       " and not replayed into this one, so what only that log held is not in the store");
             }
         }
         try {

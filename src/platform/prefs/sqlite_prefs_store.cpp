@@ -327,7 +327,18 @@ SqlitePrefsStore::~SqlitePrefsStore() {
         begin_.reset();
         upsert_.reset();
         commit_.reset();
+        // The closing checkpoint writes the file, so it goes through the watch like any other; a
+        // file that is no longer the store's is closed without one.
+        if (db_ && watch_ &&
+            !watch_->ours(
+                [&] {
+                    db_.reset();
+                    return true;
+                },
+                false))
+            sqlite3_db_config(db_->getHandle(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
         db_.reset();
+        watch_.reset();
     } catch (const std::exception& e) {
         log::errorf("prefs: closing {} failed: {}", quotedPath(path_), oneLine(e.what(), 500));
     }
@@ -590,10 +601,12 @@ void SqlitePrefsStore::writeTaken(std::chrono::steady_clock::time_point& lastCom
         // A log left long by earlier commits may be what fills the disk: folded back and cut,
         // it gives its room to the next try. Harmless when the fault is another.
         if (connected_.load() && db_ && watch_)
-            watch_->ours([&] {
-                return sqlite3_wal_checkpoint_v2(db_->getHandle(), nullptr, SQLITE_CHECKPOINT_TRUNCATE,
-                                                 nullptr, nullptr);
-            });
+            watch_->ours(
+                [&] {
+                    return sqlite3_wal_checkpoint_v2(db_->getHandle(), nullptr, SQLITE_CHECKPOINT_TRUNCATE,
+                                                     nullptr, nullptr);
+                },
+                SQLITE_BUSY);
         {
             std::lock_guard relock(mutex_);
             failure_ = e.what();

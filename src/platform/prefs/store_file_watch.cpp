@@ -18,10 +18,15 @@ StoreFileWatch::Identity StoreFileWatch::identityOf(const std::filesystem::path&
     return id;
 }
 
-StoreFileWatch::StoreFileWatch(std::filesystem::path file) : file_(std::move(file)) {
+StoreLogClaim::FileState StoreFileWatch::stateOf(const Identity& id) {
+    return {id.device, id.inode, id.size, int64_t{id.modified.tv_sec} * 1'000'000'000 + id.modified.tv_nsec};
+}
+
+StoreFileWatch::StoreFileWatch(std::filesystem::path file) : file_(std::move(file)), claim_(file_) {
     file_id_ = identityOf(file_);
     wal_id_ = identityOf(file_.string() + "-wal");
     shm_id_ = identityOf(file_.string() + "-shm");
+    if (file_id_.known) claim_.settled(stateOf(file_id_));
 }
 
 void StoreFileWatch::rememberLocked() {
@@ -32,6 +37,12 @@ void StoreFileWatch::rememberLocked() {
 
 StoreFileWatch::Verdict StoreFileWatch::check() {
     std::lock_guard lock(mutex_);
+    const Verdict verdict = verdictLocked();
+    if (verdict == Verdict::Same) claim_.logMayHaveChanged();
+    return verdict;
+}
+
+StoreFileWatch::Verdict StoreFileWatch::verdictLocked() const {
     struct stat info {};
     if (::stat(file_.c_str(), &info) != 0) return errno == ENOENT ? Verdict::Gone : Verdict::Same;
     if (!file_id_.known) return Verdict::Same;

@@ -57,9 +57,11 @@ void WalCheckpointer::catchUp() {
     // Waits out the thread's checkpoint under the busy timeout; still busy, the next commit tries again.
     // The thread's own checkpoint, fsyncs and all, may take longer than a commit waits for a lock.
     sqlite3_busy_timeout(writer_, kCatchUpWaitMs);
-    const int rc = watch_.ours([&] {
-        return sqlite3_wal_checkpoint_v2(writer_, nullptr, SQLITE_CHECKPOINT_RESTART, nullptr, nullptr);
-    });
+    const int rc = watch_.ours(
+        [&] {
+            return sqlite3_wal_checkpoint_v2(writer_, nullptr, SQLITE_CHECKPOINT_RESTART, nullptr, nullptr);
+        },
+        SQLITE_BUSY);
     sqlite3_busy_timeout(writer_, writerBusyMs_);
     if (rc == SQLITE_OK) logPages_.store(0);
 }
@@ -92,10 +94,12 @@ void WalCheckpointer::run() {
         // A failure is simply retried after a later commit; the log only grows meanwhile. The log
         // is made to start over (waiting briefly for the writer), so it stays as short as it is now.
         int logFrames = 0, copied = 0;
-        const int result = watch_.ours([&] {
-            return sqlite3_wal_checkpoint_v2(db_->getHandle(), nullptr, SQLITE_CHECKPOINT_RESTART, &logFrames,
-                                             &copied);
-        });
+        const int result = watch_.ours(
+            [&] {
+                return sqlite3_wal_checkpoint_v2(db_->getHandle(), nullptr, SQLITE_CHECKPOINT_RESTART,
+                                                 &logFrames, &copied);
+            },
+            SQLITE_BUSY);
         lock.lock();
         if (result == SQLITE_OK && copied > 0) {
             ++checkpoints_;

@@ -33,9 +33,11 @@ WalCheckpointer::~WalCheckpointer() {
 void WalCheckpointer::catchUp() {
     if (logPages_.load() < kLogPagesBeforeCheckpoint) return;
     // Nobody else reads the log, so it always starts over.
-    const int rc = watch_.ours([&] {
-        return sqlite3_wal_checkpoint_v2(writer_, nullptr, SQLITE_CHECKPOINT_RESTART, nullptr, nullptr);
-    });
+    const int rc = watch_.ours(
+        [&] {
+            return sqlite3_wal_checkpoint_v2(writer_, nullptr, SQLITE_CHECKPOINT_RESTART, nullptr, nullptr);
+        },
+        SQLITE_BUSY);
     if (rc == SQLITE_OK) {
         logPages_.store(0);
         ++checkpoints_;

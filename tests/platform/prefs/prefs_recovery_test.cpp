@@ -187,9 +187,9 @@ class PrefsRecoveryTest : public testing::Test {
     void SetUp() override { kv::log::setConsoleEnabled(false); }
 };
 
-// A write-ahead log left by a killed process belongs to its file: the copy set aside keeps it,
-// and the fresh store starts without any of it.
-TEST_F(PrefsRecoveryTest, LeftoverLogGoesAsideWithItsFile) {
+// A write-ahead log left by a killed process is kept when its file is then damaged (here written
+// over), and the fresh store starts without any of it.
+TEST_F(PrefsRecoveryTest, LeftoverLogIsKeptWhenItsFileIsDamaged) {
     const fs::path dir = freshDir();
     const fs::path file = dir / "prefs.sqlite3";
     Child child = startChild([&](int fd) {
@@ -219,7 +219,11 @@ TEST_F(PrefsRecoveryTest, LeftoverLogGoesAsideWithItsFile) {
     EXPECT_FALSE(store->hasKey("key 1"));
     const fs::path aside = firstWithPrefix(dir, "prefs.sqlite3.corrupt-");
     ASSERT_FALSE(aside.empty());
-    EXPECT_TRUE(readFile(aside.string() + "-wal") == log);
+    // Written over since the store left it, the file is no longer the one its log was claimed for:
+    // the log is kept under a name of its own before the damaged file goes aside.
+    const fs::path logAside = firstWithPrefix(dir, "prefs.sqlite3.replaced-", true);
+    ASSERT_FALSE(logAside.empty());
+    EXPECT_TRUE(readFile(logAside) == log);
     store->setInt("Sound", 0);
     store->commit();
     store.reset();

@@ -1,10 +1,14 @@
 // The store's file deleted or replaced while the game runs: a deleted store is made again holding
 // every value the game has, a replaced one is left exactly as the player put it (the session's
-// changes then count as unsaved), and no store's log is ever folded into another file.
+// changes then count as unsaved), and no store's log is ever folded into another file, not even by
+// the next start after a kill that came before the game could notice.
 #include "platform/prefs/prefs_store.h"
+
+#include <unistd.h>
 
 #include <filesystem>
 #include <functional>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -86,6 +90,88 @@ TEST(PrefsFileLost, AReplacedStoreIsLeftAsThePlayerPutIt) {
         EXPECT_EQ(reopened->getInt("coin", 0), 50000);
         EXPECT_EQ(reopened->getInt("ParkingJamlevel", 0), 7);
         EXPECT_FALSE(reopened->hasKey("High Score")) << "nothing of the other store mixed in";
+    }
+}
+
+// A session that commits its values into the log and is then killed where it stands, before any
+// checkpoint folds them into the file.
+void killAfterCommitting(const fs::path& file, const std::function<void(kv::PrefsStore&)>& change) {
+    Child child = startChild([&](int fd) {
+        auto store = kv::PrefsStore::open(file);
+        change(*store);
+        store->commit();
+        const int done = 1;
+        if (write(fd, &done, sizeof done) != sizeof done) return 1;
+        pause();
+        return 0;
+    });
+    int ack = 0;
+    ASSERT_TRUE(readInt(child.readFd, ack));
+    killAndDrain(child, 0);
+    ASSERT_TRUE(fs::exists(file.string() + "-wal"));
+}
+
+TEST(PrefsFileLost, AStoreReplacedJustBeforeAKillGetsNothingOfTheKilledSessionsLog) {
+    kv::log::setConsoleEnabled(false);
+    const auto copyOver = [](const fs::path& from, const fs::path& to) {
+        fs::copy_file(from, to, fs::copy_options::overwrite_existing);
+    };
+    const struct {
+        const char* name;
+        std::function<void(const fs::path& backup, const fs::path& file)> replace;
+        bool theSessionsValues;  // else the backup's, exactly
+        bool logKeptAside;
+        bool backupsLogToo;
+    } cases[] = {
+        {"not replaced: its own log is replayed", [](const fs::path&, const fs::path&) {}, true, false,
+         false},
+        {"renamed over it", [](const fs::path& from, const fs::path& to) { fs::rename(from, to); }, false,
+         true, false},
+        {"copied over it in place", copyOver, false, true, false},
+        // The player's file came with its own log, which is the one replayed.
+        {"copied over it with its own log",
+         [&](const fs::path& from, const fs::path& to) {
+             copyOver(from, to);
+             copyOver(from.string() + "-wal", to.string() + "-wal");
+         },
+         false, false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path dir = freshDir();
+        const fs::path file = dir / "prefs.sqlite3", backup = dir / "backup.sqlite3";
+        // The backup's last value is only in its log, as a copy taken of a running game's would be.
+        kv::PrefsStore::open(backup)->setInt("coin", 50000);
+        killAfterCommitting(backup, [](kv::PrefsStore& store) { store.setInt("ParkingJamlevel", 7); });
+        kv::PrefsStore::open(file)->setInt("coin", 100);
+        killAfterCommitting(file, [](kv::PrefsStore& store) {
+            store.setInt("coin", 4355);
+            store.setInt("High Score", 999);
+        });
+        const std::string sessionLog = readFile(file.string() + "-wal");
+        c.replace(backup, file);
+
+        kv::log::Capture capture;
+        auto next = kv::PrefsStore::open(file);
+        ASSERT_TRUE(next->persistent());
+        if (c.theSessionsValues) {
+            EXPECT_EQ(next->getInt("coin", 0), 4355);
+            EXPECT_EQ(next->getInt("High Score", 0), 999);
+        } else {
+            EXPECT_EQ(next->getInt("coin", 0), 50000);
+            EXPECT_EQ(next->getInt("ParkingJamlevel", 0), c.backupsLogToo ? 7 : 0);
+            EXPECT_FALSE(next->hasKey("High Score")) << "nothing of the killed session mixed in";
+        }
+        EXPECT_EQ(countWithPrefix(dir, "prefs.sqlite3.corrupt-"), 0);
+        const fs::path kept = firstWithPrefix(dir, "prefs.sqlite3.replaced-", true);
+        EXPECT_EQ(!kept.empty(), c.logKeptAside);
+        EXPECT_EQ(capture.count("was written for another file"), c.logKeptAside ? 1 : 0);
+        if (!kept.empty()) {
+            EXPECT_TRUE(readFile(kept) == sessionLog) << "the session's log is kept as it was";
+        }
+        next.reset();
+        EXPECT_EQ(integrityCheck(file), "ok");
+        EXPECT_FALSE(fs::exists(file.string() + "-log-claim")) << "a store closed cleanly leaves no claim";
     }
 }
 

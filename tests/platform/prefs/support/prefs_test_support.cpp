@@ -143,13 +143,13 @@ int countWithPrefix(const fs::path& dir, const std::string& prefix) {
     return n;
 }
 
-fs::path firstWithPrefix(const fs::path& dir, const std::string& prefix) {
+fs::path firstWithPrefix(const fs::path& dir, const std::string& prefix, bool companionsToo) {
     const auto companion = [](const std::string& name) {
         return name.size() > 4 && (name.ends_with("-wal") || name.ends_with("-shm"));
     };
     for (const auto& entry : fs::directory_iterator(dir)) {
         const std::string name = entry.path().filename().string();
-        if (name.rfind(prefix, 0) == 0 && !companion(name)) return entry.path();
+        if (name.rfind(prefix, 0) == 0 && (companionsToo || !companion(name))) return entry.path();
     }
     return {};
 }

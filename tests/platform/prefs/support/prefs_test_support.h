@@ -40,6 +40,8 @@ std::string readFile(const std::filesystem::path& file);
 void writeFile(const std::filesystem::path& file, const std::string& bytes);
 // Files in dir whose names start with prefix (first...: leaving out SQLite's -wal and -shm companions).
 int countWithPrefix(const std::filesystem::path& dir, const std::string& prefix);
-std::filesystem::path firstWithPrefix(const std::filesystem::path& dir, const std::string& prefix);
+// (companionsToo: a log kept under a name of its own, which ends in -wal too.)
+std::filesystem::path firstWithPrefix(const std::filesystem::path& dir, const std::string& prefix,
+                                      bool companionsToo = false);
 
 }  // namespace prefs_test

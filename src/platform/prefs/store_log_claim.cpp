@@ -1,0 +1,172 @@
+// The record is one fixed-size block written over in place with one pwrite, so a kill leaves either
+// the old record or the new one; a record torn some other way does not parse and claims nothing.
+#include "platform/prefs/store_log_claim.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cinttypes>
+#include <cstdio>
+#include <cstring>
+
+#include "platform/log/log.h"
+#include "platform/prefs/prefs_store.h"
+
+namespace kv {
+namespace {
+
+constexpr const char* kFirstLine = "kestrova store log claim 1\n";
+constexpr size_t kRecordBytes = 192;
+// The magic numbers SQLite starts a write-ahead log with (the last bit names the checksums' byte order).
+constexpr uint32_t kLogMagicLow = 0x377f0682, kLogMagicHigh = 0x377f0683;
+constexpr size_t kLogHeaderBytes = 32;
+
+uint32_t bigEndian32(const unsigned char* at) {
+    return (uint32_t{at[0]} << 24) | (uint32_t{at[1]} << 16) | (uint32_t{at[2]} << 8) | uint32_t{at[3]};
+}
+
+int64_t modifiedNs(const struct stat& info) {
+    return int64_t{info.st_mtim.tv_sec} * 1'000'000'000 + info.st_mtim.tv_nsec;
+}
+
+struct Record {
+    bool folding = false;
+    unsigned long long device = 0, inode = 0, logDevice = 0, logInode = 0;
+    long long size = 0, modified = 0;
+    unsigned salt1 = 0, salt2 = 0;
+};
+
+std::optional<Record> readRecord(const std::filesystem::path& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (fd < 0) return std::nullopt;
+    struct stat info {};
+    char text[kRecordBytes + 1] = {};
+    const bool regular = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+    const ssize_t got = regular ? ::pread(fd, text, kRecordBytes, 0) : -1;
+    ::close(fd);
+    const size_t first = std::strlen(kFirstLine);
+    if (got != static_cast<ssize_t>(kRecordBytes) || std::strncmp(text, kFirstLine, first) != 0)
+        return std::nullopt;
+    Record record;
+    char phase[16] = {};
+    if (std::sscanf(text + first, "%15s %llu %llu %lld %lld %llu %llu %u %u", phase, &record.device,
+                    &record.inode, &record.size, &record.modified, &record.logDevice, &record.logInode,
+                    &record.salt1, &record.salt2) != 9)
+        return std::nullopt;
+    if (std::strcmp(phase, "folding") == 0)
+        record.folding = true;
+    else if (std::strcmp(phase, "settled") != 0)
+        return std::nullopt;
+    return record;
+}
+
+}  // namespace
+
+std::filesystem::path StoreLogClaim::recordPath(const std::filesystem::path& file) {
+    return file.string() + "-log-claim";
+}
+
+StoreLogClaim::Log StoreLogClaim::logOf(const std::filesystem::path& file) {
+    Log log;
+    const std::string path = file.string() + "-wal";
+    // Whatever stands there is only looked at: a FIFO cannot hold the open, a link is not followed.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (fd < 0) return log;
+    struct stat info {};
+    unsigned char header[kLogHeaderBytes];
+    const bool read = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) &&
+                      ::pread(fd, header, sizeof header, 0) == static_cast<ssize_t>(sizeof header);
+    ::close(fd);
+    // Shorter than its header (cut back to nothing after a checkpoint), a log holds nothing to replay.
+    if (!read) return log;
+    const uint32_t magic = bigEndian32(header);
+    if (magic != kLogMagicLow && magic != kLogMagicHigh) return log;
+    log.device = info.st_dev;
+    log.inode = info.st_ino;
+    log.salt1 = bigEndian32(header + 16);
+    log.salt2 = bigEndian32(header + 20);
+    log.known = true;
+    return log;
+}
+
+StoreLogClaim::StoreLogClaim(std::filesystem::path file) : file_(std::move(file)) {
+    const std::filesystem::path record = recordPath(file_);
+    fd_ = ::open(record.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0644);
+    struct stat info {};
+    if (fd_ >= 0 && (::fstat(fd_, &info) != 0 || !S_ISREG(info.st_mode))) {
+        ::close(fd_);
+        fd_ = -1;
+    }
+    if (fd_ < 0)
+        log::infof(
+            "prefs: no record of which file the log belongs to can be kept at {} ({}); a crash just "
+            "after the file is replaced would replay this session's log into the new one",
+            quotedPath(record), std::strerror(errno));
+}
+
+StoreLogClaim::~StoreLogClaim() {
+    if (fd_ < 0) return;
+    ::close(fd_);
+    if (!logOf(file_).known) ::unlink(recordPath(file_).c_str());
+}
+
+void StoreLogClaim::folding(const FileState& file) {
+    write(true, file, true);
+}
+
+void StoreLogClaim::settled(const FileState& file) {
+    log_ = logOf(file_);
+    write(false, file, false);
+}
+
+void StoreLogClaim::logMayHaveChanged() {
+    if (fd_ < 0) return;
+    const Log now = logOf(file_);
+    if (now == log_) return;
+    log_ = now;
+    write(false, file_state_, false);
+}
+
+void StoreLogClaim::write(bool foldingNow, const FileState& file, bool sync) {
+    file_state_ = file;
+    if (fd_ < 0) return;
+    char text[kRecordBytes];
+    std::memset(text, ' ', sizeof text);
+    const int length =
+        std::snprintf(text, sizeof text, "%s%s %llu %llu %lld %" PRId64 " %llu %llu %u %u", kFirstLine,
+                      foldingNow ? "folding" : "settled", static_cast<unsigned long long>(file.device),
+                      static_cast<unsigned long long>(file.inode), static_cast<long long>(file.size),
+                      file.modifiedNs, static_cast<unsigned long long>(log_.device),
+                      static_cast<unsigned long long>(log_.inode), log_.salt1, log_.salt2);
+    if (length <= 0 || static_cast<size_t>(length) >= sizeof text) return;
+    text[length] = ' ';
+    text[sizeof text - 1] = '\n';
+    // A failed write keeps the old record, which then names a file the store has since written:
+    // a later start would set a sound log aside. The record is taken away instead.
+    if (::pwrite(fd_, text, sizeof text, 0) != static_cast<ssize_t>(sizeof text) ||
+        (sync && ::fdatasync(fd_) != 0)) {
+        ::close(fd_);
+        fd_ = -1;
+        ::unlink(recordPath(file_).c_str());
+    }
+}
+
+std::optional<std::string> StoreLogClaim::strayLog(const std::filesystem::path& file) {
+    const Log log = logOf(file);
+    if (!log.known) return std::nullopt;
+    const std::optional<Record> record = readRecord(recordPath(file));
+    if (!record || record->logDevice != log.device || record->logInode != log.inode ||
+        record->salt1 != log.salt1 || record->salt2 != log.salt2)
+        return std::nullopt;
+    struct stat info {};
+    if (::stat(file.c_str(), &info) != 0) return "the file it was written for is gone";
+    if (info.st_dev != record->device || info.st_ino != record->inode)
+        return "another file was put in the place of the one it was written for";
+    if (!record->folding && (info.st_size != record->size || modifiedNs(info) != record->modified))
+        return "the file it was written for was written over by another";
+    return std::nullopt;
+}
+
+}  // namespace kv
