@@ -1,5 +1,6 @@
 // Frames per second of the Showcase and the run at 1280x720 in a real window (vsync off), with draw
 // calls, instances and triangles per frame. Needs a display (run under xvfb-run on a server).
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -10,6 +11,7 @@
 #include "app/options.h"
 #include "app/services_setup.h"
 #include "autopilot/Autopilot.h"
+#include "parking/GameManager.h"
 #include "platform/core/alloc_counter.h"
 #include "platform/core/engine.h"
 #include "platform/core/memory_policy.h"
@@ -17,6 +19,7 @@
 #include "platform/render/render_system.h"
 #include "platform/render/screen.h"
 #include "platform/window/window_system.h"
+#include "scenes/menu/menu_scenes.h"
 #include "scenes/scene_registry.h"
 
 namespace {
@@ -92,6 +95,72 @@ void gameFrame(benchmark::State& state) {
     state.counters["pixels_drawn"] = static_cast<double>(passed);
 }
 BENCHMARK(gameFrame)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(600);
+
+// The screens around the run as the windowed game shows them: the main menu and the pre-run screen
+// (its shop open over the backdrop, as it starts) in front of the street corner they show now and
+// in front of the plain sky and field they showed before, and a parking level, side by side in one
+// run. load_ms is the scene's build and first frame, where the street is made for the whole engine.
+void screenFrame(benchmark::State& state, const char* scene) {
+    kv::returnFreedMemoryToTheSystem();
+    kv::Engine engine({.headless = false, .seed = 1});
+    kv::app::Options options;
+    options.prefsPath = (std::filesystem::temp_directory_path() / "kestrova_screen_bench.sqlite3").string();
+    std::filesystem::remove(options.prefsPath);
+    scenes::registerAll(engine);
+    engine.registerScene("MainMenu plain",
+                         [](kv::Scene& s) { menu_scenes::buildMainMenuOn(s, menu_scenes::Backdrop::Plain); });
+    engine.registerScene("SelectionScene plain", [](kv::Scene& s) {
+        menu_scenes::buildSelectionSceneOn(s, menu_scenes::Backdrop::Plain);
+    });
+    std::string why;
+    if (!kv::app::installServices(engine, options, why)) {
+        state.SkipWithError(why.c_str());
+        return;
+    }
+    engine.resources().setDataDir(KESTROVA_SOURCE_DIR "/src/content/data");  // the shipped parking levels
+    const auto start = std::chrono::steady_clock::now();
+    engine.loadSceneNow(scene);
+    engine.runFrame(1.0 / 60.0);
+    const double loadMs =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    for (int i = 0; i < 240; ++i) engine.runFrame(1.0 / 60.0);
+    if (std::string_view(scene) == "QV_ParkingJam") {
+        for (int i = 0; i < 480; ++i) engine.runFrame(1.0 / 60.0);  // past the mode's loading overlay
+        if (GameManager* gm = GameManager::instance.get()) gm->Activate();
+        for (int i = 0; i < 60; ++i) engine.runFrame(1.0 / 60.0);
+    }
+    kv::RenderSystem& renderer = *engine.services().get<kv::RenderSystem>();
+    uint64_t drawCalls = 0;
+    for (auto _ : state) {
+        engine.runFrame(1.0 / 60.0);
+        drawCalls += renderer.stats().drawCalls;
+    }
+    const double frames = static_cast<double>(state.iterations());
+    state.counters["fps"] = benchmark::Counter(frames, benchmark::Counter::kIsRate);
+    state.counters["draw_calls"] = static_cast<double>(drawCalls) / frames;
+    state.counters["triangles"] = static_cast<double>(renderer.stats().triangles);
+    state.counters["load_ms"] = loadMs;
+}
+BENCHMARK_CAPTURE(screenFrame, menu_plain, "MainMenu plain")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(600);
+BENCHMARK_CAPTURE(screenFrame, menu_street, "MainMenu")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(600);
+BENCHMARK_CAPTURE(screenFrame, shop_plain, "SelectionScene plain")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(600);
+BENCHMARK_CAPTURE(screenFrame, shop_street, "SelectionScene")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(600);
+BENCHMARK_CAPTURE(screenFrame, parking_level, "QV_ParkingJam")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(600);
 
 }  // namespace
 

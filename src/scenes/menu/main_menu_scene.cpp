@@ -16,6 +16,7 @@
 #include "scenes/menu/menu_looks.h"
 #include "scenes/menu/menu_scenes.h"
 #include "scenes/menu/shop_canvas.h"
+#include "scenes/menu/street_corner.h"
 #include "widgets/back_key.h"
 #include "widgets/link_notice.h"
 #include "widgets/looks.h"
@@ -26,22 +27,6 @@ namespace menu_scenes {
 using namespace widgets;
 
 namespace {
-
-class HideWhileShopOpen : public kv::Component {
-  public:
-    kv::Ref<kv::GameObject> content;
-    kv::Ref<kv::GameObject> stand;
-    kv::Ref<kv::GameObject> shopPanel;
-    kv::Ref<kv::GameObject> coinPanel;
-    void Update() override {
-        auto open = [](const kv::Ref<kv::GameObject>& o) { return o.get() && o->activeInHierarchy(); };
-        if (kv::GameObject* c = content.get()) {
-            const bool show = !open(shopPanel) && !open(coinPanel);
-            if (c->activeSelf() != show) c->setActive(show);
-            if (kv::GameObject* s = stand.get(); s && s->activeSelf() != show) s->setActive(show);
-        }
-    }
-};
 
 kv::GameObject& makeBar(kv::GameObject& parent, kv::Image*& fill) {
     kv::GameObject& loader = makeRect(parent, "Loader", {0.5f, 0.0f}, {560.0f, 90.0f}, {0.0f, 40.0f});
@@ -64,8 +49,17 @@ kv::GameObject& makeBar(kv::GameObject& parent, kv::Image*& fill) {
 }  // namespace
 
 void buildMainMenu(kv::Scene& scene) {
-    makeBackdrop(scene, kv::colors::hex(0x8CC8F0), kv::colors::hex(0x5FA35A), true);
-    kv::GameObject& runners = makeStandingRunners(scene, {2.1f, 0.0f, 5.0f}, 200.0f);
+    buildMainMenuOn(scene, Backdrop::Street);
+}
+
+void buildMainMenuOn(kv::Scene& scene, Backdrop backdrop) {
+    kv::GameObject* runners = nullptr;
+    if (backdrop == Backdrop::Street) {
+        runners = makeStreetCorner(scene, kMenuCorner, true).runners;
+    } else {
+        makeBackdrop(scene, kv::colors::hex(0x8CC8F0), kv::colors::hex(0x5FA35A), true);
+        runners = &makeStandingRunners(scene, {2.1f, 0.0f, 5.0f}, 200.0f);
+    }
     makeMenuMusic(scene);
     const ShopParts shop = ensureShop(scene);
     // The settings link to the store and the maker's page.
@@ -78,7 +72,7 @@ void buildMainMenu(kv::Scene& scene) {
     canvas.getComponent<kv::Image>()->raycastTarget = false;
     auto* aside = root.addComponent<HideWhileShopOpen>();
     aside->content = &canvas;
-    aside->stand = &runners;
+    aside->stand = runners;
     aside->shopPanel = shop.panel;
     aside->coinPanel = shop.shop ? shop.shop->Buycoinspanel.get() : nullptr;
     menu->StartFirstAid = kStartFirstAid;
@@ -90,12 +84,18 @@ void buildMainMenu(kv::Scene& scene) {
     menu->ToggleButtononImage = toggleOnLook();
     menu->ToggleButtonoffImage = toggleOffLook();
 
+    // A dark backing, so the name and the line under it read over the street's bright houses.
+    kv::GameObject& titleBacking =
+        makeRect(canvas, "Title backing", {0.0f, 1.0f}, {476.0f, 160.0f}, {24.0f, -18.0f});
+    auto* backing = titleBacking.addComponent<kv::Image>();
+    backing->setSprite(kv::Sprite::roundedRect(kCorner, palette::hudBacking));
+    backing->raycastTarget = false;
     // Sized so the name ends well short of the counters on a 4:3 screen, where they come closest.
     makeText(canvas, "Title shadow", {0.0f, 1.0f}, {640.0f, 110.0f}, {44.0f, -34.0f}, 84.0f, "KESTROVA",
              kv::TextAnchor::MiddleLeft, true, palette::shadow);
     makeText(canvas, "Title", {0.0f, 1.0f}, {640.0f, 110.0f}, {40.0f, -30.0f}, 84.0f, "KESTROVA",
              kv::TextAnchor::MiddleLeft, true, palette::gold);
-    makeText(canvas, "Tagline", {0.0f, 1.0f}, {640.0f, 40.0f}, {44.0f, -136.0f}, 30.0f,
+    makeText(canvas, "Tagline", {0.0f, 1.0f}, {640.0f, 40.0f}, {44.0f, -136.0f}, 26.0f,
              "The street bends. You don't stop.", kv::TextAnchor::MiddleLeft, true, palette::text);
     menu->totalcointext = &makeCounter(canvas, "Coins", {1.0f, 1.0f}, {-24.0f, -24.0f}, kv::SpriteIcon::Coin,
                                        palette::gold, 210.0f);

@@ -32,4 +32,11 @@ void buildMainMenu(kv::Scene& scene);
 void buildModeSelection(kv::Scene& scene);
 void buildSelectionScene(kv::Scene& scene);
 
+// What the main menu and the pre-run screen stand in front of: a corner of the run's street (as
+// the game is), or the plain sky and field they had before it, kept so the render benchmark can
+// set the two side by side.
+enum class Backdrop { Street, Plain };
+void buildMainMenuOn(kv::Scene& scene, Backdrop backdrop);
+void buildSelectionSceneOn(kv::Scene& scene, Backdrop backdrop);
+
 }  // namespace menu_scenes

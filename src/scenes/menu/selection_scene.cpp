@@ -9,6 +9,7 @@
 #include "scenes/menu/menu_looks.h"
 #include "scenes/menu/menu_scenes.h"
 #include "scenes/menu/shop_canvas.h"
+#include "scenes/menu/street_corner.h"
 #include "widgets/back_key.h"
 #include "widgets/looks.h"
 
@@ -44,9 +45,25 @@ class OpenShopOnStart : public kv::Component {
 }  // namespace
 
 void buildSelectionScene(kv::Scene& scene) {
-    makeBackdrop(scene, kv::colors::hex(0x6FA8DC), kv::colors::hex(0x4F7F9F), true);
+    buildSelectionSceneOn(scene, Backdrop::Street);
+}
+
+void buildSelectionSceneOn(kv::Scene& scene, Backdrop backdrop) {
+    kv::GameObject* runners = nullptr;
+    if (backdrop == Backdrop::Street)
+        runners = makeStreetCorner(scene, kPreRunCorner, true).runners;
+    else
+        makeBackdrop(scene, kv::colors::hex(0x6FA8DC), kv::colors::hex(0x4F7F9F), true);
     makeMenuMusic(scene);
     const ShopParts shop = ensureShop(scene);
+    // The chosen character idles on the street while the shop is closed; the carousel shows the
+    // characters while it is open.
+    if (runners) {
+        auto* aside = scene.createObject("Backdrop")->addComponent<HideWhileShopOpen>();
+        aside->content = runners;
+        aside->shopPanel = shop.panel;
+        aside->coinPanel = shop.shop ? shop.shop->Buycoinspanel.get() : nullptr;
+    }
     kv::GameObject& canvas = makeCanvas(scene, "PreRun", 30);
     auto* opener = canvas.addComponent<OpenShopOnStart>();
     opener->shop = shop.shop;
