@@ -488,32 +488,4 @@ kv::GameObject* buildLevel(kv::Scene& scene, const parking::Level& level) {
     return root;
 }
 
-void frameCamera(kv::GameObject& camera, int width, int height) {
-    LotLayout lot;
-    lot.width = width;
-    lot.height = height;
-    // Everything from the bottom bay to the top bay, and the side bays, seen from the bottom.
-    const float bayEnd = L::kBayLength * 0.5f + 0.5f;
-    const float reachZ = lot.bayZ() + bayEnd, reachX = lot.bayX() + bayEnd;
-    // Steep, so the lot's plane is little foreshortened: a swipe up the screen covers nearly as
-    // much of the lot as one across it, anywhere on the lot (swipes are measured on that plane).
-    constexpr float kPitch = 70.0f, kFov = 40.0f;
-    const float aspect = 16.0f / 9.0f;
-    const float halfV = std::tan(glm::radians(kFov * 0.5f));
-    const float fitZ =
-        reachZ * std::sin(glm::radians(kPitch)) / halfV + reachZ * std::cos(glm::radians(kPitch));
-    const float fitX = reachX / (halfV * aspect);
-    const float distance = std::max(fitZ, fitX) * 0.92f;
-    const float pitch = glm::radians(kPitch);
-    // Aimed a little short of the lot's middle, so the lot sits above the bars at the screen's foot.
-    const float lift = reachZ * 0.16f;
-    camera.transform().setLocalPosition(
-        {0.0f, distance * std::sin(pitch), -distance * std::cos(pitch) - lift});
-    camera.transform().setLocalEulerAngles({kPitch, 0.0f, 0.0f});
-    if (auto* lens = camera.getComponent<kv::Camera>()) {
-        lens->fieldOfView = kFov;
-        lens->farClipPlane = distance * 3.0f;
-    }
-}
-
 }  // namespace parking_scene

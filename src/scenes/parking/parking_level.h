@@ -5,6 +5,7 @@
 #include <glm/vec3.hpp>
 
 #include "parking/board/level_file.h"
+#include "platform/core/component.h"
 
 namespace kv {
 class GameObject;
@@ -46,7 +47,16 @@ struct LotLayout {
 // LevelManagers (every car, totalParking, par, confetti), its success sound and a LotGrid.
 kv::GameObject* buildLevel(kv::Scene& scene, const parking::Level& level);
 
-// Places the camera object so the whole lot, its roads and spots are in view.
+// Places the camera object so the whole lot, its roads and spots are in view on the screen's own
+// shape, clear of the in-game screen's buttons and bars, and as near as that allows. The camera
+// keeps a LotFraming, which frames it again when the window changes shape.
 void frameCamera(kv::GameObject& camera, int width, int height);
+
+class LotFraming : public kv::Component {
+  public:
+    int width = 0, height = 0;  // the lot's cells
+    float aspect = 0.0f;        // the screen's, when it was framed
+    void Update() override;
+};
 
 }  // namespace parking_scene
