@@ -8,7 +8,8 @@
 # Usage: tools/fuzz.sh [all|TARGET] [runs per target, default 10000000]
 #        tools/fuzz.sh keep [all|TARGET]
 # Targets: timeline options prefs_open level consent.
-# FUZZ_WORKERS (default 4) processes share each target's executions; KESTROVA_JOBS build jobs.
+# FUZZ_WORKERS (default 4) processes share each target's executions; FUZZ_SECONDS, when set, ends each
+# target's run after that many seconds even short of its executions; KESTROVA_JOBS build jobs.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 keep=0
@@ -24,6 +25,9 @@ case "$which" in
 esac
 [[ "$runs" =~ ^[1-9][0-9]*$ ]] || { echo "fuzz.sh: runs must be a positive whole number, not '$runs'" >&2; exit 2; }
 [[ "$workers" =~ ^[1-9][0-9]*$ ]] || { echo "fuzz.sh: FUZZ_WORKERS must be a positive whole number" >&2; exit 2; }
+seconds="${FUZZ_SECONDS:-}"
+[[ -z "$seconds" || "$seconds" =~ ^[1-9][0-9]*$ ]] ||
+  { echo "fuzz.sh: FUZZ_SECONDS must be a positive whole number" >&2; exit 2; }
 
 build="$root/build-fuzz"
 cmake --preset fuzz -S "$root" >/dev/null
@@ -109,6 +113,7 @@ for target in "${targets[@]}"; do
   flags=(-runs="$per_worker" -max_len="$max_len" -timeout="$timeout" -close_fd_mask=3
          -artifact_prefix="$found/" -print_final_stats=1)
   [[ "$dict" != - ]] && flags+=(-dict="$root/fuzz/$dict")
+  [[ -n "$seconds" ]] && flags+=(-max_total_time="$seconds")
   echo "fuzz $target: $workers x $per_worker executions (max_len $max_len)"
   started="$(date +%s.%N)"
   kept="$root/fuzz/corpus/$target"
@@ -116,7 +121,8 @@ for target in "${targets[@]}"; do
   (cd "$logs" && "$build/fuzz/fuzz_$target" "${flags[@]}" -jobs="$workers" -workers="$workers" \
      "$corpus" "$work/seeds" ${kept:+"$kept"} > "$logs/driver.log" 2>&1) || true
   ended="$(date +%s.%N)"
-  done_runs="$(cat "$logs"/fuzz-*.log 2>/dev/null | sed -n 's/^Done \([0-9]*\) runs in.*/\1/p' |
+  # Every worker's final figures, printed when it ends for any reason (an interrupt too).
+  done_runs="$(cat "$logs"/fuzz-*.log 2>/dev/null | sed -n 's/^stat::number_of_executed_units: *\([0-9]*\).*/\1/p' |
                awk '{s += $1} END {print s + 0}' || true)"
   finished="$( (grep -l '^Done [0-9]* runs' "$logs"/fuzz-*.log 2>/dev/null || true) | wc -l)"
   after="$(find "$found" -type f | wc -l)"

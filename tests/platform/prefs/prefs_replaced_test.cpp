@@ -6,6 +6,7 @@
 
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -172,6 +173,46 @@ TEST(PrefsFileLost, AStoreReplacedJustBeforeAKillGetsNothingOfTheKilledSessionsL
         next.reset();
         EXPECT_EQ(integrityCheck(file), "ok");
         EXPECT_FALSE(fs::exists(file.string() + "-log-claim")) << "a store closed cleanly leaves no claim";
+    }
+}
+
+// Where the claim cannot tell, the log is replayed as SQLite always did: a kill while the store
+// itself wrote its file (a checkpoint, which changes the file's size and time) must keep its log,
+// and so must a claim cut short.
+TEST(PrefsFileLost, ALogIsReplayedWhereItsClaimCannotTellAnotherFile) {
+    kv::log::setConsoleEnabled(false);
+    const struct {
+        const char* name;
+        std::function<std::string(std::string claim)> change;
+    } cases[] = {
+        {"killed while its own checkpoint wrote the file",
+         [](std::string claim) {
+             const size_t at = claim.find("settled");
+             return at == std::string::npos ? claim : claim.replace(at, 7, "folding");
+         }},
+        {"a claim cut short", [](std::string claim) { return claim.substr(0, 40); }},
+        {"no claim", [](const std::string&) { return std::string(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path dir = freshDir();
+        const fs::path file = dir / "prefs.sqlite3", claim = file.string() + "-log-claim";
+        kv::PrefsStore::open(file)->setInt("coin", 100);
+        killAfterCommitting(file, [](kv::PrefsStore& store) { store.setInt("coin", 4355); });
+        const std::string changed = c.change(readFile(claim));
+        ASSERT_NE(changed, readFile(claim));
+        if (changed.empty())
+            fs::remove(claim);
+        else
+            writeFile(claim, changed);
+        // The file's time moves, as the checkpoint's writes would have moved it.
+        fs::last_write_time(file, fs::last_write_time(file) + std::chrono::seconds(1));
+
+        kv::log::Capture capture;
+        auto next = kv::PrefsStore::open(file);
+        EXPECT_EQ(next->getInt("coin", 0), 4355) << "the log is replayed";
+        EXPECT_EQ(capture.count("was written for another file"), 0);
+        EXPECT_TRUE(firstWithPrefix(dir, "prefs.sqlite3.replaced-", true).empty());
     }
 }
 
