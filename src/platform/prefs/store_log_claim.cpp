@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/files/bounded_file.h"
 #include "platform/log/log.h"
 #include "platform/prefs/prefs_store.h"
 
@@ -22,6 +23,9 @@ constexpr size_t kRecordBytes = 192;
 // The magic numbers SQLite starts a write-ahead log with (the last bit names the checksums' byte order).
 constexpr uint32_t kLogMagicLow = 0x377f0682, kLogMagicHigh = 0x377f0683;
 constexpr size_t kLogHeaderBytes = 32;
+constexpr size_t kFrameHeaderBytes = 24;
+// Far past any store of the game's and its log (a few pages each); past it, no page is compared.
+constexpr size_t kMaxComparedBytes = 64u << 20;
 
 uint32_t bigEndian32(const unsigned char* at) {
     return (uint32_t{at[0]} << 24) | (uint32_t{at[1]} << 16) | (uint32_t{at[2]} << 8) | uint32_t{at[3]};
@@ -60,6 +64,31 @@ std::optional<Record> readRecord(const std::filesystem::path& path) {
     else if (std::strcmp(phase, "settled") != 0)
         return std::nullopt;
     return record;
+}
+
+// Whether some page of `file` is the image a frame of its log holds: a checkpoint of the store's
+// own had begun copying the log into it (it copies frames' images as they are). A file put there
+// by someone else holds none of them, unless it was taken from this very session's file.
+bool holdsAPageOfItsLog(const std::filesystem::path& file) {
+    const FileRead log = readBoundedFile(file.string() + "-wal", kMaxComparedBytes);
+    const FileRead db = readBoundedFile(file, kMaxComparedBytes);
+    if (!log || !db || log.text.size() < kLogHeaderBytes) return false;
+    const auto* header = reinterpret_cast<const unsigned char*>(log.text.data());
+    const uint32_t pageSize = bigEndian32(header + 8) == 1 ? 65536 : bigEndian32(header + 8);
+    if (pageSize < 512 || pageSize > 65536 || (pageSize & (pageSize - 1)) != 0) return false;
+    for (size_t at = kLogHeaderBytes; at + kFrameHeaderBytes + pageSize <= log.text.size();
+         at += kFrameHeaderBytes + pageSize) {
+        const auto* frame = header + at;
+        // A frame of an earlier round of the log, not written over yet, has the salts of that round.
+        if (std::memcmp(frame + 8, header + 16, 8) != 0) break;
+        const uint32_t page = bigEndian32(frame);
+        if (page == 0) break;
+        const size_t offset = size_t{page - 1} * pageSize;
+        if (offset + pageSize <= db.text.size() &&
+            std::memcmp(db.text.data() + offset, frame + kFrameHeaderBytes, pageSize) == 0)
+            return true;
+    }
+    return false;
 }
 
 }  // namespace
@@ -117,14 +146,15 @@ void StoreLogClaim::folding(const FileState& file) {
 }
 
 void StoreLogClaim::settled(const FileState& file) {
-    log_ = logOf(file_);
+    // A log cut back to nothing keeps its file, and starts over from the salts it had.
+    if (const Log now = logOf(file_); now.known) log_ = now;
     write(false, file, false);
 }
 
 void StoreLogClaim::logMayHaveChanged() {
     if (fd_ < 0) return;
     const Log now = logOf(file_);
-    if (now == log_) return;
+    if (!now.known || now == log_) return;
     log_ = now;
     write(false, file_state_, false);
 }
@@ -157,16 +187,21 @@ std::optional<std::string> StoreLogClaim::strayLog(const std::filesystem::path& 
     const Log log = logOf(file);
     if (!log.known) return std::nullopt;
     const std::optional<Record> record = readRecord(recordPath(file));
-    if (!record || record->logDevice != log.device || record->logInode != log.inode ||
-        record->salt1 != log.salt1 || record->salt2 != log.salt2)
-        return std::nullopt;
+    if (!record || record->logDevice != log.device || record->logInode != log.inode) return std::nullopt;
+    // Starting over, SQLite adds one to the first salt and draws the second: a kill inside the commit
+    // that started the log over comes before the record could follow. A log copied in from elsewhere
+    // has salts of its own.
+    const bool sameLog = record->salt1 == log.salt1 && record->salt2 == log.salt2;
+    const bool startedOver = static_cast<uint32_t>(record->salt1 + 1) == log.salt1;
+    if (!sameLog && !startedOver) return std::nullopt;
     struct stat info {};
     if (::stat(file.c_str(), &info) != 0) return "the file it was written for is gone";
     if (info.st_dev != record->device || info.st_ino != record->inode)
         return "another file was put in the place of the one it was written for";
-    if (!record->folding && (info.st_size != record->size || modifiedNs(info) != record->modified))
-        return "the file it was written for was written over by another";
-    return std::nullopt;
+    if (info.st_size == record->size && modifiedNs(info) == record->modified) return std::nullopt;
+    // Killed while a checkpoint of the store's own wrote the file, its size and time moved too.
+    if (record->folding && holdsAPageOfItsLog(file)) return std::nullopt;
+    return "the file it was written for was written over by another";
 }
 
 }  // namespace kv

@@ -2,8 +2,8 @@
 // were the file replaced while the game ran and the game killed before it noticed, the next start
 // would replay that log into the player's file and mix two stores. So while a store is open, a
 // small record beside it ("<file>-log-claim") names its log (device, inode and the header's salts,
-// which change each time the log starts over) and the file as the store's own writes left it
-// (device, inode, size and modification time). The next start sets a claimed log aside when the file
+// which change each time the log starts over: the first by one) and the file as the store's own writes left
+// it (device, inode, size and modification time). The next start sets a claimed log aside when the file
 // beside it is not the claimed one. A log the record does not name (no record, a damaged one, or a
 // log copied in with its file) is replayed as SQLite always does.
 #pragma once

@@ -6,7 +6,9 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -176,43 +178,71 @@ TEST(PrefsFileLost, AStoreReplacedJustBeforeAKillGetsNothingOfTheKilledSessionsL
     }
 }
 
-// Where the claim cannot tell, the log is replayed as SQLite always did: a kill while the store
-// itself wrote its file (a checkpoint, which changes the file's size and time) must keep its log,
-// and so must a claim cut short.
-TEST(PrefsFileLost, ALogIsReplayedWhereItsClaimCannotTellAnotherFile) {
+// As its own checkpoint is writing the file (the claim says "folding"), the file's size and time say
+// nothing: a file holding a page of the log is the store's, being folded, and keeps its log; one
+// holding none was put there by someone else. A claim cut short or missing tells nothing, and the log
+// is replayed as SQLite always did.
+TEST(PrefsFileLost, AKillInTheStoresOwnCheckpointKeepsItsLogAndOnlyThere) {
     kv::log::setConsoleEnabled(false);
+    const auto folding = [](std::string claim) {
+        const size_t at = claim.find("settled");
+        return at == std::string::npos ? claim : claim.replace(at, 7, "folding");
+    };
+    // The first frame's page image written into the file, as a checkpoint begins.
+    const auto foldFirstFrame = [](const fs::path& file, const fs::path&) {
+        const std::string log = readFile(file.string() + "-wal");
+        const auto word = [&](size_t at) {
+            return (uint32_t{static_cast<unsigned char>(log[at])} << 24) |
+                   (uint32_t{static_cast<unsigned char>(log[at + 1])} << 16) |
+                   (uint32_t{static_cast<unsigned char>(log[at + 2])} << 8) |
+                   static_cast<unsigned char>(log[at + 3]);
+        };
+        const uint32_t pageSize = word(8), page = word(32);
+        std::string bytes = readFile(file);
+        bytes.resize(std::max<size_t>(bytes.size(), size_t{page} * pageSize));
+        bytes.replace(size_t{page - 1} * pageSize, pageSize, log.substr(32 + 24, pageSize));
+        writeFile(file, bytes);
+    };
+    const auto copiedOver = [](const fs::path& file, const fs::path& backup) {
+        fs::copy_file(backup, file, fs::copy_options::overwrite_existing);
+    };
+    const auto touched = [](const fs::path& file, const fs::path&) {
+        fs::last_write_time(file, fs::last_write_time(file) + std::chrono::seconds(1));
+    };
     const struct {
         const char* name;
-        std::function<std::string(std::string claim)> change;
+        std::function<std::string(std::string claim)> claim;
+        std::function<void(const fs::path& file, const fs::path& backup)> file;
+        bool replayed;
     } cases[] = {
-        {"killed while its own checkpoint wrote the file",
-         [](std::string claim) {
-             const size_t at = claim.find("settled");
-             return at == std::string::npos ? claim : claim.replace(at, 7, "folding");
-         }},
-        {"a claim cut short", [](std::string claim) { return claim.substr(0, 40); }},
-        {"no claim", [](const std::string&) { return std::string(); }},
+        {"killed as its checkpoint had copied a page", folding, foldFirstFrame, true},
+        {"killed in its checkpoint, then copied over", folding, copiedOver, false},
+        {"a claim cut short", [](std::string claim) { return claim.substr(0, 40); }, touched, true},
+        {"no claim", [](const std::string&) { return std::string(); }, touched, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const fs::path dir = freshDir();
-        const fs::path file = dir / "prefs.sqlite3", claim = file.string() + "-log-claim";
+        const fs::path file = dir / "prefs.sqlite3", backup = dir / "backup.sqlite3";
+        const fs::path claim = file.string() + "-log-claim";
+        kv::PrefsStore::open(backup)->setInt("coin", 50000);
         kv::PrefsStore::open(file)->setInt("coin", 100);
         killAfterCommitting(file, [](kv::PrefsStore& store) { store.setInt("coin", 4355); });
-        const std::string changed = c.change(readFile(claim));
+        const std::string changed = c.claim(readFile(claim));
         ASSERT_NE(changed, readFile(claim));
         if (changed.empty())
             fs::remove(claim);
         else
             writeFile(claim, changed);
-        // The file's time moves, as the checkpoint's writes would have moved it.
-        fs::last_write_time(file, fs::last_write_time(file) + std::chrono::seconds(1));
+        c.file(file, backup);
 
         kv::log::Capture capture;
         auto next = kv::PrefsStore::open(file);
-        EXPECT_EQ(next->getInt("coin", 0), 4355) << "the log is replayed";
-        EXPECT_EQ(capture.count("was written for another file"), 0);
-        EXPECT_TRUE(firstWithPrefix(dir, "prefs.sqlite3.replaced-", true).empty());
+        EXPECT_EQ(next->getInt("coin", 0), c.replayed ? 4355 : 50000);
+        EXPECT_EQ(capture.count("was written for another file"), c.replayed ? 0 : 1);
+        EXPECT_EQ(firstWithPrefix(dir, "prefs.sqlite3.replaced-", true).empty(), c.replayed);
+        next.reset();
+        EXPECT_EQ(integrityCheck(file), "ok");
     }
 }
 
