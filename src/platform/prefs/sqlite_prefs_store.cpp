@@ -129,8 +129,10 @@ std::unique_ptr<SqlitePrefsStore> SqlitePrefsStore::openFile(const std::filesyst
                                                              bool& readOnly) {
     auto store = std::make_unique<SqlitePrefsStore>(file, true);
     std::unique_ptr<SQLite::Database> db;
+    StoreFileWatch::Identity opened;
     for (int attempt = 0; attempt < 2 && !db; ++attempt) {
         try {
+            opened = StoreFileWatch::identityOf(file);
             db = std::make_unique<SQLite::Database>(file, SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE,
                                                     kBusyTimeoutMs);
             // Closing the last connection folds the log into the file; a file that turns out to be
@@ -163,7 +165,7 @@ std::unique_ptr<SqlitePrefsStore> SqlitePrefsStore::openFile(const std::filesyst
     }
     if (db) {
         try {
-            store->connect(std::move(db));
+            store->connect(std::move(db), opened);
         } catch (const std::exception& e) {
             store->failure_ = e.what();
         }
@@ -261,9 +263,10 @@ void SqlitePrefsStore::readCopy(const std::filesystem::path& file, std::string f
     throw SQLite::Exception(failure, SQLITE_CANTOPEN);
 }
 
-void SqlitePrefsStore::connect(std::unique_ptr<SQLite::Database> db) {
+void SqlitePrefsStore::connect(std::unique_ptr<SQLite::Database> db, StoreFileWatch::Identity opened) {
     // Declared before the statements, so that a failure finalises them first.
     if (!db) {
+        opened = StoreFileWatch::identityOf(path_);
         // Never made again here: a file that went away meanwhile would come back holding only what
         // this session changed. Its changes then stay unsaved, and are reported so.
         db = std::make_unique<SQLite::Database>(path_, SQLite::OPEN_READWRITE, kCommitBusyTimeoutMs);
@@ -288,7 +291,7 @@ void SqlitePrefsStore::connect(std::unique_ptr<SQLite::Database> db) {
                                             "INSERT INTO prefs (key, value) VALUES (?1, ?2) ON CONFLICT "
                                             "(key) DO UPDATE SET value = excluded.value");
     auto commit = std::make_unique<SQLite::Statement>(*db, "COMMIT");
-    auto watch = std::make_unique<StoreFileWatch>(path_);
+    auto watch = std::make_unique<StoreFileWatch>(path_, opened);
     auto checkpointer =
         std::make_unique<WalCheckpointer>(path_, db->getHandle(), kCommitBusyTimeoutMs, *watch);
     sqlite3_db_config(db->getHandle(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
@@ -575,7 +578,8 @@ void SqlitePrefsStore::writeTaken(std::chrono::steady_clock::time_point& lastCom
             }
             trace_->endBegin();
         }
-        write(writing_);
+        // Never while a checkpoint runs, which must know every frame it may copy.
+        watch_->alone([&] { write(writing_); });
         checkpointer_->catchUp();
         // And after it: a commit that went into a file deleted meanwhile is made again.
         if (const auto verdict = watch_->check(); verdict != StoreFileWatch::Verdict::Same)
@@ -715,7 +719,7 @@ void SqlitePrefsStore::remakeFile() {
         }
         trace_->endBegin();
     }
-    write(full);
+    watch_->alone([&] { write(full); });
     hold(writing_);
     remake_ = false;
     if (trace_) trace_->event("remade", writing_.through);

@@ -18,6 +18,7 @@
 
 #include "platform/prefs/instance_lock.h"
 #include "platform/prefs/prefs_store.h"
+#include "platform/prefs/store_file_watch.h"
 
 namespace SQLite {
 class Database;
@@ -137,7 +138,8 @@ class SqlitePrefsStore final : public PrefsStore {
     // with the last way's failure, or `failure` when the file is not there at all.
     void readCopy(const std::filesystem::path& file, std::string failure);
     // Makes `db` (or a new connection when null) the writer's: WAL, schema, statements, checkpointer.
-    void connect(std::unique_ptr<SQLite::Database> db);
+    // `opened`: the file as it was just before `db` opened it.
+    void connect(std::unique_ptr<SQLite::Database> db, StoreFileWatch::Identity opened = {});
     // The writer: a thread of its own (sqlite_prefs_writer.cpp), or the main loop itself where
     // there are no threads (sqlite_prefs_writer_web.cpp).
     void startWriter();

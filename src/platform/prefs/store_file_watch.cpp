@@ -2,6 +2,9 @@
 // written over in place (as cp does), since the store itself writes the file only in ours().
 #include "platform/prefs/store_file_watch.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cerrno>
 
 namespace kv {
@@ -22,11 +25,25 @@ StoreLogClaim::FileState StoreFileWatch::stateOf(const Identity& id) {
     return {id.device, id.inode, id.size, int64_t{id.modified.tv_sec} * 1'000'000'000 + id.modified.tv_nsec};
 }
 
-StoreFileWatch::StoreFileWatch(std::filesystem::path file) : file_(std::move(file)), claim_(file_) {
+StoreFileWatch::StoreFileWatch(std::filesystem::path file, Identity opened)
+    : file_(std::move(file)), claim_(file_) {
     file_id_ = identityOf(file_);
+    // Put there while the store was reading it: the connection's file is the one opened, and the
+    // first check finds the path's replaced. (The store's own first writes may change the opened
+    // file's size and time, so only device and inode are held to it.)
+    if (opened.known && file_id_.known &&
+        (opened.device != file_id_.device || opened.inode != file_id_.inode))
+        file_id_ = opened;
     wal_id_ = identityOf(file_.string() + "-wal");
     shm_id_ = identityOf(file_.string() + "-shm");
     if (file_id_.known) claim_.settled(stateOf(file_id_));
+}
+
+void StoreFileWatch::syncLog() const {
+    const int fd = ::open((file_.string() + "-wal").c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (fd < 0) return;
+    ::fdatasync(fd);
+    ::close(fd);
 }
 
 void StoreFileWatch::rememberLocked() {

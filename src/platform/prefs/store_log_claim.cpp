@@ -10,6 +10,9 @@
 #include <cinttypes>
 #include <cstdio>
 #include <cstring>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 #include "platform/files/bounded_file.h"
 #include "platform/log/log.h"
@@ -66,32 +69,81 @@ std::optional<Record> readRecord(const std::filesystem::path& path) {
     return record;
 }
 
-// Whether some page of `file` is the image a frame of its log holds: a checkpoint of the store's
-// own had begun copying the log into it (it copies frames' images as they are). A file put there
-// by someone else holds none of them, unless it was taken from this very session's file.
-bool holdsAPageOfItsLog(const std::filesystem::path& file) {
-    const FileRead log = readBoundedFile(file.string() + "-wal", kMaxComparedBytes);
-    const FileRead db = readBoundedFile(file, kMaxComparedBytes);
-    if (!log || !db || log.text.size() < kLogHeaderBytes) return false;
-    const auto* header = reinterpret_cast<const unsigned char*>(log.text.data());
+// The page images the frames of a log's current round hold, by page number (1 up), and the page
+// size; nothing for a log SQLite would not read either.
+struct LogPages {
+    size_t pageSize = 0;
+    std::vector<std::pair<uint32_t, std::string_view>> frames;
+};
+
+LogPages pagesOf(const std::string& log) {
+    LogPages pages;
+    if (log.size() < kLogHeaderBytes) return pages;
+    const auto* header = reinterpret_cast<const unsigned char*>(log.data());
+    const uint32_t magic = bigEndian32(header);
+    if (magic != kLogMagicLow && magic != kLogMagicHigh) return pages;
     const uint32_t pageSize = bigEndian32(header + 8) == 1 ? 65536 : bigEndian32(header + 8);
-    if (pageSize < 512 || pageSize > 65536 || (pageSize & (pageSize - 1)) != 0) return false;
-    for (size_t at = kLogHeaderBytes; at + kFrameHeaderBytes + pageSize <= log.text.size();
+    if (pageSize < 512 || pageSize > 65536 || (pageSize & (pageSize - 1)) != 0) return pages;
+    pages.pageSize = pageSize;
+    for (size_t at = kLogHeaderBytes; at + kFrameHeaderBytes + pageSize <= log.size();
          at += kFrameHeaderBytes + pageSize) {
         const auto* frame = header + at;
         // A frame of an earlier round of the log, not written over yet, has the salts of that round.
         if (std::memcmp(frame + 8, header + 16, 8) != 0) break;
         const uint32_t page = bigEndian32(frame);
         if (page == 0) break;
-        const size_t offset = size_t{page - 1} * pageSize;
-        if (offset + pageSize <= db.text.size() &&
-            std::memcmp(db.text.data() + offset, frame + kFrameHeaderBytes, pageSize) == 0)
+        pages.frames.emplace_back(page, std::string_view(log).substr(at + kFrameHeaderBytes, pageSize));
+    }
+    return pages;
+}
+
+bool isFramed(const LogPages& pages, uint32_t page, std::string_view image) {
+    for (const auto& [number, framed] : pages.frames)
+        if (number == page && framed == image) return true;
+    return false;
+}
+
+// Whether some page of `file` is the image a frame of its log holds: a checkpoint of the store's
+// own had begun copying the log into it (it copies frames' images as they are). A file put there
+// by someone else holds none of them, unless it was taken from this very session's file.
+bool holdsAPageOfItsLog(const std::filesystem::path& file) {
+    const FileRead log = readBoundedFile(file.string() + "-wal", kMaxComparedBytes);
+    const FileRead db = readBoundedFile(file, kMaxComparedBytes);
+    if (!log || !db) return false;
+    const LogPages pages = pagesOf(log.text);
+    for (const auto& [page, image] : pages.frames) {
+        const size_t offset = size_t{page - 1} * pages.pageSize;
+        if (offset + pages.pageSize <= db.text.size() &&
+            std::string_view(db.text).substr(offset, pages.pageSize) == image)
             return true;
     }
     return false;
 }
 
 }  // namespace
+
+std::optional<std::string> StoreLogClaim::contents(const std::filesystem::path& file) {
+    FileRead read = readBoundedFile(file, kMaxComparedBytes);
+    if (!read) return std::nullopt;
+    return std::move(read.text);
+}
+
+bool StoreLogClaim::onlyItsLogWritten(const std::string& before, const std::string& log,
+                                      const std::filesystem::path& file) {
+    const std::optional<std::string> now = contents(file);
+    if (!now) return false;
+    if (*now == before) return true;
+    const LogPages pages = pagesOf(log);
+    if (pages.pageSize == 0 || now->size() % pages.pageSize != 0) return false;
+    for (size_t offset = 0; offset < now->size(); offset += pages.pageSize) {
+        const std::string_view page = std::string_view(*now).substr(offset, pages.pageSize);
+        if (offset + pages.pageSize <= before.size() &&
+            page == std::string_view(before).substr(offset, pages.pageSize))
+            continue;
+        if (!isFramed(pages, static_cast<uint32_t>(offset / pages.pageSize + 1), page)) return false;
+    }
+    return true;
+}
 
 std::filesystem::path StoreLogClaim::recordPath(const std::filesystem::path& file) {
     return file.string() + "-log-claim";

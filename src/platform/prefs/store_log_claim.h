@@ -47,6 +47,13 @@ class StoreLogClaim {
     static std::optional<std::string> strayLog(const std::filesystem::path& file);
     static std::filesystem::path recordPath(const std::filesystem::path& file);
 
+    // The whole of a file (the store's are small; nothing past a bound far beyond them).
+    static std::optional<std::string> contents(const std::filesystem::path& file);
+    // Whether `file`, which held `before` while its log held `log`, now differs from it only by page
+    // images that log held, as a checkpoint's writes do: anything else was written by someone else.
+    static bool onlyItsLogWritten(const std::string& before, const std::string& log,
+                                  const std::filesystem::path& file);
+
   private:
     struct Log {
         dev_t device = 0;

@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/log/log.h"
+#include "platform/prefs/store_log_claim.h"
 #include "platform/prefs/support/prefs_test_support.h"
 
 namespace {
@@ -244,6 +245,37 @@ TEST(PrefsFileLost, AKillInTheStoresOwnCheckpointKeepsItsLogAndOnlyThere) {
         next.reset();
         EXPECT_EQ(integrityCheck(file), "ok");
     }
+}
+
+// After one of the store's checkpoints its file must differ from before only by page images its log
+// held; a page of any other making (cp over it while the checkpoint ran) keeps the file from being
+// taken as the store's.
+TEST(PrefsFileLost, ACheckpointsFileIsTheStoresOnlyIfItsLogAloneChangedIt) {
+    kv::log::setConsoleEnabled(false);
+    const fs::path dir = freshDir();
+    const fs::path file = dir / "prefs.sqlite3";
+    kv::PrefsStore::open(file)->setInt("coin", 100);
+    killAfterCommitting(file, [](kv::PrefsStore& store) { store.setInt("coin", 4355); });
+    const std::string before = readFile(file), log = readFile(file.string() + "-wal");
+    const auto word = [&](size_t at) {
+        return (uint32_t{static_cast<unsigned char>(log[at])} << 24) |
+               (uint32_t{static_cast<unsigned char>(log[at + 1])} << 16) |
+               (uint32_t{static_cast<unsigned char>(log[at + 2])} << 8) |
+               static_cast<unsigned char>(log[at + 3]);
+    };
+    const size_t pageSize = word(8), page = word(32);
+    std::string folded = before;
+    folded.resize(std::max(folded.size(), page * pageSize));
+    folded.replace((page - 1) * pageSize, pageSize, log.substr(32 + 24, pageSize));
+    std::string foreign = folded;
+    foreign[folded.size() - 1] ^= 1;
+
+    EXPECT_TRUE(kv::StoreLogClaim::onlyItsLogWritten(before, log, file)) << "unchanged";
+    writeFile(file, folded);
+    EXPECT_TRUE(kv::StoreLogClaim::onlyItsLogWritten(before, log, file)) << "a frame copied in";
+    EXPECT_FALSE(kv::StoreLogClaim::onlyItsLogWritten(before, std::string(), file)) << "no log to explain it";
+    writeFile(file, foreign);
+    EXPECT_FALSE(kv::StoreLogClaim::onlyItsLogWritten(before, log, file)) << "a byte of someone else's";
 }
 
 }  // namespace
