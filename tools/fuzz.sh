@@ -3,8 +3,9 @@
 # seeds each target's corpus from the tests' kind of files and the shipped levels, and runs it for a
 # number of executions. Fails on any crash, hang, leak, sanitizer report or broken promise, and names
 # the input it kept (add such inputs to the tests' tables of cases).
-# Each run starts from the committed corpus of fuzz/corpus/<target> (what earlier runs found) beside
-# the seeds; `keep` folds this machine's corpus into it, minimised, so the next machine starts there.
+# Each run starts from the committed corpus fuzz/corpus/<target>.tar.gz (what earlier runs found)
+# beside the seeds; `keep` folds this machine's corpus into it, minimised, so the next machine starts
+# there. (One archive per target: a minimised corpus is still a thousand or more small inputs.)
 # Usage: tools/fuzz.sh [all|TARGET] [runs per target, default 10000000]
 #        tools/fuzz.sh keep [all|TARGET]
 # Targets: timeline options prefs_open level consent.
@@ -75,21 +76,33 @@ settings() {
   esac
 }
 
-# Replaces fuzz/corpus/<target> by the fewest inputs that reach every feature the committed corpus,
-# this machine's corpus and the seeds reach (libFuzzer's merge into an empty folder).
+# The committed corpus of a target, unpacked into $work/kept (empty when there is none yet).
+unpack_kept() {
+  local target="$1" work="$build/fuzz-runs/$1" archive="$root/fuzz/corpus/$1.tar.gz"
+  rm -rf "$work/kept" && mkdir -p "$work/kept"
+  if [[ -f "$archive" ]]; then tar -xzf "$archive" -C "$work/kept"; fi
+}
+
+# Replaces fuzz/corpus/<target>.tar.gz by the fewest inputs that reach every feature the committed
+# corpus, this machine's corpus and the seeds reach (libFuzzer's merge into an empty folder). The
+# archive is made the same way each time (names sorted, no times or owners), so it changes only
+# with its inputs.
 keep_corpus() {
-  local target="$1" work="$build/fuzz-runs/$1" kept="$root/fuzz/corpus/$1"
+  local target="$1" work="$build/fuzz-runs/$1" archive="$root/fuzz/corpus/$1.tar.gz"
   read -r max_len timeout _ < <(settings "$target")
   seed "$target" "$work/seeds"
-  mkdir -p "$work/corpus" "$kept"
+  unpack_kept "$target"
+  mkdir -p "$work/corpus" "$root/fuzz/corpus"
   local merged="$work/merged"
   rm -rf "$merged" && mkdir -p "$merged"
   (cd "$work" && "$build/fuzz/fuzz_$target" -merge=1 -max_len="$max_len" -timeout="$timeout" \
-     -close_fd_mask=3 "$merged" "$kept" "$work/corpus" "$work/seeds" > "$work/merge.log" 2>&1) ||
+     -close_fd_mask=3 "$merged" "$work/kept" "$work/corpus" "$work/seeds" > "$work/merge.log" 2>&1) ||
     { echo "fuzz.sh: merging $target failed (log: $work/merge.log)" >&2; return 1; }
-  rm -rf "$kept" && mv "$merged" "$kept"
-  echo "$target: fuzz/corpus/$target keeps $(find "$kept" -type f | wc -l) inputs," \
-       "$(du -sk "$kept" | cut -f1) KB"
+  (cd "$merged" && find . -type f -printf '%P\n' | LC_ALL=C sort |
+     tar --no-recursion --mtime=@0 --owner=0 --group=0 --numeric-owner -cf - -T - | gzip -n -9 > "$archive.new")
+  mv "$archive.new" "$archive"
+  echo "$target: fuzz/corpus/$target.tar.gz keeps $(find "$merged" -type f | wc -l) inputs" \
+       "($(du -sb "$merged" | cut -f1) bytes, $(stat -c %s "$archive") packed)"
 }
 
 if ((keep)); then
@@ -116,10 +129,9 @@ for target in "${targets[@]}"; do
   [[ -n "$seconds" ]] && flags+=(-max_total_time="$seconds")
   echo "fuzz $target: $workers x $per_worker executions (max_len $max_len)"
   started="$(date +%s.%N)"
-  kept="$root/fuzz/corpus/$target"
-  [[ -d "$kept" ]] || kept=""
+  unpack_kept "$target"
   (cd "$logs" && "$build/fuzz/fuzz_$target" "${flags[@]}" -jobs="$workers" -workers="$workers" \
-     "$corpus" "$work/seeds" ${kept:+"$kept"} > "$logs/driver.log" 2>&1) || true
+     "$corpus" "$work/seeds" "$work/kept" > "$logs/driver.log" 2>&1) || true
   ended="$(date +%s.%N)"
   # Every worker's final figures, printed when it ends for any reason (an interrupt too).
   done_runs="$(cat "$logs"/fuzz-*.log 2>/dev/null | sed -n 's/^stat::number_of_executed_units: *\([0-9]*\).*/\1/p' |
