@@ -1,5 +1,6 @@
 // Frames per second of the Showcase and the run at 1280x720 in a real window (vsync off), with draw
-// calls, instances and triangles per frame. Needs a display (run under xvfb-run on a server).
+// calls, instances, triangles and pixels shaded per frame. Needs a display (run under xvfb-run on
+// a server).
 #include <chrono>
 #include <filesystem>
 #include <memory>
@@ -21,6 +22,7 @@
 #include "platform/window/window_system.h"
 #include "scenes/menu/menu_scenes.h"
 #include "scenes/scene_registry.h"
+#include "support/thread_times.h"
 
 namespace {
 
@@ -73,11 +75,16 @@ void gameFrame(benchmark::State& state) {
     renderer.setMergeSections(state.range(0) != 0);
     for (int i = 0; i < 600; ++i) engine.runFrame(1.0 / 60.0);  // ten seconds into the run
     uint64_t drawCalls = 0;
+    const uint64_t rasterBefore = bench::threadCpuNs("llvmpipe");
     for (auto _ : state) {
         engine.runFrame(1.0 / 60.0);
         drawCalls += renderer.stats().drawCalls;
     }
     const double frames = static_cast<double>(state.iterations());
+    // The software rasteriser's threads (llvmpipe's), a frame's CPU time summed over them: on such a
+    // driver the fill costs there, beside the main thread's CPU time.
+    state.counters["raster_cpu_ms"] =
+        static_cast<double>(bench::threadCpuNs("llvmpipe") - rasterBefore) / 1e6 / frames;
     state.counters["fps"] = benchmark::Counter(frames, benchmark::Counter::kIsRate);
     state.counters["draw_calls"] = static_cast<double>(drawCalls) / frames;
     state.counters["triangles"] = static_cast<double>(renderer.stats().triangles);
@@ -93,6 +100,26 @@ void gameFrame(benchmark::State& state) {
     glGetQueryObjectui64v(query, GL_QUERY_RESULT, &passed);
     glDeleteQueries(1, &query);
     state.counters["pixels_drawn"] = static_cast<double>(passed);
+    // Pixels shaded: the fragment shader's invocations over one whole frame (the world, particles
+    // and widgets) and over one more draw of the world alone. Unlike the pixels drawn these count
+    // what the depth test turned away, which a rasteriser without early rejection of whole blocks
+    // (llvmpipe has none) pays for in full; llvmpipe counts whole 4x4 blocks that a triangle touches.
+    if (epoxy_has_gl_extension("GL_ARB_pipeline_statistics_query")) {
+        GLuint shaded[2];
+        glGenQueries(2, shaded);
+        glBeginQuery(GL_FRAGMENT_SHADER_INVOCATIONS_ARB, shaded[0]);
+        engine.runFrame(1.0 / 60.0);
+        glEndQuery(GL_FRAGMENT_SHADER_INVOCATIONS_ARB);
+        glBeginQuery(GL_FRAGMENT_SHADER_INVOCATIONS_ARB, shaded[1]);
+        renderer.drawFrame(engine);
+        glEndQuery(GL_FRAGMENT_SHADER_INVOCATIONS_ARB);
+        GLuint64 frame = 0, world = 0;
+        glGetQueryObjectui64v(shaded[0], GL_QUERY_RESULT, &frame);
+        glGetQueryObjectui64v(shaded[1], GL_QUERY_RESULT, &world);
+        glDeleteQueries(2, shaded);
+        state.counters["pixels_shaded"] = static_cast<double>(frame);
+        state.counters["pixels_shaded_world"] = static_cast<double>(world);
+    }
 }
 BENCHMARK(gameFrame)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(600);
 
