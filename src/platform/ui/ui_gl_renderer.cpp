@@ -28,13 +28,17 @@ void main() {
 }
 )";
 
+// The font atlas is one channel of coverage (a quarter of the memory of white pixels with alpha);
+// it reads as white with that alpha, exactly as the four-channel copy did. Sprite textures are RGBA.
 const char* kFragment = R"(
 uniform sampler2D uTexture;
+uniform bool uCoverage;
 in vec2 vUv;
 in vec4 vColor;
 out vec4 fragColor;
 void main() {
-    fragColor = vColor * texture(uTexture, vUv);
+    vec4 t = texture(uTexture, vUv);
+    fragColor = vColor * (uCoverage ? vec4(1.0, 1.0, 1.0, t.r) : t);
 }
 )";
 
@@ -64,6 +68,7 @@ bool UiGlRenderer::init(const ImFontAtlas& fonts, std::string& error) {
     context_ = gpuContextGeneration();
     projection_ = glGetUniformLocation(program_, "uProjection");
     texture_ = glGetUniformLocation(program_, "uTexture");
+    coverage_ = glGetUniformLocation(program_, "uCoverage");
 
     glGenVertexArrays(1, &vao_);
     glGenBuffers(1, &vertexBuffer_);
@@ -86,7 +91,7 @@ bool UiGlRenderer::init(const ImFontAtlas& fonts, std::string& error) {
     // The atlas was baked once for the process; each context gets its own texture of it.
     unsigned char* pixels = nullptr;
     int width = 0, height = 0;
-    const_cast<ImFontAtlas&>(fonts).GetTexDataAsRGBA32(&pixels, &width, &height);
+    const_cast<ImFontAtlas&>(fonts).GetTexDataAsAlpha8(&pixels, &width, &height);
     glGenTextures(1, &fontTexture_);
     glBindTexture(GL_TEXTURE_2D, fontTexture_);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
@@ -95,7 +100,7 @@ bool UiGlRenderer::init(const ImFontAtlas& fonts, std::string& error) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, width, height, 0, GL_RED, GL_UNSIGNED_BYTE, pixels);
     glBindTexture(GL_TEXTURE_2D, 0);
     return true;
 }
@@ -112,7 +117,7 @@ void UiGlRenderer::shutdown() {
     }
     context_ = 0;
     program_ = vao_ = vertexBuffer_ = indexBuffer_ = fontTexture_ = 0;
-    projection_ = texture_ = -1;
+    projection_ = texture_ = coverage_ = -1;
     vertexCapacity_ = indexCapacity_ = 0;
 }
 
@@ -141,6 +146,8 @@ void UiGlRenderer::render(const ImDrawData& data) {
     glUseProgram(program_);
     glUniformMatrix4fv(projection_, 1, GL_FALSE, projection);
     glUniform1i(texture_, 0);
+    glUniform1i(coverage_, 0);
+    bool boundCoverage = false;
     glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
@@ -172,6 +179,8 @@ void UiGlRenderer::render(const ImDrawData& data) {
             const GLuint texture =
                 id == uiFontTextureId() ? fontTexture_ : static_cast<GLuint>(reinterpret_cast<uintptr_t>(id));
             glBindTexture(GL_TEXTURE_2D, texture);
+            const bool coverage = texture == fontTexture_;
+            if (coverage != boundCoverage) glUniform1i(coverage_, coverage ? 1 : 0), boundCoverage = coverage;
             glDrawElements(
                 GL_TRIANGLES, static_cast<GLsizei>(cmd.ElemCount), indexType,
                 reinterpret_cast<void*>(static_cast<uintptr_t>(cmd.IdxOffset) * sizeof(ImDrawIdx)));

@@ -31,7 +31,7 @@ class UiGlRenderer {
   private:
     uint32_t context_ = 0;  // the context the names belong to (gpu_release.h)
     unsigned program_ = 0;
-    int projection_ = -1, texture_ = -1;
+    int projection_ = -1, texture_ = -1, coverage_ = -1;
     unsigned vao_ = 0, vertexBuffer_ = 0, indexBuffer_ = 0, fontTexture_ = 0;
     size_t vertexCapacity_ = 0, indexCapacity_ = 0;
 };
