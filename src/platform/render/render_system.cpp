@@ -18,6 +18,7 @@
 #include "platform/render/curve.h"
 #include "platform/render/gl.h"
 #include "platform/render/gpu_release.h"
+#include "platform/render/gpu_vertex.h"
 #include "platform/render/light.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/render_registry.h"
@@ -136,7 +137,8 @@ struct RenderSystem::Impl {
     GLuint billboardVao = 0, cornerBuffer = 0, billboardBuffer = 0;
     size_t billboardCapacity = 0;
     std::vector<Billboard> billboards;
-    const RenderRegistry* registry = nullptr;  // of the engine whose frame is being drawn
+    alignas(16) unsigned char scratch[64 << 10];  // vertices on their way to the GPU
+    const RenderRegistry* registry = nullptr;     // of the engine whose frame is being drawn
 
     bool init() {
         if (gpuContextGeneration() == 0) return false;  // no context is current: nothing to draw into
@@ -235,6 +237,29 @@ struct RenderSystem::Impl {
         }
     }
 
+    // Fills the bound vertex buffer with the GPU's form of the vertices, a slice at a time through
+    // a scratch array that never grows, and points the bound vertex array at it.
+    template <typename Packed>
+    void sendVertices(const std::vector<Vertex>& vertices, GLenum colorType, GLboolean colorNormalized) {
+        const size_t perSlice = sizeof scratch / sizeof(Packed);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Packed)), nullptr,
+                     GL_STATIC_DRAW);
+        auto* slice = reinterpret_cast<Packed*>(scratch);
+        for (size_t first = 0; first < vertices.size(); first += perSlice) {
+            const size_t n = std::min(perSlice, vertices.size() - first);
+            for (size_t i = 0; i < n; ++i) pack(vertices[first + i], slice[i]);
+            glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(first * sizeof(Packed)),
+                            static_cast<GLsizeiptr>(n * sizeof(Packed)), slice);
+        }
+        const auto stride = static_cast<GLsizei>(sizeof(Packed));
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(offsetof(Packed, position)));
+        glVertexAttribPointer(1, 3, GL_SHORT, GL_TRUE, stride,
+                              reinterpret_cast<void*>(offsetof(Packed, normal)));
+        glVertexAttribPointer(2, 4, colorType, colorNormalized, stride,
+                              reinterpret_cast<void*>(offsetof(Packed, color)));
+    }
+
     // Makes the GPU copy current; false for a mesh with nothing to draw.
     bool upload(Mesh& mesh) {
         Mesh::Gpu& g = mesh.gpu();
@@ -259,19 +284,9 @@ struct RenderSystem::Impl {
             glBindVertexArray(g.vao);
             glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
             glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
-            const auto stride = static_cast<GLsizei>(sizeof(Vertex));
             glEnableVertexAttribArray(0);
-            glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
-                                  reinterpret_cast<void*>(offsetof(Vertex, position)));
             glEnableVertexAttribArray(1);
-            glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
-                                  reinterpret_cast<void*>(offsetof(Vertex, normal)));
             glEnableVertexAttribArray(2);
-            glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride,
-                                  reinterpret_cast<void*>(offsetof(Vertex, color)));
-            glEnableVertexAttribArray(3);
-            glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, stride,
-                                  reinterpret_cast<void*>(offsetof(Vertex, uv)));
             for (GLuint i = 0; i < 4; ++i) {
                 glEnableVertexAttribArray(kInstanceAttribute + i);
                 glVertexAttribDivisor(kInstanceAttribute + i, 1);
@@ -280,8 +295,10 @@ struct RenderSystem::Impl {
             glBindVertexArray(g.vao);
             glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
         }
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(d.vertices.size() * sizeof(Vertex)),
-                     d.vertices.data(), GL_STATIC_DRAW);
+        if (narrowColours(d.vertices))
+            sendVertices<GpuVertex>(d.vertices, GL_UNSIGNED_SHORT, GL_TRUE);
+        else
+            sendVertices<GpuVertexWide>(d.vertices, GL_FLOAT, GL_FALSE);
         glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(d.indices.size() * sizeof(uint32_t)),
                      d.indices.data(), GL_STATIC_DRAW);
         g.indexCount = static_cast<int32_t>(d.indices.size());
