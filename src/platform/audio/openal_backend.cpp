@@ -80,7 +80,12 @@ std::unique_ptr<OpenAlBackend> OpenAlBackend::open(std::string& reason, int maxV
         reason = "no audio device could be opened";
         return nullptr;
     }
-    impl->context = alcCreateContext(impl->device, nullptr);
+    const int count = std::clamp(maxVoices, 1, 255);
+    // Only the voices the game plays: a context left to its default makes room for 256, several
+    // megabytes of mixing state that nothing would use. A source plays mono and stereo clips alike,
+    // so each kind is given room for every voice.
+    const ALCint attributes[] = {ALC_MONO_SOURCES, count, ALC_STEREO_SOURCES, count, 0};
+    impl->context = alcCreateContext(impl->device, attributes);
     if (!impl->context || !alcMakeContextCurrent(impl->context)) {
         reason = "the audio device refused a context";
         if (impl->context) alcDestroyContext(impl->context);
@@ -88,7 +93,6 @@ std::unique_ptr<OpenAlBackend> OpenAlBackend::open(std::string& reason, int maxV
         return nullptr;
     }
     if (const ALCchar* name = alcGetString(impl->device, ALC_DEVICE_SPECIFIER)) impl->deviceName = name;
-    const int count = std::clamp(maxVoices, 1, 255);
     alGetError();
     for (int i = 0; i < count; ++i) {
         ALuint source = 0;
