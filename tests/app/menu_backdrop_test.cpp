@@ -7,7 +7,9 @@
 #include <string>
 
 #include "app/support/game_session.h"
+#include "platform/render/camera.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/render/screen.h"
 #include "scenes/game/game_art.h"
 #include "scenes/game/track_layout.h"
 
@@ -51,6 +53,31 @@ TEST(MenuBackdrop, IsTheRunsOwnStreetWithTheStoredCharacterOnIt) {
             game::pieceArt(g.engine, game::Piece::Rickshaw, game::Environment::Houses).mesh.get()));
         EXPECT_TRUE(Game::shown(g.object("Avni", "Runners")));
         EXPECT_FALSE(Game::shown(g.object("Jan", "Runners")));
+    }
+}
+
+TEST(MenuBackdrop, TheCharacterStandsInViewAtEveryPhoneShape) {
+    const glm::ivec2 shapes[] = {{1280, 720}, {2340, 1080}, {1600, 720}, {1024, 768}};
+    for (const glm::ivec2 shape : shapes) {
+        SCOPED_TRACE(std::to_string(shape.x) + "x" + std::to_string(shape.y));
+        Game g;
+        kv::Screen::setSize(shape.x, shape.y);
+        g.load("MainMenu");
+        g.frames(2);
+        const kv::Camera* camera = kv::Camera::main(g.engine);
+        kv::GameObject* jan = g.object("Jan", "Runners");
+        ASSERT_TRUE(camera && Game::shown(jan));
+        // Feet and head, a little inside the screen's edge.
+        for (const float up : {0.0f, 1.8f}) {
+            const glm::vec3 at =
+                camera->worldToScreenPoint(jan->transform().position() + glm::vec3(0, up, 0));
+            EXPECT_GT(at.z, 0.0f);
+            EXPECT_GT(at.x, 0.05f * shape.x);
+            EXPECT_LT(at.x, 0.95f * shape.x);
+            EXPECT_GT(at.y, 0.0f);
+            EXPECT_LT(at.y, 1.0f * shape.y);
+        }
+        kv::Screen::setSize(1280, 720);
     }
 }
 

@@ -2,7 +2,10 @@
 // so the run that follows finds its street already made): nothing of the backdrop is modelled twice.
 #include "scenes/menu/street_corner.h"
 
+#include <cmath>
 #include <string>
+
+#include <glm/glm.hpp>
 
 #include "menus/ShopStage.h"
 #include "platform/prefs/prefs_store.h"
@@ -10,6 +13,7 @@
 #include "platform/render/light.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/render/screen.h"
 #include "progress/Strings.h"
 #include "progress/tag_names.h"
 #include "scenes/game/game_art.h"
@@ -43,6 +47,7 @@ StreetCorner makeStreetCorner(kv::Scene& scene, const StreetCornerView& view, bo
     lens->farClipPlane = 260.0f;
     lens->backgroundColor = {0.62f, 0.80f, 0.95f, 1.0f};  // the run's sky
     if (shopStage) camera->addComponent<ShopStage>();
+    if (view.keepWidth) camera->addComponent<KeepWidthInView>()->Update();
     kv::GameObject* sun = scene.createObject("Sun");
     sun->transform().setEulerAngles({50.0f, -30.0f, 0.0f});
     sun->addComponent<kv::Light>();
@@ -82,6 +87,17 @@ void HideWhileShopOpen::Update() {
         if (c->activeSelf() != show) c->setActive(show);
         if (kv::GameObject* s = stand.get(); s && s->activeSelf() != show) s->setActive(show);
     }
+}
+
+void KeepWidthInView::Update() {
+    auto* lens = gameObject().getComponent<kv::Camera>();
+    if (!lens) return;
+    constexpr float kWide = 16.0f / 9.0f;
+    const float aspect = kv::Screen::aspect();
+    float fov = fieldOfView;
+    if (aspect < kWide)
+        fov = glm::degrees(2.0f * std::atan(std::tan(glm::radians(fieldOfView) * 0.5f) * kWide / aspect));
+    if (lens->fieldOfView != fov) lens->fieldOfView = fov;
 }
 
 void PassingTraffic::Start() {

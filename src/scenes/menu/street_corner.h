@@ -14,15 +14,18 @@ struct StreetCornerView {
     glm::vec3 lookAt;
     glm::vec3 runner;  // where the chosen character stands, turned by runnerYaw
     float runnerYaw;
+    // Keep what a 16:9 screen shows across on narrower screens (the character at the right edge
+    // stays in view at 4:3) by widening the view upright instead.
+    bool keepWidth = false;
 };
 // The main menu's view: the character to the right of the menu's buttons, the street leading off
 // behind them.
 inline constexpr StreetCornerView kMenuCorner{
-    {-3.2f, 2.3f, -8.0f}, {1.2f, 1.2f, 12.0f}, {2.4f, 0.0f, -3.0f}, 205.0f};
+    {-3.2f, 2.3f, -8.0f}, {1.2f, 1.2f, 12.0f}, {2.2f, 0.0f, -2.5f}, 205.0f, true};
 // The pre-run screen's: straight down the street, the character in the middle where the shop's
 // carousel stands while it is open.
 inline constexpr StreetCornerView kPreRunCorner{
-    {0.0f, 1.9f, -9.0f}, {0.0f, 1.0f, 12.0f}, {0.0f, 0.0f, -4.5f}, 185.0f};
+    {0.0f, 1.9f, -9.0f}, {0.0f, 1.0f, 12.0f}, {0.0f, 0.0f, -4.5f}, 185.0f, false};
 
 struct StreetCorner {
     kv::GameObject* camera;   // tagged "MainCamera"; with a shop stage when asked for
@@ -38,6 +41,13 @@ class HideWhileShopOpen : public kv::Component {
     kv::Ref<kv::GameObject> stand;  // optional, follows content
     kv::Ref<kv::GameObject> shopPanel;
     kv::Ref<kv::GameObject> coinPanel;
+    void Update() override;
+};
+
+// Widens the camera's upright view on screens narrower than 16:9, so they show as much across.
+class KeepWidthInView : public kv::Component {
+  public:
+    float fieldOfView = 55.0f;  // upright, at 16:9 and wider
     void Update() override;
 };
 
