@@ -9,6 +9,7 @@
 #include "platform/render/render_system.h"
 #include "platform/render/screenshot.h"
 #include "platform/window/app_visibility.h"
+#include "platform/window/page_visibility.h"
 
 namespace kv {
 
@@ -40,12 +41,15 @@ std::optional<bool> backgroundChange(const SDL_Event& event) {
 
 WindowSystem::WindowSystem(std::unique_ptr<Window> window) : window_(std::move(window)) {}
 
-WindowSystem::~WindowSystem() = default;
+WindowSystem::~WindowSystem() {
+    if (pageTellsVisibility_) followPageVisibility(nullptr);
+}
 
 WindowSystem& WindowSystem::install(Engine& engine, std::unique_ptr<Window> window) {
     const int width = window->width(), height = window->height();
     auto& system = engine.addSystem(std::make_unique<WindowSystem>(std::move(window)));
     engine.services().provideBorrowed<WindowSystem>(&system);
+    system.pageTellsVisibility_ = followPageVisibility(&engine);
     auto& renderer = engine.addSystem(std::make_unique<RenderSystem>());
     engine.services().provideBorrowed<RenderSystem>(&renderer);
     if (auto* input = engine.services().get<InputSystem>()) input->setScreenSize(width, height);
@@ -87,7 +91,7 @@ void WindowSystem::beginFrame(Engine& engine) {
             default:
                 break;
         }
-        if (const std::optional<bool> away = backgroundChange(event))
+        if (const std::optional<bool> away = backgroundChange(event); away && !pageTellsVisibility_)
             AppVisibility::of(engine).setInBackground(*away);
         if (input) input->handleSdlEvent(event);
         for (auto& listener : listeners_) listener(event);

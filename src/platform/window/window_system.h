@@ -48,6 +48,9 @@ class WindowSystem : public EngineSystem {
   private:
     std::unique_ptr<Window> window_;
     std::vector<EventListener> listeners_;
+    // The page tells AppVisibility itself (page_visibility.h): the window's own hidden and shown
+    // events, which come only with the next drawn frame, are then not passed on a second time.
+    bool pageTellsVisibility_ = false;
     std::string screenshotPath_;
     uint64_t screenshotFrame_ = 0;
     std::string screenshotError_;
