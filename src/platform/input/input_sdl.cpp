@@ -62,6 +62,17 @@ int mouseButtonFromSdl(Uint8 button) {
     }
 }
 
+// SDL gives the mouse in the window's points and the screen is counted in its drawable's pixels:
+// one to one on the desktop, several to a point in a browser page at a device pixel ratio above 1.
+float pixelsPerPoint(Uint32 windowId) {
+    SDL_Window* window = SDL_GetWindowFromID(windowId);
+    if (!window) return 1.0f;
+    int points = 0, pixels = 0, unused = 0;
+    SDL_GetWindowSize(window, &points, &unused);
+    SDL_GL_GetDrawableSize(window, &pixels, &unused);
+    return points > 0 && pixels > 0 ? static_cast<float>(pixels) / static_cast<float>(points) : 1.0f;
+}
+
 }  // namespace
 
 // SDL counts rows from the top; ours count from the bottom like a phone's screen API.
@@ -91,14 +102,20 @@ void InputSystem::handleSdlEvent(const SDL_Event& event) {
             e.type = event.type == SDL_MOUSEBUTTONDOWN ? InputEventType::MouseDown : InputEventType::MouseUp;
             e.id = mouseButtonFromSdl(event.button.button);
             if (e.id < 0) return;
-            e.position =
-                fromSdlWindow(static_cast<float>(event.button.x), static_cast<float>(event.button.y));
+            {
+                const float scale = pixelsPerPoint(event.button.windowID);
+                e.position = fromSdlWindow(static_cast<float>(event.button.x) * scale,
+                                           static_cast<float>(event.button.y) * scale);
+            }
             break;
         case SDL_MOUSEMOTION:
             if (event.motion.which == SDL_TOUCH_MOUSEID) return;
             e.type = InputEventType::MouseMove;
-            e.position =
-                fromSdlWindow(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y));
+            {
+                const float scale = pixelsPerPoint(event.motion.windowID);
+                e.position = fromSdlWindow(static_cast<float>(event.motion.x) * scale,
+                                           static_cast<float>(event.motion.y) * scale);
+            }
             break;
         case SDL_KEYDOWN:
         case SDL_KEYUP:
