@@ -16,6 +16,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/text_excerpt.h"
 #include "platform/device/device.h"
+#include "platform/input/device_motion.h"
 #include "platform/input/input_system.h"
 #include "platform/input/input_timeline_file.h"
 #include "platform/particles/particle_effect_system.h"
@@ -52,6 +53,8 @@ bool installInput(Engine& engine, const Options& options, std::string& error) {
     InputSystem& input = InputSystem::install(engine);
     input.setScreenSize(Screen::width(), Screen::height());
     if (options.headless) input.setScreenSizeListener([](int w, int h) { Screen::setSize(w, h); });
+    // A player's device tilts only a played game: headless runs and replays keep to their script.
+    if (!options.headless && options.inputPath.empty()) startDeviceMotion(input);
     if (!options.inputPath.empty()) {
         TimelineError fault;
         const auto timeline = loadInputTimeline(options.inputPath, fault);

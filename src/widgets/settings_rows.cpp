@@ -3,7 +3,10 @@
 #include <string>
 #include <string_view>
 
+#include "platform/input/input_system.h"
+#include "platform/log/log.h"
 #include "platform/ui/button.h"
+#include "platform/ui/text.h"
 #include "widgets/looks.h"
 
 namespace widgets {
@@ -55,6 +58,19 @@ SettingsRows makeSettingsRows(kv::GameObject& panel, const kv::Sprite& offLook) 
     for (int i = 0; i < 4; ++i)
         made[i] =
             makeRow(panel, rows[i], kSettingsRowsTop + kSettingsRowStep * static_cast<float>(i), offLook);
+    // Tilt pressed where the device has no sensor to tilt by: said under the rows, and the swipe
+    // stays the way to steer. Said once: the line stays on the panel.
+    kv::Text& note =
+        makeText(panel, "Control note", {0.5f, 1.0f}, {580.0f, 22.0f},
+                 {0.0f, -(kSettingsRowsTop + kSettingsRowStep * 3.0f + kSettingsRowHeight * 0.5f + 12.0f)},
+                 18.0f, kNoTiltSensor, kv::TextAnchor::MiddleCenter, false, palette::caption);
+    note.gameObject().setActive(false);
+    made[2].second->onClick.addListener([&engine = panel.engine(), note = &note.gameObject()] {
+        kv::InputSystem* input = engine.services().get<kv::InputSystem>();
+        if (!input || !input->tiltSensorMissing() || note->activeSelf()) return;
+        note->setActive(true);
+        kv::log::infof("settings: {}", kNoTiltSensor);
+    });
     return {made[0], made[1], made[2], made[3]};
 }
 

@@ -29,6 +29,9 @@ struct SettingsRows {
 // the stored choice.
 SettingsRows makeSettingsRows(kv::GameObject& panel, const kv::Sprite& offLook);
 
+// Shown under the rows once Tilt is pressed on a device with no tilt sensor.
+inline constexpr const char* kNoTiltSensor = "This device has no tilt sensor: swipe to steer";
+
 // Rows start this far under the panel's top edge, one every kSettingsRowStep.
 inline constexpr float kSettingsRowsTop = 112.0f;
 inline constexpr float kSettingsRowStep = 80.0f;

@@ -117,6 +117,10 @@ class InputSystem final : public EngineSystem {
     // Whether A/D tilt (true) or swipe (false); the tilt control scheme turns it on.
     void setTiltKeys(bool on) { tiltKeys_ = on; }
     bool tiltKeys() const { return tiltKeys_; }
+    // Where the platform can have a tilt sensor but found none (a page with no motion readings, or
+    // whose player refused them): the settings say so. Never set on the desktop, where keys tilt.
+    void setTiltSensorMissing(bool missing) { tiltSensorMissing_ = missing; }
+    bool tiltSensorMissing() const { return tiltSensorMissing_; }
     // Accelerometer x while a tilt key is held, in g.
     static constexpr float kKeyTilt = 0.5f;
     // Length of synthesised swipes: a quarter of the shorter screen side.
@@ -175,6 +179,7 @@ class InputSystem final : public EngineSystem {
     glm::vec3 acceleration_{0.0f, 0.0f, -1.0f};
     bool backPressed_ = false;
     bool grabbed_ = false;
+    bool tiltSensorMissing_ = false;
     int screenWidth_ = 1280;
     int screenHeight_ = 720;
     std::function<void(int, int)> screenListener_;
