@@ -2,11 +2,13 @@
 
 #include <utility>
 
+#include "platform/core/background.h"
 #include "platform/core/engine.h"
 
 void LevelEntryCheck::begin(int index, parking::Level level, std::string source) {
     if (running_.valid()) running_.wait();
-    running_ = std::async(std::launch::async, [level = std::move(level), source = std::move(source)] {
+    // Where there are no threads (the page) the check runs when its verdict is taken.
+    running_ = kv::runAhead([level = std::move(level), source = std::move(source)] {
         return parking::checkLevel(level, source);
     });
     index_ = index;

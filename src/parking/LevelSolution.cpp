@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "parking/LotGrid.h"
+#include "platform/core/background.h"
 #include "platform/core/game_object.h"
 
 namespace {
@@ -52,6 +53,11 @@ std::optional<parking::Move> LevelSolution::moveFromNow(const parking::Board& no
 
 void LevelSolution::solveOffTheFrame(const parking::Board& now) {
     pendingFor_ = now;
+    // No thread to be had (the page): solved on the frame rather than never.
+    if (!kv::threadsExist()) {
+        keep(parking::SolutionPath::of(now));
+        return;
+    }
     try {
         pending_ = std::async(std::launch::async, [now] { return parking::SolutionPath::of(now); });
     } catch (const std::system_error&) {

@@ -12,6 +12,10 @@ namespace kv {
 int parallelWorkers(int most);
 // std::launch::async where threads exist, else std::launch::deferred (made when first asked for).
 std::launch aheadPolicy();
+// Whether work can go to a thread of its own at all.
+inline bool threadsExist() {
+    return aheadPolicy() == std::launch::async;
+}
 
 // Starts `job` on a thread of its own, or leaves it to the first get() where there are no threads.
 template <class Job>
