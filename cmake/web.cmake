@@ -11,8 +11,8 @@ set(KESTROVA_WEB_LINK_OPTIONS
   -sEXIT_RUNTIME=0
   # The page calls main itself once the saved store has been read back from IndexedDB.
   -sINVOKE_RUN=0
-  -sEXPORTED_RUNTIME_METHODS=callMain,FS,IDBFS,ENV
-  -sEXPORTED_FUNCTIONS=_main
+  -sEXPORTED_RUNTIME_METHODS=callMain,FS,IDBFS,ENV,UTF8ToString,stringToUTF8,lengthBytesUTF8,getValue
+  -sEXPORTED_FUNCTIONS=_main,_malloc,_free,_kv_page_state,_kv_page_locate
   -lidbfs.js
   -sUSE_SDL=0
   -sFULL_ES3=1)

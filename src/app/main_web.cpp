@@ -8,11 +8,22 @@
 #include <chrono>
 #include <cstdio>
 #include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
 
 #include "app/game_start.h"
 #include "app/headless_run.h"
+#include "platform/adnetwork/ad_overlay.h"
+#include "platform/input/input_system.h"
+#include "platform/input/ui_hit_tester.h"
 #include "platform/prefs/prefs_store.h"
+#include "platform/window/app_visibility.h"
 #include "platform/window/window_system.h"
+#include "progress/wallet.h"
+#include "scenes/scene_registry.h"
 
 namespace {
 
@@ -77,6 +88,51 @@ void windowedFrame() {
 }
 
 }  // namespace
+
+// What the page's tests read and where they tap, between frames (called from the page's script).
+// The game's state now, as the summary line names it: the scene and its own fields.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* kv_page_state() {
+    static std::string text;
+    nlohmann::json state;
+    if (session && session->start.engine) {
+        kv::Engine& engine = *session->start.engine;
+        state["scene"] = engine.activeScene() ? engine.activeScene()->name() : "";
+        state["frame"] = engine.time().frameCount();
+        scenes::fillSummary(engine, state);
+        state["wallet"] = progress::Wallet::of(engine).balance();
+        state["in_background"] = kv::AppVisibility::of(engine).inBackground();
+        const auto* overlay = engine.findObjectOfType<kv::adnet::AdOverlay>();
+        state["advert_up"] = overlay && overlay->fullScreenShown();
+        if (const kv::InputSystem* input = engine.services().get<kv::InputSystem>()) {
+            state["tilt_x"] = input->acceleration().x;
+            state["tilt_sensor_missing"] = input->tiltSensorMissing();
+        }
+    }
+    text = state.dump();
+    return text.c_str();
+}
+
+constexpr const char* kAdvertClose = "AdvertClose";
+
+// The centre of the shown button named `name` (or "AdvertClose", the full-screen advert's close) in the
+// drawable's pixels, rows from the top, into `xy`; 0 when no such button is shown.
+extern "C" EMSCRIPTEN_KEEPALIVE int kv_page_locate(const char* name, float* xy) {
+    if (!session || !session->start.engine) return 0;
+    kv::InputSystem* input = session->start.engine->services().get<kv::InputSystem>();
+    if (!input) return 0;
+    // The full-screen advert's close button is the overlay's own, not a button of the game's.
+    std::optional<glm::vec2> at;
+    if (std::string_view(name) == kAdvertClose) {
+        if (const auto* overlay = session->start.engine->findObjectOfType<kv::adnet::AdOverlay>())
+            at = overlay->closeButtonCentre();
+    } else {
+        at = input->uiHitTester().locateButton(name);
+    }
+    if (!at) return 0;
+    xy[0] = at->x;
+    xy[1] = static_cast<float>(input->screenHeight() - 1) - at->y;
+    return 1;
+}
 
 int main(int argc, char** argv) {
     session = new PageSession{.start = kv::app::startGame(argc, argv)};

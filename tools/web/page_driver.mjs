@@ -85,3 +85,61 @@ export async function waitForRunEnd(page, timeoutSeconds) {
   });
   return page.evaluate(() => window.kestrova.exitCode);
 }
+
+// The game's state now (the summary's fields, the wallet, the tilt), or null before it started.
+export async function gameState(page) {
+  return page.evaluate(() => (window.kestrova && window.kestrova.state ? window.kestrova.state() : null));
+}
+
+// Waits until `test(state)` holds for the game's state; the error names `what` and the last state.
+export async function waitForGame(page, test, what, timeoutSeconds = 120) {
+  const until = Date.now() + timeoutSeconds * 1000;
+  let state = null;
+  for (;;) {
+    state = await gameState(page);
+    if (state && test(state)) return state;
+    if (Date.now() > until) {
+      const brief = state && { scene: state.scene, state: state.state, frame: state.frame, wallet: state.wallet };
+      const e = new Error(`${what}: not within ${timeoutSeconds} s (last: ${JSON.stringify(brief)})`);
+      e.name = "GameWaitError";
+      throw e;
+    }
+    await new Promise((done) => setTimeout(done, 100));
+  }
+}
+
+// A finger's tap at the centre of the shown button named `name`, once it is shown. A full-screen
+// advert over the screen is closed first, as a player would, once it offers its close button.
+// With `mouse` the mouse clicks instead (the page's mouse is a touch too).
+export async function tapButton(page, name, timeoutSeconds = 120, { mouse = false } = {}) {
+  const tap = (at) => (mouse ? page.mouse.click(at.x, at.y) : page.touchscreen.tap(at.x, at.y));
+  const until = Date.now() + timeoutSeconds * 1000;
+  const locate = (n) => page.evaluate((m) => (window.kestrova && window.kestrova.locate ? window.kestrova.locate(m) : null), n);
+  for (;;) {
+    const close = await locate("AdvertClose");
+    const state = await gameState(page);
+    if (close) {
+      await tap(close);
+      await new Promise((done) => setTimeout(done, 300));
+      continue;
+    }
+    const at = state && !state.advert_up ? await locate(name) : null;
+    if (at) {
+      await tap(at);
+      return at;
+    }
+    if (Date.now() > until) throw new Error(`no button named "${name}" was shown within ${timeoutSeconds} s`);
+    await new Promise((done) => setTimeout(done, 100));
+  }
+}
+
+// The page hidden or shown as a phone's browser does it when another app comes to the front.
+// Headless Chromium never hides a page itself, so the document says it is hidden and the browser's
+// event goes out; the page's frames go on meanwhile, which a phone's would not.
+export async function setPageHidden(page, hidden) {
+  await page.evaluate((h) => {
+    for (const [name, value] of [["hidden", h], ["visibilityState", h ? "hidden" : "visible"]])
+      Object.defineProperty(document, name, { configurable: true, get: () => value });
+    document.dispatchEvent(new Event("visibilitychange"));
+  }, hidden);
+}

@@ -44,4 +44,4 @@ for _ in $(seq 50); do
 done
 address="$(head -1 "$work/address")"
 [[ -n "$address" ]] || { echo "tools/web/test.sh: the page server did not start" >&2; exit 1; }
-node "$here/cases.mjs" "$address" "$work" "$@"
+KESTROVA_DESKTOP="$root/build/kestrova" node "$here/cases.mjs" "$address" "$work" "$@"

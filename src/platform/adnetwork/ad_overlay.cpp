@@ -324,4 +324,9 @@ bool AdOverlay::closeButtonShown() const {
     return fullScreenShown() && full_.close->activeSelf();
 }
 
+std::optional<glm::vec2> AdOverlay::closeButtonCentre() const {
+    if (!closeButtonShown()) return std::nullopt;
+    return full_.closeRect->screenBounds().center();
+}
+
 }  // namespace kv::adnet

@@ -5,6 +5,7 @@
 #include <array>
 #include <glm/vec2.hpp>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "platform/core/component.h"
@@ -39,6 +40,8 @@ class AdOverlay final : public Component {
     int bannersShown() const;
     bool fullScreenShown() const;
     bool closeButtonShown() const;
+    // Where a finger closes the full-screen advert (pixels, origin bottom-left), while it can.
+    std::optional<glm::vec2> closeButtonCentre() const;
     const Text* countdownText() const { return full_.countdown; }
     // The screen rectangles of the banners shown now, appended (pixels, origin bottom-left), so a
     // layout can be checked for buttons that a banner would cover.

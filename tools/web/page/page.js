@@ -60,6 +60,30 @@
   for (const type of ["pointerup", "touchend", "keyup"])
     window.addEventListener(type, firstGesture, { capture: true, passive: true });
 
+  // For the tests: the game's state now (the summary's fields), and where a shown button is, in
+  // the page's own pixels (CSS), or null.
+  // Both null until the game has started.
+  page.state = () => (page.startedAt === null ? null : JSON.parse(Module.UTF8ToString(Module._kv_page_state())));
+  page.locate = (name) => {
+    if (page.startedAt === null) return null;
+    const xy = Module._malloc(8);
+    try {
+      const length = Module.lengthBytesUTF8(name) + 1;
+      const text = Module._malloc(length);
+      Module.stringToUTF8(name, text, length);
+      const found = Module._kv_page_locate(text, xy);
+      Module._free(text);
+      if (!found) return null;
+      const canvas = Module.canvas;
+      const perPoint = canvas.width / canvas.clientWidth;
+      return { x: Module.getValue(xy, "float") / perPoint, y: Module.getValue(xy + 4, "float") / perPoint };
+    } finally {
+      Module._free(xy);
+    }
+  };
+
+  page.audioStates = () => audioContexts.map((c) => c.state);
+
   window.Module = {
     canvas: document.getElementById("canvas"),
     print: (text) => console.log(text),
