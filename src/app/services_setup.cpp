@@ -29,6 +29,9 @@
 #include "platform/ui/ui_system.h"
 #include "platform/window/window_system.h"
 #include "progress/save_notice.h"
+#include "progress/scene_names.h"
+#include "scenes/game/game_art.h"
+#include "scenes/menu/menu_scenes.h"
 
 namespace kv::app {
 namespace {
@@ -96,6 +99,12 @@ bool installServices(Engine& engine, const Options& options, std::string& error)
     // at once on threads of their own; the set-up below waits for each only where it needs it.
     content::startGameSounds();
     UiSystem::bakeFontsAhead();
+    // The run's street too, where the first scene shows it: the launch scene's still (the menus
+    // after it stand in front of it) and the run itself. Other scenes make it if they need it.
+    if (!options.headless &&
+        (options.scene.empty() || options.scene == scene_names::kGame ||
+         options.scene == scene_names::kSelectionScene || options.scene == menu_scenes::kMainMenu))
+        game::startStreetAhead();
     // A file named on the command line that can never be the store is refused before anything
     // starts; a place that cannot be written, or a damaged store, only costs the session's saving.
     const std::filesystem::path prefsFile =

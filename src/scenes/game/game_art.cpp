@@ -11,6 +11,7 @@
 #include <functional>
 #include <future>
 #include <map>
+#include <mutex>
 #include <thread>
 #include <unordered_map>
 
@@ -400,6 +401,34 @@ std::array<kv::MeshPtr, kStreetJobs> buildStreet() {
     return meshes;
 }
 
+// The street begun ahead on worker threads for the first windowed engine that asks for it, so its
+// making overlaps the window's and the launch scene's start. Taken once: later engines (each with a
+// context of its own, which the meshes cannot follow once their CPU copies went) make their own.
+struct StreetAhead {
+    std::mutex mutex;
+    bool started = false;
+    std::future<std::array<kv::MeshPtr, kStreetJobs>> street;
+
+    static StreetAhead& get() {
+        static StreetAhead ahead;
+        return ahead;
+    }
+    void start() {
+        std::lock_guard lock(mutex);
+        if (started) return;
+        started = true;
+        street = kv::runAhead(buildStreet);
+    }
+    std::array<kv::MeshPtr, kStreetJobs> take() {
+        std::future<std::array<kv::MeshPtr, kStreetJobs>> mine;
+        {
+            std::lock_guard lock(mutex);
+            mine = std::move(street);
+        }
+        return mine.valid() ? mine.get() : buildStreet();
+    }
+};
+
 // One engine's art. A headless engine draws nothing, so its meshes are boxes only (the bounds of
 // what a window would draw, for the visibility test) and each is made when first asked for.
 struct GameArt {
@@ -414,7 +443,7 @@ struct GameArt {
     }
     const kv::MeshPtr& street(kv::Engine& engine, int job) {
         if (drawn && !streetBuilt) {
-            streetMeshes = buildStreet();
+            streetMeshes = StreetAhead::get().take();
             streetBuilt = true;
             // Sent to the GPU now rather than at each tile's first sight minutes into the run: no
             // frame stalls on a tile's upload, and the CPU copies go at once.
@@ -443,6 +472,10 @@ GameArt& artOf(kv::Engine& engine) {
 }
 
 }  // namespace
+
+void startStreetAhead() {
+    StreetAhead::get().start();
+}
 
 Art tileArt(kv::Engine& engine, Environment environment, int index) {
     GameArt& art = artOf(engine);

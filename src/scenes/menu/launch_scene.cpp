@@ -36,21 +36,8 @@ kv::GameObject& placeArt(kv::Scene& scene, const char* name, const game::Art& ar
     return *object;
 }
 
-// Jan mid-stride on the first tile, a line of coins ahead of him and a rickshaw coming the other way,
-// seen from the chase camera's place.
-void buildRunStill(kv::Scene& scene) {
-    kv::GameObject* camera = scene.createObject("Main Camera");
-    camera->setTag(tag_names::kMainCamera);
-    camera->transform().setPosition({1.2f, 3.4f, -4.5f});
-    camera->transform().setEulerAngles({13.0f, -6.0f, 0.0f});
-    auto* lens = camera->addComponent<kv::Camera>();
-    lens->fieldOfView = 62.0f;
-    lens->farClipPlane = 200.0f;
-    lens->backgroundColor = kv::colors::hex(0x8CC8F0);
-    kv::GameObject* sun = scene.createObject("Sun");
-    sun->transform().setEulerAngles({45.0f, -35.0f, 0.0f});
-    sun->addComponent<kv::Light>();
-
+// Jan mid-stride on the first tile, a line of coins ahead of him and a rickshaw coming the other way.
+void placeRunStill(kv::Scene& scene) {
     placeArt(scene, "Street", game::beginnerTileArt(scene.engine()), {0.0f, 0.0f, -6.0f});
     placeArt(scene, "Street ahead", game::tileArt(scene.engine(), game::Environment::Houses, 0),
              {0.0f, 0.0f, 90.0f});
@@ -69,6 +56,41 @@ void buildRunStill(kv::Scene& scene) {
     rig->model = &game::characterModel(scene.engine(), 0);
     rig->animator = animator;
     rig->build(*runner);
+}
+
+// In a window the street is being made on worker threads as the launch scene starts: its first
+// frame shows the splash over the sky, and the still goes in from the second, which waits for the
+// street if it is not made yet. Frames, not time, decide it, so every run draws the same frames.
+class RunStillLater final : public kv::Component {
+  public:
+    void Update() override {
+        if (++frames_ < 2) return;
+        setEnabled(false);
+        placeRunStill(gameObject().scene());
+    }
+
+  private:
+    int frames_ = 0;
+};
+
+// The still seen from the chase camera's place. Headless, where the art is only boxes, it is all
+// placed at once.
+void buildRunStill(kv::Scene& scene) {
+    kv::GameObject* camera = scene.createObject("Main Camera");
+    camera->setTag(tag_names::kMainCamera);
+    camera->transform().setPosition({1.2f, 3.4f, -4.5f});
+    camera->transform().setEulerAngles({13.0f, -6.0f, 0.0f});
+    auto* lens = camera->addComponent<kv::Camera>();
+    lens->fieldOfView = 62.0f;
+    lens->farClipPlane = 200.0f;
+    lens->backgroundColor = kv::colors::hex(0x8CC8F0);
+    kv::GameObject* sun = scene.createObject("Sun");
+    sun->transform().setEulerAngles({45.0f, -35.0f, 0.0f});
+    sun->addComponent<kv::Light>();
+    if (scene.engine().headless())
+        placeRunStill(scene);
+    else
+        scene.createObject("Run still")->addComponent<RunStillLater>();
 }
 
 kv::GameObject& buildUserSplash(kv::GameObject& canvas) {
