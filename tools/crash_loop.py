@@ -25,7 +25,8 @@ A deleted store must be made again holding that state (or stay deleted if the ki
 game noticed: no "remade" line); a replaced one, once the game noticed ("left"), must hold exactly
 the other store's values. Killed before it noticed, the game's next start (one headless frame, traced
 too) must find the other store's values exactly, with only what that start wrote itself on top: the
-killed session's log beside the file is never replayed into it.
+killed session's log beside the file is never replayed into it. (A store put in place before the
+game opened it was the session's own store: it may hold the session's commits as well.)
 
     tools/crash_loop.py --kills 500            # from the repository, after tools/setup.sh
     tools/crash_loop.py --kills 50 --jobs 1 --binary build/kestrova --keep /tmp/crash-loop
@@ -284,7 +285,7 @@ class Worker:
             # Killed before the game could notice (its next commit): the session's log still stands
             # beside the player's file, and the next start must keep it out of the file.
             # A mixed store is one of the problems (the check fails); no saved commit was due there.
-            state, problems, kept = self.next_start(backup)
+            state, problems, kept = self.next_start(backup, begun, last_saved)
             lost = False
             with self.lock:
                 self.totals["replaced_unnoticed"] += 1
@@ -315,9 +316,10 @@ class Worker:
                 len(begun), last_saved, "; ".join(differ[:6])))
         return killed
 
-    def next_start(self, backup):
+    def next_start(self, backup, begun, last_saved):
         """(state, problems, logs kept aside) after one headless frame on the store, which must then
-        hold the backup with only what that frame wrote on top."""
+        hold the backup with only what that frame wrote on top; or, when the player's store was in
+        place before the game opened it (the session's store then), with the session's commits too."""
         trace = os.path.join(self.dir, "next-start.jsonl")
         if os.path.exists(trace):
             os.remove(trace)
@@ -329,9 +331,12 @@ class Worker:
         state, problems = read_store(self.store)
         if run.returncode != 0:
             problems.append("the next start ended with exit code %d: %s" % (run.returncode, said[-300:]))
-        begun, last_saved = read_trace(trace)
+        next_begun, next_saved = read_trace(trace)
         kept = [n for n in os.listdir(self.dir) if ".replaced-" in n]
-        if state not in candidates(backup, begun, last_saved):
+        allowed = candidates(backup, next_begun, next_saved)
+        for opened in candidates(backup, begun, last_saved):
+            allowed += candidates(opened, next_begun, next_saved)
+        if state not in allowed:
             differ = sorted(set(state) | set(backup), key=str)
             differ = ["%s: %r, the other store's %r" % (k, state.get(k), backup.get(k))
                       for k in differ if state.get(k) != backup.get(k)]
