@@ -107,6 +107,15 @@ TEST(MenuBackdrop, ARickshawComesDownTheStreetAndRoundAgainUnlessMotionIsCalm) {
             z = next;
         }
         EXPECT_TRUE(cameRound);
+        // Calm chosen in the menu's settings parks it at once; Full sends it on again.
+        ASSERT_TRUE(g.tap("Settings"));
+        ASSERT_TRUE(g.tap("Motion Calm"));
+        const float parked = rickshaw->transform().position().z;
+        g.seconds(1.0f);
+        EXPECT_FLOAT_EQ(rickshaw->transform().position().z, parked);
+        ASSERT_TRUE(g.tap("Motion Full"));
+        g.seconds(1.0f);
+        EXPECT_LT(rickshaw->transform().position().z, parked - 3.0f);
     }
 }
 

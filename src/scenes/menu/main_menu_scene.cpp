@@ -54,8 +54,11 @@ void buildMainMenu(kv::Scene& scene) {
 
 void buildMainMenuOn(kv::Scene& scene, Backdrop backdrop) {
     kv::GameObject* runners = nullptr;
+    PassingTraffic* traffic = nullptr;
     if (backdrop == Backdrop::Street) {
-        runners = makeStreetCorner(scene, kMenuCorner, true).runners;
+        const StreetCorner corner = makeStreetCorner(scene, kMenuCorner, true);
+        runners = corner.runners;
+        traffic = corner.traffic;
     } else {
         makeBackdrop(scene, kv::colors::hex(0x8CC8F0), kv::colors::hex(0x5FA35A), true);
         runners = &makeStandingRunners(scene, {2.1f, 0.0f, 5.0f}, 200.0f);
@@ -162,6 +165,16 @@ void buildMainMenuOn(kv::Scene& scene, Backdrop backdrop) {
     menu->ReducedMotionOffButton = motion.second;
     motion.first->onClick.addListener([menu] { menu->reducedMotionOnPressed(); });
     motion.second->onClick.addListener([menu] { menu->reducedMotionOffPressed(); });
+    if (traffic) {
+        // The street behind the panel follows the choice at once.
+        kv::Ref<PassingTraffic> street(traffic);
+        motion.first->onClick.addListener([street] {
+            if (PassingTraffic* t = street.get()) t->setCalm(true);
+        });
+        motion.second->onClick.addListener([street] {
+            if (PassingTraffic* t = street.get()) t->setCalm(false);
+        });
+    }
     // The consent form again, whenever the player wants to change the first answer.
     auto* privacy = settingsPanel.addComponent<PrivacyOptions>();
     privacy->testDeviceHashedId = kTestDeviceHashedId;

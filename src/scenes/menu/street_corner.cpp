@@ -74,10 +74,10 @@ StreetCorner makeStreetCorner(kv::Scene& scene, const StreetCornerView& view, bo
     rickshaw->addComponent<kv::MeshRenderer>(
         game::pieceArt(engine, game::Piece::Rickshaw, game::Environment::Houses).mesh,
         game::worldMaterials(engine).front());
-    rickshaw->addComponent<PassingTraffic>();
+    auto* traffic = rickshaw->addComponent<PassingTraffic>();
 
     kv::GameObject& runners = makeStandingRunners(scene, view.runner, view.runnerYaw);
-    return {camera, &runners};
+    return {camera, &runners, traffic};
 }
 
 void HideWhileShopOpen::Update() {
@@ -104,6 +104,13 @@ void PassingTraffic::Start() {
     calm_ = kv::PrefsStore::of(engine()).getInt(Strings().reducedMotion, 0) == 1;
     const glm::vec3 at = transform().position();
     transform().setPosition({at.x, at.y, calm_ ? parkedZ : startZ});
+}
+
+void PassingTraffic::setCalm(bool calm) {
+    if (calm == calm_) return;
+    calm_ = calm;
+    const glm::vec3 at = transform().position();
+    if (calm_) transform().setPosition({at.x, at.y, parkedZ});
 }
 
 void PassingTraffic::Update() {

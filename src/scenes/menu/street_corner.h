@@ -27,9 +27,11 @@ inline constexpr StreetCornerView kMenuCorner{
 inline constexpr StreetCornerView kPreRunCorner{
     {0.0f, 1.9f, -9.0f}, {0.0f, 1.0f, 12.0f}, {0.0f, 0.0f, -4.5f}, 185.0f, false};
 
+class PassingTraffic;
 struct StreetCorner {
     kv::GameObject* camera;   // tagged "MainCamera"; with a shop stage when asked for
     kv::GameObject* runners;  // both characters under one object, the stored one shown
+    PassingTraffic* traffic;  // the rickshaw, for a settings panel over the screen to calm
 };
 StreetCorner makeStreetCorner(kv::Scene& scene, const StreetCornerView& view, bool shopStage);
 
@@ -62,6 +64,8 @@ class PassingTraffic : public kv::Component {
     float parkedZ = 26.0f;  // where it waits under calm motion
     void Start() override;
     void Update() override;
+    // The player changed the motion setting while the screen is up: park now, or drive on.
+    void setCalm(bool calm);
 
   private:
     bool calm_ = false;
