@@ -5,12 +5,14 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <set>
 #include <string>
 
 #include <CLI/CLI.hpp>
 
 #include "parking/board/board_picture.h"
 #include "parking/board/colours.h"
+#include "parking/board/depth_search.h"
 #include "parking/board/generator.h"
 #include "parking/board/level_set.h"
 
@@ -115,6 +117,81 @@ int generate(parking::GeneratorSettings settings, const std::string& folder, boo
     return 0;
 }
 
+struct GrowOptions {
+    std::string folder;
+    uint64_t seed = 1;
+    int first = 0;  // number of the first level written; 0: one past the folder's last
+    parking::DepthSetPlan set;
+    size_t maxStates = parking::DepthPlan{}.maxStates;
+};
+
+// Levels from the depth search, numbered on from those already in the folder (whose lots it
+// will not repeat), each written as soon as it is proven.
+int grow(const GrowOptions& options) {
+    const auto started = std::chrono::steady_clock::now();
+    const auto elapsed = [&] {
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    };
+    std::set<std::string> taken;
+    const std::vector<std::filesystem::path> existing = parking::levelFiles(options.folder);
+    for (const std::filesystem::path& file : existing) {
+        if (file.empty()) continue;
+        const parking::LevelRead read = parking::readLevelFile(file);
+        if (!read) {
+            std::cerr << read.error << "\n";
+            return 1;
+        }
+        taken.insert(parking::layoutKey(read.level->board));
+    }
+    const int first = options.first > 0 ? options.first : static_cast<int>(existing.size()) + 1;
+    const std::vector<parking::DepthPlan> plans = parking::planDepthSet(options.set);
+    for (size_t i = 0; i < plans.size(); ++i) {
+        parking::DepthPlan plan = plans[i];
+        plan.maxStates = options.maxStates;
+        const int number = first + static_cast<int>(i);
+        const double levelStarted = elapsed();
+        parking::DepthSearch search;
+        search.onProgress = [&](const parking::DepthProgress& p) {
+            if (p.repositions < 0 && p.lot == 1) return;
+            std::fprintf(stderr, "level %d: lot %d, %d changes, repositions %s of %d, %.1f s\n", number,
+                         p.lot, p.step, p.repositions < 0 ? "-" : std::to_string(p.repositions).c_str(),
+                         plan.repositions, elapsed() - levelStarted);
+        };
+        // Each level has a seed of its own, from its number; a search that finds nothing starts
+        // again from the next seed, a few times.
+        const uint64_t seed =
+            options.seed * 0x100000001B3ull + static_cast<uint64_t>(number) * 0x9E3779B97F4A7C15ull;
+        const auto grown = [&] {
+            constexpr int kSeeds = 4;
+            for (int again = 0;; ++again) {
+                try {
+                    return parking::growLevel(plan, parking::splitmixDraws(seed + again), taken, search);
+                } catch (const std::runtime_error& e) {
+                    if (again + 1 == kSeeds) throw;
+                    std::fprintf(stderr, "level %d: %s; again from the next seed\n", number, e.what());
+                }
+            }
+        };
+        try {
+            const parking::GeneratedLevel g = grown();
+            if (!parking::writeLevel(options.folder, number - 1, g.level, std::cerr)) return 1;
+            taken.insert(parking::layoutKey(g.level.board));
+            std::fprintf(stderr,
+                         "level %d (%zu of %zu): %zu cars, lot %d x %d, par %d, repositions %d, %zu states, "
+                         "%d lots, %.1f s, written\n",
+                         number, i + 1, plans.size(), g.level.board.cars.size(), g.level.board.width,
+                         g.level.board.height, g.level.par, g.level.difficulty->repositions,
+                         g.level.difficulty->states, g.lotsTried, elapsed() - levelStarted);
+        } catch (const std::exception& e) {
+            std::cerr << "grow: level " << number << ": " << e.what() << " (" << i
+                      << " levels written before it)\n";
+            return 1;
+        }
+    }
+    std::printf("%zu levels written to %s in %.1f s\n", plans.size(), options.folder.c_str(), elapsed());
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -158,6 +235,37 @@ int main(int argc, char** argv) {
     bool planOnly = false;
     gen->add_flag("--plan", planOnly, "print what each level is to be, and write nothing");
 
+    GrowOptions growing;
+    auto* growCmd = app.add_subcommand(
+        "grow", "write levels that need moves beyond one per car, numbered on from those in the folder");
+    growCmd->add_option("DIR", growing.folder, "folder to write \"Level <n>.json\" into")->required();
+    growCmd->add_option("--seed", growing.seed, "seed of the levels")->capture_default_str();
+    growCmd
+        ->add_option("--first", growing.first, "number of the first level written (default: after the last)")
+        ->check(CLI::Range(1, 999));
+    growCmd->add_option("--count", growing.set.count, "levels to write")
+        ->capture_default_str()
+        ->check(CLI::Range(1, 999));
+    growCmd->add_option("--first-cars", growing.set.firstCars, "cars in the first level")
+        ->capture_default_str()
+        ->check(CLI::Range(1, 24));
+    growCmd->add_option("--final-cars", growing.set.finalCars, "cars in the last level")
+        ->capture_default_str()
+        ->check(CLI::Range(1, 24));
+    growCmd
+        ->add_option("--first-repositions", growing.set.firstRepositions,
+                     "moves beyond one per car, first level")
+        ->capture_default_str()
+        ->check(CLI::Range(0, 40));
+    growCmd
+        ->add_option("--final-repositions", growing.set.finalRepositions,
+                     "moves beyond one per car, last level")
+        ->capture_default_str()
+        ->check(CLI::Range(0, 40));
+    growCmd->add_option("--max-states", growing.maxStates, "lots reachable from a level's start, at most")
+        ->capture_default_str()
+        ->check(CLI::Range(100, 3'000'000));
+
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -169,6 +277,7 @@ int main(int argc, char** argv) {
     if (*rate) return parking::rateLevelSet(rateFolder, std::cout, std::cerr) == 0 ? 0 : 1;
     if (*solveCmd) return solveOne(solveFile);
     if (*recolourCmd) return recolour(recolourFolder);
+    if (*growCmd) return grow(growing);
     if (planOnly) {
         const std::vector<parking::LevelPlan> plans = parking::planLevelSet(settings);
         std::printf(

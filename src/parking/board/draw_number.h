@@ -10,6 +10,20 @@ namespace parking {
 
 using DrawNumber = std::function<uint32_t()>;
 
+// Whole numbers below a bound from a draw source, by multiplying instead of dividing, so no
+// floating point and no standard distribution comes between the seed and the lot.
+class WholeDraws {
+  public:
+    explicit WholeDraws(const DrawNumber& draw) : draw_(draw) {}
+    int below(int n) const {
+        return static_cast<int>((static_cast<uint64_t>(draw_()) * static_cast<uint64_t>(n)) >> 32);
+    }
+    bool chance(int percent) const { return below(100) < percent; }
+
+  private:
+    const DrawNumber& draw_;
+};
+
 // A draw source for tools and tests that link no engine: splitmix64 from the seed.
 DrawNumber splitmixDraws(uint64_t seed);
 

@@ -17,17 +17,7 @@ namespace parking {
 namespace {
 
 // Whole numbers from the draw source only, so a seed makes the same lot on every machine.
-class Random {
-  public:
-    explicit Random(const DrawNumber& draw) : draw_(draw) {}
-    int below(int n) {
-        return static_cast<int>((static_cast<uint64_t>(draw_()) * static_cast<uint64_t>(n)) >> 32);
-    }
-    bool chance(int percent) { return below(100) < percent; }
-
-  private:
-    const DrawNumber& draw_;
-};
+using Random = WholeDraws;
 
 // The knots: no car can leave. A slides right against the hurdle, which lets C out downwards;
 // then K leaves right, L up, and A, moved twice, left. '+' cells are kept free for those ways.
@@ -273,17 +263,6 @@ Score score(const Board& board, const LevelPlan& plan, const SolveLimits& limits
     return s;
 }
 
-// Colours and bodies at random, touching cars then kept apart by colour; vans are the long
-// cars. Each car drives out nose first: it faces the way of its last move.
-void dress(Board& board, const Solution& solution, Random& random) {
-    for (BoardCar& car : board.cars) {
-        car.colour = random.below(kBodyColours);
-        car.style = car.length == 3 ? 3 : random.below(3);
-    }
-    colourApart(board);
-    for (const Move& m : solution.moves) board.cars[m.car].facing = m.direction;
-}
-
 struct Placed {
     int w, h;
     std::vector<std::tuple<int, int, int, int>> cars;  // x, y, axis, length
@@ -301,6 +280,16 @@ std::string keyText(Placed p) {
 }
 
 }  // namespace
+
+void dress(Board& board, const Solution& solution, const DrawNumber& draw) {
+    Random random(draw);
+    for (BoardCar& car : board.cars) {
+        car.colour = random.below(kBodyColours);
+        car.style = car.length == 3 ? 3 : random.below(3);
+    }
+    colourApart(board);
+    for (const Move& m : solution.moves) board.cars[m.car].facing = m.direction;
+}
 
 const std::vector<std::vector<std::string_view>>& knotPictures() {
     return kKnots;
@@ -388,7 +377,7 @@ GeneratedLevel generateLevel(const LevelPlan& plan, const DrawNumber& draw,
         for (int step = 0; step < settings.searchSteps; ++step) {
             if (current.miss == 0 && !taken.contains(layoutKey(lot.board))) {
                 Board board = lot.board;
-                dress(board, current.solution, random);
+                dress(board, current.solution, draw);
                 out.level.board = board;
                 out.level.par = current.solution.par();
                 out.level.totalParking = static_cast<int>(board.cars.size());

@@ -44,6 +44,10 @@ struct GeneratorSettings {
 // free for the knot's cars to get out; cars A, C, K, L leave last to the left, down, right, up.
 const std::vector<std::vector<std::string_view>>& knotPictures();
 
+// Colours and bodies at random (through `draw`), touching cars then kept apart by colour; vans are
+// the long cars. Each car drives out nose first: it faces the way of its last move in `solution`.
+void dress(Board& board, const Solution& solution, const DrawNumber& draw);
+
 // The plan of every level of a set: cars, lot, and a par that never falls from one level to the next.
 std::vector<LevelPlan> planLevelSet(const GeneratorSettings& settings);
 
