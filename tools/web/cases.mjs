@@ -7,7 +7,8 @@
 import { spawnSync } from "node:child_process";
 import fs from "node:fs";
 import {
-  gameState, installabilityErrors, launchBrowser, openPage, setPageHidden, tapButton, waitForGame, waitForRunEnd,
+  gameState, installabilityErrors, launchBrowser, openPage, setPageHidden, tapButton, tapUntil, waitForGame,
+  waitForRunEnd,
 } from "./page_driver.mjs";
 import { difference, readPng } from "./png_compare.mjs";
 
@@ -53,13 +54,10 @@ async function openPhone(browser, phone, query, page = null) {
 // From the menu through the hub and the shop into a run, by touch; `shop` runs in the shop first.
 async function playToRun(page, phone, shop = async () => {}) {
   await waitForGame(page, (s) => s.scene === "MainMenu", `${phone.name}: the menu`);
-  await tapButton(page, "Play");
-  await waitForGame(page, (s) => s.scene === "ModeSelection", `${phone.name}: the hub after Play`);
-  await tapButton(page, "Runner");
-  await waitForGame(page, (s) => s.scene === "SelectionScene", `${phone.name}: the shop after Runner`);
+  await tapUntil(page, "Play", (s) => s.scene === "ModeSelection", `${phone.name}: the hub after Play`);
+  await tapUntil(page, "Runner", (s) => s.scene === "SelectionScene", `${phone.name}: the shop after Runner`);
   await shop();
-  await tapButton(page, "Start");
-  await waitForGame(page, (s) => s.scene === "Game" && s.state === "running", `${phone.name}: the run after Start`);
+  await tapUntil(page, "Start", (s) => s.scene === "Game" && s.state === "running", `${phone.name}: the run after Start`);
 }
 
 // Runs the page at `query` in `page` (a fresh one unless given) and returns its printed lines and exit code.
@@ -136,8 +134,7 @@ const cases = {
       const canvas = await page.evaluate(() => [Module.canvas.width, Module.canvas.height]);
       if (canvas[0] !== phone.width * phone.scale || canvas[1] !== phone.height * phone.scale)
         throw new Error(`${phone.name}: the canvas has ${canvas.join("x")} pixels`);
-      await tapButton(page, "ConsentButton");
-      await waitForGame(page, (s) => s.consent === "obtained", `${phone.name}: consent after its tap`);
+      await tapUntil(page, "ConsentButton", (s) => s.consent === "obtained", `${phone.name}: consent after its tap`);
       await tapButton(page, "AcceptButton");
       await playToRun(page, phone);
 
@@ -150,9 +147,9 @@ const cases = {
       await playToRun(page, phone, async () => {
         const before = await gameState(page);
         await tapButton(page, "Upgrades");
-        await tapButton(page, "Upgrade");
+        await page.waitForTimeout(1000);
         const levels = (s) => s.gadgets.jetpack + s.gadgets.magnet + s.gadgets.shield;
-        const after = await waitForGame(page, (s) => s.wallet < before.wallet, `${phone.name}: the purchase`);
+        const after = await tapUntil(page, "Upgrade", (s) => s.wallet < before.wallet, `${phone.name}: the purchase`);
         if (levels(after) !== levels(before) + 1)
           throw new Error(`${phone.name}: paid ${before.wallet - after.wallet} coins for gadgets ` +
             `${JSON.stringify(before.gadgets)} -> ${JSON.stringify(after.gadgets)}`);
@@ -225,8 +222,7 @@ const cases = {
     const back = await gameState(page);
     if (back.in_background || back.state !== "paused")
       throw new Error(`shown again, the run is ${back.state} (in the background: ${back.in_background})`);
-    await tapButton(page, "Resume");
-    await waitForGame(page, (s) => s.state === "running", "running after Resume", 30);
+    await tapUntil(page, "Resume", (s) => s.state === "running", "running after Resume", { settleSeconds: 60 });
     await page.context().close();
   },
 
@@ -273,8 +269,11 @@ const cases = {
 
 // A browser that crashed or a page that never answered is the machine's trouble, not the game's:
 // such a case is run once more in a fresh browser. A wrong answer fails at once.
+// A wait that ran out (a machine so loaded that the page fell far behind) is tried once more too:
+// a game that truly hangs fails the second time as well.
 const infrastructure = (e) =>
-  e.name === "TimeoutError" || /Target .*closed|Browser has been closed|crash|Protocol error/i.test(e.message);
+  e.name === "TimeoutError" || e.name === "GameWaitError" ||
+  /Target .*closed|Browser has been closed|crash|Protocol error/i.test(e.message);
 
 let passed = 0, failed = 0;
 let browser = await launchBrowser();

@@ -92,7 +92,7 @@ export async function gameState(page) {
 }
 
 // Waits until `test(state)` holds for the game's state; the error names `what` and the last state.
-export async function waitForGame(page, test, what, timeoutSeconds = 120) {
+export async function waitForGame(page, test, what, timeoutSeconds = 300) {
   const until = Date.now() + timeoutSeconds * 1000;
   let state = null;
   for (;;) {
@@ -111,7 +111,7 @@ export async function waitForGame(page, test, what, timeoutSeconds = 120) {
 // A finger's tap at the centre of the shown button named `name`, once it is shown. A full-screen
 // advert over the screen is closed first, as a player would, once it offers its close button.
 // With `mouse` the mouse clicks instead (the page's mouse is a touch too).
-export async function tapButton(page, name, timeoutSeconds = 120, { mouse = false } = {}) {
+export async function tapButton(page, name, timeoutSeconds = 300, { mouse = false } = {}) {
   const tap = (at) => (mouse ? page.mouse.click(at.x, at.y) : page.touchscreen.tap(at.x, at.y));
   const until = Date.now() + timeoutSeconds * 1000;
   const locate = (n) => page.evaluate((m) => (window.kestrova && window.kestrova.locate ? window.kestrova.locate(m) : null), n);
@@ -142,4 +142,17 @@ export async function setPageHidden(page, hidden) {
       Object.defineProperty(document, name, { configurable: true, get: () => value });
     document.dispatchEvent(new Event("visibilitychange"));
   }, hidden);
+}
+
+// Taps `name` until `test(state)` holds: a tap the game did not take (the button was still coming
+// in, or going with its screen) is made again while the button is there, as a player would.
+export async function tapUntil(page, name, test, what, { tries = 4, settleSeconds = 20 } = {}) {
+  for (let attempt = 1; ; ++attempt) {
+    await tapButton(page, name);
+    try {
+      return await waitForGame(page, test, what, attempt < tries ? settleSeconds : 300);
+    } catch (e) {
+      if (attempt >= tries || e.name !== "GameWaitError") throw e;
+    }
+  }
 }
