@@ -23,10 +23,11 @@ add_library(nlohmann_json::nlohmann_json INTERFACE IMPORTED)
 target_link_libraries(nlohmann_json::nlohmann_json INTERFACE kv_web_headers)
 add_library(CLI11::CLI11 INTERFACE IMPORTED)
 target_link_libraries(CLI11::CLI11 INTERFACE kv_web_headers)
-# spdlog and fmt in their header-only forms (Debian builds both as compiled libraries).
+# spdlog in its header-only form; fmt compiled once, by platform/log/fmt_library_web.cpp (Debian
+# builds both as compiled libraries, and ships fmt's implementation as a header).
 add_library(spdlog::spdlog INTERFACE IMPORTED)
 target_link_libraries(spdlog::spdlog INTERFACE kv_web_headers)
-target_compile_definitions(spdlog::spdlog INTERFACE FMT_HEADER_ONLY=1 SPDLOG_HEADER_ONLY=1)
+target_compile_definitions(spdlog::spdlog INTERFACE SPDLOG_HEADER_ONLY=1)
 
 set(web_lib ${KESTROVA_WEB_PREFIX}/lib)
 set(web_include ${KESTROVA_WEB_PREFIX}/include)
