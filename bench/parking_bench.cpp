@@ -3,7 +3,9 @@
 // the pilot's cost per frame while its move waits for a clear road, and the daily level.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <filesystem>
+#include <string>
 #include <vector>
 
 #include "parking/board/level_file.h"
@@ -35,7 +37,7 @@ parking::Board afterFirstMove(const parking::Level& level) {
 
 // Level numbers from 1; the late ones are the hardest.
 void lateLevels(benchmark::internal::Benchmark* b) {
-    for (const int level : {32, 48, 61, 63, 64}) b->Arg(level);
+    for (const int level : {32, 48, 64, 96, 112, 120, 128}) b->Arg(level);
 }
 
 void BM_SolveStatesPerSecond(benchmark::State& state) {
@@ -84,9 +86,45 @@ void BM_HintWorstShippedLevel(benchmark::State& state) {
     for (auto _ : state)
         for (size_t i = 0; i < lots.size(); ++i)
             benchmark::DoNotOptimize(kept ? paths[i].nextFrom(lots[i]) : parking::hint(lots[i]));
-    state.SetLabel(kept ? "kept way, all 64 levels" : "search every ask, all 64 levels");
+    state.SetLabel((kept ? "kept way, all " : "search every ask, all ") + std::to_string(lots.size()) +
+                   " levels");
 }
 BENCHMARK(BM_HintWorstShippedLevel)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// The kept way's answer on each shipped level by itself, timed over many asks: the slowest level's
+// mean, against the 1 ms a hint may take.
+void BM_HintKeptSlowestLevel(benchmark::State& state) {
+    std::vector<parking::Board> lots;
+    std::vector<parking::SolutionPath> paths;
+    for (const parking::Level& level : shipped()) {
+        lots.push_back(afterFirstMove(level));
+        paths.push_back(parking::SolutionPath::of(level.board));
+    }
+    constexpr int kAsks = 2000;
+    double slowest = 0;
+    size_t slowestLevel = 0;
+    for (auto _ : state) {
+        for (size_t i = 0; i < lots.size(); ++i) {
+            const auto started = std::chrono::steady_clock::now();
+            for (int a = 0; a < kAsks; ++a) benchmark::DoNotOptimize(paths[i].nextFrom(lots[i]));
+            const double us =
+                std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - started)
+                    .count() /
+                kAsks;
+            if (us > slowest) slowest = us, slowestLevel = i + 1;
+        }
+    }
+    state.counters["slowest_level_us"] = slowest;
+    state.counters["slowest_level"] = static_cast<double>(slowestLevel);
+}
+BENCHMARK(BM_HintKeptSlowestLevel)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// Solving the lot and keeping its way as a level is built, behind its start screen.
+void BM_KeepWayAtLevelBuild(benchmark::State& state) {
+    const parking::Board& board = shipped().at(static_cast<size_t>(state.range(0) - 1)).board;
+    for (auto _ : state) benchmark::DoNotOptimize(parking::SolutionPath::of(board));
+}
+BENCHMARK(BM_KeepWayAtLevelBuild)->Apply(lateLevels)->Unit(benchmark::kMillisecond);
 
 // The daily level over a month of seeds.
 void BM_DailyPuzzle(benchmark::State& state) {

@@ -121,7 +121,7 @@ TEST(CarPhysics, ShippedLevelsPlayAsTheModelSays) {
         }
         ++played;
     }
-    EXPECT_GE(played, 60);
+    EXPECT_GE(played, 128);
 }
 
 }  // namespace
