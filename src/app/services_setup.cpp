@@ -99,12 +99,16 @@ bool installServices(Engine& engine, const Options& options, std::string& error)
     // at once on threads of their own; the set-up below waits for each only where it needs it.
     content::startGameSounds();
     UiSystem::bakeFontsAhead();
-    // The run's street too, where the first scene shows it: the launch scene's still (the menus
-    // after it stand in front of it) and the run itself. Other scenes make it if they need it.
-    if (!options.headless &&
-        (options.scene.empty() || options.scene == scene_names::kGame ||
-         options.scene == scene_names::kSelectionScene || options.scene == menu_scenes::kMainMenu))
-        game::startStreetAhead();
+    // The run's street too, where the first scene shows it: on one thread behind the launch scene's
+    // splash, which shows it only later (and the menus after it); on more for a scene that waits
+    // for it. Other scenes make it if they need it.
+    if (!options.headless) {
+        if (options.scene.empty())
+            game::startStreetAhead(1);
+        else if (options.scene == scene_names::kGame || options.scene == scene_names::kSelectionScene ||
+                 options.scene == menu_scenes::kMainMenu)
+            game::startStreetAhead(4);
+    }
     // A file named on the command line that can never be the store is refused before anything
     // starts; a place that cannot be written, or a damaged store, only costs the session's saving.
     const std::filesystem::path prefsFile =

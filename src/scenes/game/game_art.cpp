@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <cstring>
 #include <functional>
@@ -380,52 +381,112 @@ kv::MeshPtr pieceBox(Piece piece) {
 }
 
 constexpr int kStreetJobs = 1 + kEnvironmentCount * kTilesPerEnvironment;  // the beginner's first
+constexpr int kStreetWorkers = 4;
 
 // Every street tile of the run, made together by a few worker threads the first time one is asked
 // for: each takes tens of milliseconds in all its levels, which one by one would stall the first
 // frames of the run. The builds share nothing, so the result is the same as made in turn; the
-// workers are few so that the builds' scratch memory stays modest.
-std::array<kv::MeshPtr, kStreetJobs> buildStreet() {
-    std::array<kv::MeshPtr, kStreetJobs> meshes;
+// workers are few (at most `most`) so that the builds' scratch memory stays modest. Each tile is
+// handed to `made` (on the thread that made it) as soon as it is done.
+void buildStreet(const std::function<void(int, kv::MeshPtr)>& made, int most) {
     std::atomic<int> next{0};
     auto work = [&] {
         for (int job = next++; job < kStreetJobs; job = next++)
-            meshes[job] =
-                chunkedTile([job](content::TileDetail d) { return buildTileModel(job, d); }, tileName(job));
+            made(job,
+                 chunkedTile([job](content::TileDetail d) { return buildTileModel(job, d); }, tileName(job)));
     };
-    const int workers = kv::parallelWorkers(4);
+    const int workers = kv::parallelWorkers(most);
     std::vector<std::future<void>> running;
     for (int w = 1; w < workers; ++w) running.push_back(std::async(kv::aheadPolicy(), work));
     work();
     for (std::future<void>& f : running) f.get();
-    return meshes;
 }
 
-// The street begun ahead on worker threads for the first windowed engine that asks for it, so its
-// making overlaps the window's and the launch scene's start. Taken once: later engines (each with a
-// context of its own, which the meshes cannot follow once their CPU copies went) make their own.
+// One making of the street, begun on worker threads (inline at the first take where there are
+// none). Its taker sends each tile to the GPU as it comes, so the CPU copies go one by one rather
+// than all being held until the last tile is made: a peak some 25 MB lower.
+class StreetBuild {
+  public:
+    void start(int workers) {
+        running_ = kv::runAhead([this, workers] {
+            try {
+                buildStreet(
+                    [this](int job, kv::MeshPtr mesh) {
+                        std::lock_guard lock(mutex_);
+                        arrived_.emplace_back(job, std::move(mesh));
+                        changed_.notify_one();
+                    },
+                    workers);
+            } catch (...) {
+                std::lock_guard lock(mutex_);
+                failed_ = true;
+                changed_.notify_one();
+                throw;
+            }
+        });
+    }
+    // Every tile, each passed to `upload` as it comes; a failed making's exception comes out here.
+    std::array<kv::MeshPtr, kStreetJobs> take(const std::function<void(kv::Mesh&)>& upload) {
+        if (kv::aheadPolicy() == std::launch::deferred) running_.wait();  // makes them all, here
+        std::array<kv::MeshPtr, kStreetJobs> meshes;
+        std::vector<std::pair<int, kv::MeshPtr>> batch;
+        for (int got = 0; got < kStreetJobs;) {
+            {
+                std::unique_lock lock(mutex_);
+                changed_.wait(lock, [this] { return !arrived_.empty() || failed_; });
+                if (arrived_.empty()) break;  // failed: get() below says why
+                batch.swap(arrived_);
+            }
+            for (auto& [job, mesh] : batch) {
+                upload(*mesh);
+                meshes[static_cast<size_t>(job)] = std::move(mesh);
+                ++got;
+            }
+            batch.clear();
+        }
+        running_.get();
+        return meshes;
+    }
+
+  private:
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::vector<std::pair<int, kv::MeshPtr>> arrived_;
+    bool failed_ = false;
+    std::future<void> running_;  // last, so that it is waited for before the rest goes
+};
+
+// The street begun ahead for the first windowed engine that asks for it, so its making overlaps
+// the window's and the launch scene's start. Taken once: later engines (each with a context of its
+// own, which the meshes cannot follow once their CPU copies went) make their own.
 struct StreetAhead {
     std::mutex mutex;
     bool started = false;
-    std::future<std::array<kv::MeshPtr, kStreetJobs>> street;
+    std::unique_ptr<StreetBuild> build;
 
     static StreetAhead& get() {
         static StreetAhead ahead;
         return ahead;
     }
-    void start() {
+    void start(int workers) {
         std::lock_guard lock(mutex);
         if (started) return;
         started = true;
-        street = kv::runAhead(buildStreet);
+        build = std::make_unique<StreetBuild>();
+        build->start(workers);
     }
-    std::array<kv::MeshPtr, kStreetJobs> take() {
-        std::future<std::array<kv::MeshPtr, kStreetJobs>> mine;
+    // The build begun ahead, or a new one begun now.
+    std::unique_ptr<StreetBuild> claim() {
+        std::unique_ptr<StreetBuild> mine;
         {
             std::lock_guard lock(mutex);
-            mine = std::move(street);
+            mine = std::move(build);
         }
-        return mine.valid() ? mine.get() : buildStreet();
+        if (!mine) {
+            mine = std::make_unique<StreetBuild>();
+            mine->start(kStreetWorkers);
+        }
+        return mine;
     }
 };
 
@@ -443,12 +504,13 @@ struct GameArt {
     }
     const kv::MeshPtr& street(kv::Engine& engine, int job) {
         if (drawn && !streetBuilt) {
-            streetMeshes = StreetAhead::get().take();
+            // Sent to the GPU as each tile is made rather than at its first sight minutes into
+            // the run: no frame stalls on a tile's upload, and the CPU copies go at once.
+            kv::RenderSystem* renderer = engine.services().get<kv::RenderSystem>();
+            streetMeshes = StreetAhead::get().claim()->take([renderer](kv::Mesh& mesh) {
+                if (renderer) renderer->upload(mesh);
+            });
             streetBuilt = true;
-            // Sent to the GPU now rather than at each tile's first sight minutes into the run: no
-            // frame stalls on a tile's upload, and the CPU copies go at once.
-            if (kv::RenderSystem* renderer = engine.services().get<kv::RenderSystem>())
-                for (const kv::MeshPtr& mesh : streetMeshes) renderer->upload(*mesh);
         }
         kv::MeshPtr& mesh = streetMeshes[static_cast<size_t>(job)];
         if (!mesh)
@@ -473,8 +535,8 @@ GameArt& artOf(kv::Engine& engine) {
 
 }  // namespace
 
-void startStreetAhead() {
-    StreetAhead::get().start();
+void startStreetAhead(int workers) {
+    StreetAhead::get().start(workers);
 }
 
 Art tileArt(kv::Engine& engine, Environment environment, int index) {

@@ -29,9 +29,11 @@ struct Art {
 // the first call to either makes every tile of the run on worker threads and waits for them;
 // headless, each tile's box is made when the tile is first asked for.
 Art tileArt(kv::Engine& engine, Environment environment, int index);
-// Begins making the windowed street on worker threads (inline at first use where there are none),
-// for the first windowed engine's tileArt and beginnerTileArt to take; once a process.
-void startStreetAhead();
+// Begins making the windowed street on up to `workers` threads (inline at first use where there are
+// none), for the first windowed engine's tileArt and beginnerTileArt to take; once a process. A
+// start that shows something else meanwhile gives it one, so that it neither slows that first
+// picture nor adds its scratch memory to the start's; one that waits for it gives it more.
+void startStreetAhead(int workers);
 Art beginnerTileArt(kv::Engine& engine);
 // An obstacle or vehicle, styled for the environment; coins look the same everywhere. Drawn
 // coarser from 15 and from 45 units away.

@@ -58,13 +58,16 @@ void placeRunStill(kv::Scene& scene) {
     rig->build(*runner);
 }
 
-// In a window the street is being made on worker threads as the launch scene starts: its first
-// frame shows the splash over the sky, and the still goes in from the second, which waits for the
-// street if it is not made yet. Frames, not time, decide it, so every run draws the same frames.
+// In a window the street is being made on a worker thread as the launch scene starts: its first
+// frames show the splash over the sky, and the still goes in at half a second, waiting for the
+// street there if it is not made yet. Frames, not time, decide it, so every run draws the same
+// frames.
+constexpr int kStillFrame = 30;
+
 class RunStillLater final : public kv::Component {
   public:
     void Update() override {
-        if (++frames_ < 2) return;
+        if (++frames_ < kStillFrame) return;
         setEnabled(false);
         placeRunStill(gameObject().scene());
     }
