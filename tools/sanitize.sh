@@ -16,7 +16,23 @@ with_display=()
 
 # The asan test preset sets the sanitizers' options (the same as below for the runs).
 cd "$root"
-"${with_display[@]}" ctest --preset asan -j "$jobs" "$@"
+# The leak checker's own tracer now and then crashes after a test has passed, as it stops the
+# threads the GL driver started ("Tracer caught signal 11"). That is the sanitizer's fault, not a
+# finding, so only tests that failed that way, and nothing else, are run once more.
+ctest_log="$(mktemp)"
+if ! "${with_display[@]}" ctest --preset asan -j "$jobs" --output-log "$ctest_log" "$@"; then
+  failed_tests="$(grep -c . "$build/Testing/Temporary/LastTestsFailed.log" || true)"
+  tracer_crashes="$(grep -c "Tracer caught signal" "$ctest_log" || true)"
+  if [[ "$failed_tests" -gt 0 && "$tracer_crashes" -ge "$failed_tests" ]] &&
+    ! grep -qE "ERROR: (Address|Leak)Sanitizer: |runtime error:|\[  FAILED  \]" "$ctest_log"; then
+    echo "sanitize: $failed_tests test(s) lost to the leak checker's tracer crashing; running them again"
+    "${with_display[@]}" ctest --preset asan --rerun-failed "$@" || { rm -f "$ctest_log"; exit 1; }
+  else
+    rm -f "$ctest_log"
+    exit 1
+  fi
+fi
+rm -f "$ctest_log"
 
 # Stop at the first report, with a stack; a leak inside a system library is its own
 # (tools/lsan.supp names only those).
