@@ -102,8 +102,11 @@ TEST(PrefsRoom, AFullDiskIsOneSpellAndSavingResumesByItselfWhenRoomReturns) {
     EXPECT_GT(store->unsavedChanges(), 0);
     disk.setRoom(-1);
     // Nothing new is set: the writer's own retry saves what it kept.
-    EXPECT_TRUE(within(std::chrono::seconds(10), [&] { return store->unsavedChanges() == 0; }));
-    EXPECT_EQ(store->saveFailure(), "");
+    // The writer's retry that was under way when room came back may still report its failure after
+    // the next one saved everything, so wait for the store to settle on both.
+    EXPECT_TRUE(within(std::chrono::seconds(10), [&] {
+        return store->unsavedChanges() == 0 && store->saveFailure().empty();
+    })) << store->saveFailure();
     EXPECT_EQ(storedCoin(file), coin);
     disk.setRoom(0);
     store->setString("notes", std::string(300 * 1024, 'm'));
