@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/support/game_session.h"
+#include "app/support/phone_shapes.h"
 #include "platform/adnetwork/ad_overlay.h"
 #include "platform/render/screen.h"
 #include "platform/ui/image.h"
@@ -16,18 +17,9 @@
 namespace {
 
 using app_test::Game;
-
-struct Shape {
-    int width, height;
-};
-
-struct ScreenGuard {
-    ScreenGuard(Game& g, Shape s) {
-        kv::Screen::setSize(s.width, s.height);
-        kv::InputSystem::of(g.engine).setScreenSize(s.width, s.height);
-    }
-    ~ScreenGuard() { kv::Screen::setSize(1280, 720); }
-};
+using app_test::kPhoneShapes;
+using app_test::ScreenGuard;
+using app_test::Shape;
 
 bool overlap(const kv::UiRect& a, const kv::UiRect& b) {
     // A shared edge is no cover: rounding puts neighbours a fraction of a pixel into each other.
@@ -68,9 +60,8 @@ const Screen kScreens[] = {
 };
 
 TEST(BannerClearance, NoBannerCoversAButtonOnAnyScreenAtAnyPhoneShape) {
-    const Shape shapes[] = {{1280, 720}, {2340, 1080}, {1600, 720}, {1024, 768}};
     int screensWithBanners = 0;
-    for (const Shape shape : shapes) {
+    for (const Shape shape : kPhoneShapes) {
         for (const Screen& screen : kScreens) {
             SCOPED_TRACE(std::string(screen.name) + " at " + std::to_string(shape.width) + "x" +
                          std::to_string(shape.height));

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/support/game_session.h"
+#include "app/support/phone_shapes.h"
 #include "platform/render/camera.h"
 #include "platform/render/screen.h"
 #include "scenes/parking/parking_level.h"
@@ -15,19 +16,10 @@
 namespace {
 
 using app_test::Game;
+using app_test::kPhoneShapes;
+using app_test::ScreenGuard;
+using app_test::Shape;
 using L = parking_scene::LotLayout;
-
-struct Shape {
-    int width, height;
-};
-
-struct ScreenGuard {
-    ScreenGuard(Game& g, Shape s) {
-        kv::Screen::setSize(s.width, s.height);
-        kv::InputSystem::of(g.engine).setScreenSize(s.width, s.height);
-    }
-    ~ScreenGuard() { kv::Screen::setSize(1280, 720); }
-};
 
 struct Lot {
     int level;  // the first shipped level (from 0) of this size
@@ -60,8 +52,7 @@ std::vector<glm::vec3> groundPoints(const Lot& lot) {
 }
 
 TEST(ParkingFraming, NoButtonStandsOnTheLotAndTheLotStaysOnScreen) {
-    const Shape shapes[] = {{1280, 720}, {2340, 1080}, {1600, 720}, {1024, 768}};
-    for (const Shape shape : shapes) {
+    for (const Shape shape : kPhoneShapes) {
         for (const Lot& lot : kLots) {
             SCOPED_TRACE(std::to_string(lot.width) + "x" + std::to_string(lot.height) + " lot at " +
                          std::to_string(shape.width) + "x" + std::to_string(shape.height));

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/support/game_session.h"
+#include "app/support/phone_shapes.h"
 #include "platform/render/screen.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
@@ -19,18 +20,9 @@
 namespace {
 
 using app_test::Game;
-
-struct Shape {
-    int width, height;
-};
-
-struct ScreenGuard {
-    ScreenGuard(Game& g, Shape s) {
-        kv::Screen::setSize(s.width, s.height);
-        kv::InputSystem::of(g.engine).setScreenSize(s.width, s.height);
-    }
-    ~ScreenGuard() { kv::Screen::setSize(1280, 720); }
-};
+using app_test::kPhoneShapes;
+using app_test::ScreenGuard;
+using app_test::Shape;
 
 // Canvas units between two widgets that do not belong together: less and they read as one jammed
 // block (a tip run into the percentage under it, a title against a counter's pill, a line of a
@@ -207,8 +199,7 @@ const Screen kScreens[] = {
 };
 
 TEST(WidgetOverlap, NoWidgetLiesOnAnotherOnAnyScreenAtAnyPhoneShape) {
-    const Shape shapes[] = {{1280, 720}, {2340, 1080}, {1600, 720}, {1024, 768}};
-    for (const Shape shape : shapes) {
+    for (const Shape shape : kPhoneShapes) {
         for (const Screen& screen : kScreens) {
             SCOPED_TRACE(std::string(screen.name) + " at " + std::to_string(shape.width) + "x" +
                          std::to_string(shape.height));
