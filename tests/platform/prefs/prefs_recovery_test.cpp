@@ -192,21 +192,12 @@ class PrefsRecoveryTest : public testing::Test {
 TEST_F(PrefsRecoveryTest, LeftoverLogIsKeptWhenItsFileIsDamaged) {
     const fs::path dir = freshDir();
     const fs::path file = dir / "prefs.sqlite3";
-    Child child = startChild([&](int fd) {
-        auto store = kv::PrefsStore::open(file);
-        for (int i = 0; i < 400; ++i) store->setString("key " + std::to_string(i), std::string(200, 'k'));
-        store->commit();
+    ASSERT_TRUE(killAfterCommitting(file, [&](kv::PrefsStore& store) {
+        for (int i = 0; i < 400; ++i) store.setString("key " + std::to_string(i), std::string(200, 'k'));
+        store.commit();
         SQLite::Database(file, SQLite::OPEN_READWRITE).exec("PRAGMA wal_checkpoint(TRUNCATE)");
-        store->setInt("coin", 77);  // only in the log
-        store->commit();
-        const int done = 1;
-        if (write(fd, &done, sizeof done) != sizeof done) return 1;
-        pause();
-        return 0;
-    });
-    int ack = 0;
-    ASSERT_TRUE(readInt(child.readFd, ack));
-    killAndDrain(child, 0);
+        store.setInt("coin", 77);  // only in the log
+    }));
     const std::string log = readFile(dir / "prefs.sqlite3-wal");
     ASSERT_FALSE(log.empty());
     std::string bytes = readFile(file);

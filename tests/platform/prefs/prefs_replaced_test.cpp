@@ -97,24 +97,6 @@ TEST(PrefsFileLost, AReplacedStoreIsLeftAsThePlayerPutIt) {
     }
 }
 
-// A session that commits its values into the log and is then killed where it stands, before any
-// checkpoint folds them into the file.
-void killAfterCommitting(const fs::path& file, const std::function<void(kv::PrefsStore&)>& change) {
-    Child child = startChild([&](int fd) {
-        auto store = kv::PrefsStore::open(file);
-        change(*store);
-        store->commit();
-        const int done = 1;
-        if (write(fd, &done, sizeof done) != sizeof done) return 1;
-        pause();
-        return 0;
-    });
-    int ack = 0;
-    ASSERT_TRUE(readInt(child.readFd, ack));
-    killAndDrain(child, 0);
-    ASSERT_TRUE(fs::exists(file.string() + "-wal"));
-}
-
 TEST(PrefsFileLost, AStoreReplacedJustBeforeAKillGetsNothingOfTheKilledSessionsLog) {
     kv::log::setConsoleEnabled(false);
     const auto copyOver = [](const fs::path& from, const fs::path& to) {
@@ -146,12 +128,13 @@ TEST(PrefsFileLost, AStoreReplacedJustBeforeAKillGetsNothingOfTheKilledSessionsL
         const fs::path file = dir / "prefs.sqlite3", backup = dir / "backup.sqlite3";
         // The backup's last value is only in its log, as a copy taken of a running game's would be.
         kv::PrefsStore::open(backup)->setInt("coin", 50000);
-        killAfterCommitting(backup, [](kv::PrefsStore& store) { store.setInt("ParkingJamlevel", 7); });
+        ASSERT_TRUE(
+            killAfterCommitting(backup, [](kv::PrefsStore& store) { store.setInt("ParkingJamlevel", 7); }));
         kv::PrefsStore::open(file)->setInt("coin", 100);
-        killAfterCommitting(file, [](kv::PrefsStore& store) {
+        ASSERT_TRUE(killAfterCommitting(file, [](kv::PrefsStore& store) {
             store.setInt("coin", 4355);
             store.setInt("High Score", 999);
-        });
+        }));
         const std::string sessionLog = readFile(file.string() + "-wal");
         c.replace(backup, file);
 
@@ -228,7 +211,7 @@ TEST(PrefsFileLost, AKillInTheStoresOwnCheckpointKeepsItsLogAndOnlyThere) {
         const fs::path claim = file.string() + "-log-claim";
         kv::PrefsStore::open(backup)->setInt("coin", 50000);
         kv::PrefsStore::open(file)->setInt("coin", 100);
-        killAfterCommitting(file, [](kv::PrefsStore& store) { store.setInt("coin", 4355); });
+        ASSERT_TRUE(killAfterCommitting(file, [](kv::PrefsStore& store) { store.setInt("coin", 4355); }));
         const std::string changed = c.claim(readFile(claim));
         ASSERT_NE(changed, readFile(claim));
         if (changed.empty())
@@ -255,7 +238,7 @@ TEST(PrefsFileLost, ACheckpointsFileIsTheStoresOnlyIfItsLogAloneChangedIt) {
     const fs::path dir = freshDir();
     const fs::path file = dir / "prefs.sqlite3";
     kv::PrefsStore::open(file)->setInt("coin", 100);
-    killAfterCommitting(file, [](kv::PrefsStore& store) { store.setInt("coin", 4355); });
+    ASSERT_TRUE(killAfterCommitting(file, [](kv::PrefsStore& store) { store.setInt("coin", 4355); }));
     const std::string before = readFile(file), log = readFile(file.string() + "-wal");
     const auto word = [&](size_t at) {
         return (uint32_t{static_cast<unsigned char>(log[at])} << 24) |

@@ -14,6 +14,8 @@
 #include <SQLiteCpp/Statement.h>
 #include <gtest/gtest.h>
 
+#include "platform/prefs/prefs_store.h"
+
 namespace fs = std::filesystem;
 
 namespace prefs_test {
@@ -152,6 +154,23 @@ fs::path firstWithPrefix(const fs::path& dir, const std::string& prefix, bool co
         if (name.rfind(prefix, 0) == 0 && (companionsToo || !companion(name))) return entry.path();
     }
     return {};
+}
+
+bool killAfterCommitting(const std::filesystem::path& file,
+                         const std::function<void(kv::PrefsStore&)>& change) {
+    Child child = startChild([&](int fd) {
+        auto store = kv::PrefsStore::open(file);
+        change(*store);
+        store->commit();
+        const int done = 1;
+        if (write(fd, &done, sizeof done) != sizeof done) return 1;
+        pause();
+        return 0;
+    });
+    int ack = 0;
+    const bool committed = readInt(child.readFd, ack);
+    killAndDrain(child, 0);
+    return committed && std::filesystem::exists(file.string() + "-wal");
 }
 
 }  // namespace prefs_test

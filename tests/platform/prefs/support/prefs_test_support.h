@@ -7,6 +7,10 @@
 #include <functional>
 #include <string>
 
+namespace kv {
+class PrefsStore;
+}
+
 namespace prefs_test {
 
 // An empty directory of its own for the running test, under the build directory.
@@ -26,6 +30,11 @@ Child startChild(const std::function<int(int writeFd)>& body);
 bool readInt(int fd, int& value);
 // SIGKILLs the child, reaps it and returns the last int it managed to report (or `last` if none came).
 int killAndDrain(Child& child, int last);
+// A session that opens the store at file, makes its change, commits it into the log and is then
+// killed where it stands, before any checkpoint folds the log into the file. True when the log
+// is left beside the file.
+bool killAfterCommitting(const std::filesystem::path& file,
+                         const std::function<void(kv::PrefsStore&)>& change);
 
 // `PRAGMA integrity_check` of a file, from a connection of its own ("ok" when sound).
 std::string integrityCheck(const std::filesystem::path& file);
